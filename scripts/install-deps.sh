@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Velmora needs to build, test and run. Safe to run again: it only
+# calls apt-get when a package is missing.
+set -euo pipefail
+
+BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
+  libgl-dev libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc)
+FONT_PKGS=(fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-noto-cjk)
+TEST_PKGS=(libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils odbc-postgresql postgresql
+  cups cups-client cups-bsd xvfb xauth clang libclang-rt-14-dev)
+
+want=("${BUILD_PKGS[@]}" "${FONT_PKGS[@]}")
+[[ "${1:-}" == "--test" ]] && want+=("${TEST_PKGS[@]}")
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The SQLite ODBC driver registers itself; make sure the "SQLite3" name exists for DSN-less use.
+if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n' \
+    | $SUDO odbcinst -i -d -r >/dev/null
+fi

@@ -1,0 +1,5 @@
+#include "platform/surface.h"
+
+namespace velmora::platform {
+TextSurface::~TextSurface() = default;
+}

@@ -1,0 +1,5 @@
+#include "platform/ui.h"
+
+namespace velmora::platform {
+Ui::~Ui() = default;
+}

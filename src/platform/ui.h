@@ -1,0 +1,77 @@
+#pragma once
+// The seam between the windows and the desktop: message boxes, beep, wait cursor, Tab to the
+// next control, today's date, and the two common dialogs. Qt implementations for real use,
+// scripted ones for tests (tests/support).
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace velmora::platform {
+
+class Printer;
+
+// Message box buttons and icons, combined by addition as the windows state them.
+namespace mb {
+inline constexpr int OkOnly = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int YesNo = 4;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int ButtonMask = 7;
+inline constexpr int IconMask = 112;
+}  // namespace mb
+
+// Answer codes of a message box.
+namespace answer {
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+}  // namespace answer
+
+// A font as the font chooser takes and returns it.
+struct FontChoice {
+    QString name;
+    double size = 0;  // points, may have a fraction
+    bool bold = false;
+    bool underline = false;
+};
+
+// Font chooser flags, the system font dialog's values.
+namespace fontflags {
+inline constexpr int PrinterFonts = 0x2;
+inline constexpr int Effects = 0x100;
+inline constexpr int NoStyleSelection = 0x100000;
+}  // namespace fontflags
+
+class Ui {
+public:
+    virtual ~Ui();
+
+    // Shows a modal message box; returns answer::Ok/Cancel/Yes/No. `title` empty: the
+    // application's name.
+    virtual int msgBox(const QString& text, int buttonsAndIcon, const QString& title = {}) = 0;
+    virtual void beep() = 0;
+    // Wait cursor on or off (the normal cursor).
+    virtual void setWaitCursor(bool wait) = 0;
+    // Moves the focus on from `from` as the Tab key does.
+    virtual void sendTab(QWidget* from) = 0;
+    virtual QDate today() = 0;
+    // Printer setup dialog (print-setup variant) on the given printer. Throws Cancelled when the
+    // user cancels; on confirmation the printer holds the chosen queue and paper.
+    virtual void showPrinterSetup(Printer& printer, QWidget* parent) = 0;
+    // Font chooser preset with `preset`, limited by fontflags. Throws Cancelled on cancel.
+    virtual FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) = 0;
+};
+
+// The process-wide seam; a Qt implementation unless a test installed its own.
+Ui& ui();
+std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement);
+
+}  // namespace velmora::platform

@@ -1,0 +1,8 @@
+#pragma once
+class QWidget;
+
+namespace velmora::platform {
+// Gives the focus to the next control in the Tab chain after `from` (enabled, visible, accepting
+// Tab focus), as the Tab key would.
+void focusNext(QWidget* from);
+}  // namespace velmora::platform

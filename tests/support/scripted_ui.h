@@ -1,0 +1,75 @@
+#pragma once
+// A scripted UI seam for tests: expected message boxes with their answers, beeps, cursor state,
+// a fixed date, scripted font choices and printer setups. An unexpected message fails the test.
+#include "platform/ui.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmora::testing {
+
+class ScriptedUi : public platform::Ui {
+public:
+    struct Message {
+        QString text;
+        int buttonsAndIcon = 0;
+        QString title;
+        int answer = platform::answer::Ok;
+    };
+
+    // Queues an expected message box and the answer to give.
+    ScriptedUi& expect(const QString& text, int buttonsAndIcon, int answer = platform::answer::Ok,
+                       const QString& title = {});
+    // Answers every message with its default (OK or Yes) instead of failing on unexpected ones.
+    void setLenient(bool lenient) { lenient_ = lenient; }
+    // Fails the test when expected messages were not shown.
+    void verifyAllShown() const;
+
+    // Queued font chooser results; nullopt means the user cancels.
+    void queueFont(std::optional<platform::FontChoice> choice) { fonts_.push_back(std::move(choice)); }
+    // Runs when the printer setup dialog is shown; throw platform::Cancelled from it to cancel.
+    std::function<void(platform::Printer&)> onPrinterSetup;
+
+    int msgBox(const QString& text, int buttonsAndIcon, const QString& title) override;
+    void beep() override { ++beeps; }
+    void setWaitCursor(bool wait) override;
+    void sendTab(QWidget* from) override;
+    QDate today() override { return date; }
+    void showPrinterSetup(platform::Printer& printer, QWidget* parent) override;
+    platform::FontChoice chooseFont(const platform::FontChoice& preset, int flags, QWidget* parent) override;
+
+    // What happened, for assertions.
+    std::vector<Message> shown;            // every message box, in order
+    int beeps = 0;
+    bool waitCursor = false;
+    int waitCursorShown = 0;               // times the wait cursor was switched on
+    QDate date{1999, 3, 9};
+    std::vector<platform::FontChoice> fontPresets;  // preset of every chooser opened
+    std::vector<int> fontFlags;
+    int printerSetups = 0;
+
+private:
+    std::deque<Message> expected_;
+    std::deque<std::optional<platform::FontChoice>> fonts_;
+    bool lenient_ = false;
+};
+
+// Installs a ScriptedUi as the process-wide seam for the lifetime of the object.
+class ScopedScriptedUi {
+public:
+    ScopedScriptedUi();
+    ~ScopedScriptedUi();
+    ScriptedUi& operator*() { return *ui_; }
+    ScriptedUi* operator->() { return ui_; }
+
+private:
+    ScriptedUi* ui_;
+    std::unique_ptr<platform::Ui> previous_;
+};
+
+}  // namespace velmora::testing

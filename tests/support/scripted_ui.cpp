@@ -29,7 +29,9 @@ int ScriptedUi::msgBox(const QString& text, int buttonsAndIcon, const QString& t
         expected_.pop_front();
         EXPECT_EQ(text.toStdString(), want.text.toStdString());
         EXPECT_EQ(buttonsAndIcon, want.buttonsAndIcon) << text.toStdString();
-        if (!want.title.isEmpty()) EXPECT_EQ(title.toStdString(), want.title.toStdString());
+        if (!want.title.isEmpty()) {
+            EXPECT_EQ(title.toStdString(), want.title.toStdString());
+        }
         got.answer = want.answer;
     }
     shown.push_back(got);

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace velmora::platform {
 
 class Printer : public TextSurface {
@@ -29,6 +31,10 @@ public:
     virtual QString outputDescription() const = 0;
     // Documents ended since the output was chosen.
     virtual int documentsSent() const = 0;
+
+    // The system's printer setup dialog (print-setup variant) for this printer. Throws
+    // platform::Cancelled when the user cancels. Printers without a dialog refuse.
+    virtual void runSetupDialog(QWidget* parent);
 };
 
 // The process-wide printer. Created on first use (a QPrinter-backed one) unless a test installed

@@ -1,0 +1,13 @@
+#include "platform/result_set_kind.h"
+
+#include "platform/resultset.h"
+
+namespace velmora::platform {
+
+QString resultSetKind(const QObject* object) {
+    const auto* set = qobject_cast<const ResultSet*>(object);
+    if (!set) return {};
+    return set->kind() == ResultSet::Kind::Rdo ? QStringLiteral("RDO") : QStringLiteral("DAO");
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+class QObject;
+
+namespace velmora::platform {
+// Tells the kinds of result set apart: "RDO" for ODBC result sets, "DAO" for SQLite recordsets,
+// empty for no object or an object of neither kind.
+QString resultSetKind(const QObject* object);
+}  // namespace velmora::platform

@@ -1,0 +1,46 @@
+#pragma once
+// dlgAbout: the control's About box. A fixed-border box with the control's icon at the left, the
+// product name and version and the maker's lines in the middle, and "确 定" at the right. The
+// maker's lines are deployment settings: QSettings of organisation "Velmora", group "about",
+// keys "maker", "address" and "phone" (user scope first, then system scope), empty by default.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace velmora {
+
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+    ~AboutBox() override;
+
+    // Client area, twips.
+    static constexpr int kWidthTwips = 6195;
+    static constexpr int kHeightTwips = 1245;
+
+    QLabel* Label1 = nullptr;  // product name and version
+    QLabel* Label2 = nullptr;  // 制作单位
+    QLabel* Label3 = nullptr;  // 联系地址
+    QLabel* Label4 = nullptr;  // 联系电话
+    QPushButton* cmdOK = nullptr;  // "确 定"
+
+    // Unloading, however the box closes: the normal cursor, and its instance slot emptied.
+    void done(int result) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int px(double twips) const;
+};
+
+// Shows the About box modally in its instance slot (creating it when empty); when it has closed,
+// unloads it and empties the slot.
+void showAboutBox(QWidget* parent = nullptr);
+
+// The product line of the box: name and version.
+QString aboutProductLine();
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+#pragma once
+// Numbered errors the control reports to its host: 382 and 383 for run-time-only properties set
+// in design mode. Thrown by the public C++ setters only; the Q_PROPERTY write path catches them,
+// so they never travel through Qt's meta-call (hosts call the setters directly to see them).
+#include <QString>
+
+#include <stdexcept>
+
+namespace velmora {
+
+namespace controlerror {
+inline constexpr int SetOnlyAtRunTime = 382;    // AboutEnable written in design mode
+inline constexpr int ReadOnlyInDesign = 383;    // a result set property written in design mode
+}  // namespace controlerror
+
+class ControlError : public std::runtime_error {
+public:
+    // The error with its standard text; `property` names the member that refused the write.
+    ControlError(int number, const QString& property = {});
+
+    int number() const { return number_; }
+    const QString& property() const { return property_; }
+    // The standard text for a number; numbers this control does not raise get a generic text.
+    static QString standardText(int number);
+
+private:
+    int number_;
+    QString property_;
+};
+
+}  // namespace velmora

@@ -85,13 +85,13 @@ void AboutBox::paintEvent(QPaintEvent*) {
 
     const QRectF outline(195, 225, 435, 405);
     drawControlIcon(painter, QRectF(225, 255, 360, 345));
-    painter.setPen(QPen(Qt::black, 0));
+    painter.setPen(QPen(Qt::black, pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(outline.adjusted(pixel / 2, pixel / 2, -pixel / 2, -pixel / 2));
 
     // Four light lines framing the outline, one pixel outside it.
-    const QRectF light = outline.adjusted(-pixel, -pixel, pixel, pixel);
-    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));
+    const QRectF light = outline.adjusted(-pixel / 2, -pixel / 2, pixel / 2, pixel / 2);
+    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawLine(light.topLeft(), light.topRight());
     painter.drawLine(light.topRight(), light.bottomRight());
     painter.drawLine(light.bottomRight(), light.bottomLeft());

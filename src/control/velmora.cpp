@@ -182,15 +182,16 @@ void Velmora::paintEvent(QPaintEvent*) {
     painter.fillRect(frame, QColor(0xC0, 0xC0, 0xC0));
     drawControlIcon(painter, QRectF(45, 42, 360, 345));
 
-    // Four light lines along the edges inside the border, then the black border itself.
-    painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), 0));
+    // Lines one device pixel wide, in twips so that they scale with the face.
+    // Four light lines along the edges just inside the border, then the black border itself.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     const QRectF light = frame.adjusted(pixel * 1.5, pixel * 1.5, -pixel * 1.5, -pixel * 1.5);
     painter.drawLine(light.topLeft(), light.topRight());
     painter.drawLine(light.topRight(), light.bottomRight());
     painter.drawLine(light.bottomRight(), light.bottomLeft());
     painter.drawLine(light.bottomLeft(), light.topLeft());
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(frame.adjusted(pixel / 2, pixel / 2, -pixel / 2, -pixel / 2));
 }
 

@@ -133,10 +133,28 @@ struct QtPrinter::Private {
         }
     }
 
+    // The paper the device holds, in twips, from the size's own definition (A4 in millimetres,
+    // Letter in inches, a custom size in points) so that no rounding to whole points creeps in.
+    QSizeF heldTwips() const {
+        const QPageLayout layout = setup.pageLayout();
+        const QPageSize size = layout.pageSize();
+        QSizeF twips;
+        if (size.definitionUnits() == QPageSize::Millimeter)
+            twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+        else if (size.definitionUnits() == QPageSize::Inch)
+            twips = size.definitionSize() * kTwipsPerInch;
+        else if (size.definitionUnits() == QPageSize::Point)
+            twips = size.definitionSize() * 20;
+        else
+            twips = size.size(QPageSize::Point) * 20;
+        if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
+        return twips;
+    }
+
     void takeRequestFromDevice() {
-        const QRectF full = setup.pageLayout().fullRect(QPageLayout::Point);
-        reqW = std::round(full.width() * 20);
-        reqH = std::round(full.height() * 20);
+        const QSizeF held = heldTwips();
+        reqW = std::round(held.width());
+        reqH = std::round(held.height());
     }
 
     void finishPdf() {
@@ -341,12 +359,8 @@ void QtPrinter::setPageHeight(std::int32_t twips) {
         throw;
     }
 }
-std::int32_t QtPrinter::pageWidth() {
-    return std::int32_t(std::lround(d->setup.pageLayout().fullRect(QPageLayout::Point).width() * 20));
-}
-std::int32_t QtPrinter::pageHeight() {
-    return std::int32_t(std::lround(d->setup.pageLayout().fullRect(QPageLayout::Point).height() * 20));
-}
+std::int32_t QtPrinter::pageWidth() { return std::int32_t(std::lround(d->heldTwips().width())); }
+std::int32_t QtPrinter::pageHeight() { return std::int32_t(std::lround(d->heldTwips().height())); }
 
 void QtPrinter::newPage() {
     d->page();

@@ -1,6 +1,7 @@
 #include "preview/open_preview.h"
 
+#include "preview/preview_window.h"
+
 namespace velmora {
-// Replaced by the preview window once it exists.
-void openPreviewWindow() {}
+void openPreviewWindow() { PreviewWindow::open(); }
 }  // namespace velmora

@@ -27,6 +27,7 @@ namespace velmora {
 
 namespace platform {
 class Canvas;
+class ResultSet;
 class UpDown;
 }  // namespace platform
 
@@ -74,6 +75,12 @@ public:
     QLabel* Label2 = nullptr;
     QPushButton* cmd确认 = nullptr;
     QPushButton* Command2 = nullptr;
+    // Frame lines around the scroll bars.
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+    QFrame* Line3 = nullptr;
+    QFrame* Line5 = nullptr;
+    std::array<QFrame*, 4> Line4{};
 
     // The table text model and the window's layout fields.
     capture::TableText table;
@@ -109,13 +116,53 @@ public:
     void Option1_Click(int index);
     void UpDown1_Change();
     void UpDown2_Change();
+    void Text1_KeyPress(std::int16_t& keyAscii);
+    void Text2_KeyPress(std::int16_t& keyAscii);
+    void Text3_KeyPress(std::int16_t& keyAscii);
+    void Text1_LostFocus();
+    void Text2_LostFocus();
+    void Text3_LostFocus();
+    // Keys the window sees before its controls: `key` a virtual key code (set to 0 to swallow),
+    // `shift` 1 Shift, 2 Ctrl, 4 Alt.
+    void Form_KeyDown(std::int16_t& key, std::int16_t shift);
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void VScroll1_KeyDown(std::int16_t& key);
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void HScroll1_KeyUp(std::int16_t& key);
+    // Closing: abandon the print job, hide, the About box unless bolAbout; then release.
+    void Form_QueryUnload();
+    void Form_Unload();
+
+    // The canvas's place in twips, as Form_Resize, Ctrl+arrows and HScroll1 set it.
+    std::int32_t canvasLeft() const;
+    std::int32_t canvasWidth() const;
+    std::int32_t canvasHeight() const;
+    // The window's outer width and height in twips (W and H of the geometry).
+    std::int32_t outerWidthTwips() const;
+    std::int32_t outerHeightTwips() const;
+    // Twips to pixels by the screen's logical DPI.
+    int px(double twips) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void connectHandlers();
+    void disableControls();
+    void applyMode(bool simple);
+    void loadTable();
+    void buildTable(platform::ResultSet* set);
+    void placeCanvas(std::int32_t left, std::int32_t width);
+    void setHScrollPosition(double wanted);
+    // Runs a handler raised by the user; a failure shows the window's error message.
+    template <typename F>
+    void guarded(F&& handler);
+
     struct Private;
     std::unique_ptr<Private> const d;
 };

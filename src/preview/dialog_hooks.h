@@ -1,0 +1,46 @@
+#pragma once
+// Where the preview window's buttons hand over to the other windows: the font settings dialog,
+// the print command, the print settings dialog and the paper selection. Each subsystem installs
+// its entry point; until one does, the button does nothing.
+//
+// The table builder is handed over the same way: it turns the result set into the table text.
+#include "platform/resultset.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace velmora {
+class PreviewWindow;
+namespace capture {
+struct TableText;
+}
+
+namespace preview {
+
+using WindowHook = std::function<void(PreviewWindow&)>;
+
+// Replace a hook; returns the previous one.
+WindowHook setFontSettingsHook(WindowHook hook);
+WindowHook setPrintHook(WindowHook hook);
+WindowHook setPrintSettingsHook(WindowHook hook);
+WindowHook setPaperHook(WindowHook hook);
+
+// 字 体: shows the font settings dialog without waiting (the window is already hidden).
+void openFontSettings(PreviewWindow& window);
+// 打 印: the print command (settings dialog, then the print job).
+void runPrintCommand(PreviewWindow& window);
+// 打印设置: the print settings dialog alone.
+void runPrintSettings(PreviewWindow& window);
+// 纸 张: the paper selection.
+void runPaperCommand(PreviewWindow& window);
+
+// Builds the table text from a result set of either kind: `title` is the title box, `seqNo` the
+// sequence-number box. Throws platform::Error on every failure.
+using TableBuilder = std::function<void(capture::TableText& table, platform::ResultSet& set,
+                                        const QString& title, bool seqNo)>;
+TableBuilder setTableBuilder(TableBuilder builder);
+const TableBuilder& tableBuilder();
+
+}  // namespace preview
+}  // namespace velmora

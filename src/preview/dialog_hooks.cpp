@@ -6,7 +6,7 @@ namespace velmora::preview {
 
 namespace {
 struct Hooks {
-    WindowHook font, print, settings, paper;
+    WindowHook font, print, settings;
     TableBuilder builder;
 };
 Hooks& hooks() {
@@ -26,12 +26,10 @@ void run(const WindowHook& hook, PreviewWindow& window) {
 WindowHook setFontSettingsHook(WindowHook hook) { return swap(hooks().font, std::move(hook)); }
 WindowHook setPrintHook(WindowHook hook) { return swap(hooks().print, std::move(hook)); }
 WindowHook setPrintSettingsHook(WindowHook hook) { return swap(hooks().settings, std::move(hook)); }
-WindowHook setPaperHook(WindowHook hook) { return swap(hooks().paper, std::move(hook)); }
 
 void openFontSettings(PreviewWindow& window) { run(hooks().font, window); }
 void runPrintCommand(PreviewWindow& window) { run(hooks().print, window); }
 void runPrintSettings(PreviewWindow& window) { run(hooks().settings, window); }
-void runPaperCommand(PreviewWindow& window) { run(hooks().paper, window); }
 
 TableBuilder setTableBuilder(TableBuilder builder) {
     auto previous = std::move(hooks().builder);

@@ -1,7 +1,7 @@
 #pragma once
 // Where the preview window's buttons hand over to the other windows: the font settings dialog,
-// the print command, the print settings dialog and the paper selection. Each subsystem installs
-// its entry point; until one does, the button does nothing.
+// the print command and the print settings dialog. Each subsystem installs its entry point; until
+// one does, the button does nothing.
 //
 // The table builder is handed over the same way: it turns the result set into the table text.
 #include "platform/resultset.h"
@@ -24,7 +24,6 @@ using WindowHook = std::function<void(PreviewWindow&)>;
 WindowHook setFontSettingsHook(WindowHook hook);
 WindowHook setPrintHook(WindowHook hook);
 WindowHook setPrintSettingsHook(WindowHook hook);
-WindowHook setPaperHook(WindowHook hook);
 
 // 字 体: shows the font settings dialog without waiting (the window is already hidden).
 void openFontSettings(PreviewWindow& window);
@@ -32,8 +31,6 @@ void openFontSettings(PreviewWindow& window);
 void runPrintCommand(PreviewWindow& window);
 // 打印设置: the print settings dialog alone.
 void runPrintSettings(PreviewWindow& window);
-// 纸 张: the paper selection.
-void runPaperCommand(PreviewWindow& window);
 
 // Builds the table text from a result set of either kind: `title` is the title box, `seqNo` the
 // sequence-number box. Throws platform::Error on every failure.

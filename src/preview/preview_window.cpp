@@ -9,6 +9,7 @@
 #include "preview/canvas_binding.h"
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window_private.h"
+#include "printing/paper_selection.h"
 
 #if __has_include("control/about_box.h")
 #include "control/about_box.h"
@@ -457,6 +458,8 @@ void PreviewWindow::cmd字体_Click() {
 }
 void PreviewWindow::cmd打印_Click() { preview::runPrintCommand(*this); }
 void PreviewWindow::cmd设置_Click() { preview::runPrintSettings(*this); }
-void PreviewWindow::cmd纸张_Click() { preview::runPaperCommand(*this); }
+void PreviewWindow::cmd纸张_Click() {
+    printing::choosePaperForWindow(this, [this] { Form_Resize(); });
+}
 
 }  // namespace velmora

@@ -126,8 +126,8 @@ TEST_F(FormShowTest, EveryFieldAndTheNineCopies) {
     EXPECT_EQ(s.strTitle, QStringLiteral("职工工资表"));
     EXPECT_EQ(s.bolSeqNo, kTrue);
     EXPECT_EQ(s.bolSimple, kTrue);
-    // Fields FormShow does not own stay as they were.
-    EXPECT_EQ(s.intCopies, 0);
+    // Fields FormShow does not own are the preview window's: its load resets the print job.
+    EXPECT_EQ(s.intCopies, 1);
     EXPECT_EQ(s.lonLeft, 0);
 }
 

@@ -1,9 +1,10 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
 #include "control/velmora.h"
 #include "fake_result_sets.h"
-#include "preview/preview_window.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,9 @@ protected:
         ui->setLenient(true);
     }
     void TearDown() override {
-        if (QWidget* preview = windowSlots().打印.data()) delete preview;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("打印")) delete w;
+        }
     }
     void formShow(Velmora& control) {
         control.setAboutEnable(true);  // no About box when a test closes the preview

@@ -2,7 +2,7 @@
 
 #include "control/control_icon.h"
 #include "control/print_state.h"
-#include "control/screen_twips.h"
+#include "platform/twips.h"
 #include "platform/ui.h"
 
 #include <QGuiApplication>
@@ -45,18 +45,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(px(kWidthTwips), px(kHeightTwips));
+    setFixedSize(pxX(kWidthTwips), pxY(kHeightTwips));
 
     Label1 = textLine(this, "Label1", aboutProductLine());
     Label2 = textLine(this, "Label2", QStringLiteral("制作单位：") + deploymentSetting("maker"));
     Label3 = textLine(this, "Label3", QStringLiteral("联系地址：") + deploymentSetting("address"));
     Label4 = textLine(this, "Label4", QStringLiteral("联系电话：") + deploymentSetting("phone"));
     QLabel* const lines[] = {Label1, Label2, Label3, Label4};
-    for (int i = 0; i < 4; ++i) lines[i]->setGeometry(px(840), px(105 + i * 270), px(4200), px(255));
+    for (int i = 0; i < 4; ++i) lines[i]->setGeometry(pxX(840), pxY(105 + i * 270), pxX(4200), pxY(255));
 
     cmdOK = new QPushButton(QStringLiteral("确 定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(px(5175), px(240), px(870), px(315));
+    cmdOK->setGeometry(pxX(5175), pxY(240), pxX(870), pxY(315));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -69,7 +69,8 @@ AboutBox::~AboutBox() {
     if (windowSlots().dlgAbout == this) windowSlots().dlgAbout = nullptr;
 }
 
-int AboutBox::px(double twips) const { return twipsToPixels(twips, this); }
+int AboutBox::pxX(double twips) const { return platform::twipsToPxX(twips, this); }
+int AboutBox::pxY(double twips) const { return platform::twipsToPxY(twips, this); }
 
 void AboutBox::done(int result) {
     platform::ui().setWaitCursor(false);
@@ -79,9 +80,10 @@ void AboutBox::done(int result) {
 
 void AboutBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const double scale = screenDpi(this) / 1440.0;
-    painter.scale(scale, scale);  // twips from here on
-    const double pixel = 1.0 / scale;
+    const double scaleX = platform::logicalDpiX(this) / platform::kTwipsPerInch;
+    const double scaleY = platform::logicalDpiY(this) / platform::kTwipsPerInch;
+    painter.scale(scaleX, scaleY);  // twips from here on
+    const double pixel = 1.0 / scaleX;
 
     const QRectF outline(195, 225, 435, 405);
     drawControlIcon(painter, QRectF(225, 255, 360, 345));

@@ -33,7 +33,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int px(double twips) const;
+    int pxX(double twips) const;
+    int pxY(double twips) const;
 };
 
 // Shows the About box modally in its instance slot (creating it when empty); when it has closed,

@@ -3,7 +3,7 @@
 #include "control/about_box.h"
 #include "control/control_error.h"
 #include "control/control_icon.h"
-#include "control/screen_twips.h"
+#include "platform/twips.h"
 #include "preview/open_preview.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ QString Velmora::description(const char* member) {
 void Velmora::ShowAbout() { showAboutBox(); }
 
 void Velmora::FormShow() {
-    fillPrintState(p_, printState(), screenDpi(this));
+    fillPrintState(p_, printState(), platform::logicalDpiY(this));
     openPreviewWindow();
 }
 
@@ -157,7 +157,7 @@ void Velmora::writeAboutEnable(bool on) {
 
 // ---- face
 
-QSize Velmora::sizeHint() const { return {twipsToPixels(kWidthTwips, this), twipsToPixels(kHeightTwips, this)}; }
+QSize Velmora::sizeHint() const { return {platform::twipsToPxX(kWidthTwips, this), platform::twipsToPxY(kHeightTwips, this)}; }
 
 void Velmora::keepFixedSize() {
     const QSize fixed = sizeHint();

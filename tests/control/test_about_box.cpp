@@ -1,9 +1,9 @@
 // The About box dlgAbout: layout, texts from the deployment settings, and unloading.
 #include "control/about_box.h"
 #include "control/print_state.h"
-#include "control/screen_twips.h"
 #include "control/velmora.h"
 #include "modal_driver.h"
+#include "platform/twips.h"
 #include "support/scripted_ui.h"
 
 #include <QLabel>
@@ -37,16 +37,16 @@ TEST_F(AboutBoxTest, Layout) {
     AboutBox box;
     EXPECT_EQ(box.objectName(), QStringLiteral("dlgAbout"));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Velmora控件"));
-    EXPECT_EQ(box.size(), QSize(twipsToPixels(6195, &box), twipsToPixels(1245, &box)));
+    EXPECT_EQ(box.size(), QSize(platform::twipsToPxX(6195, &box), platform::twipsToPxY(1245, &box)));
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "fixed border";
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(box.cmdOK->text(), QStringLiteral("确 定"));
-    EXPECT_EQ(box.cmdOK->geometry(), QRect(twipsToPixels(5175, &box), twipsToPixels(240, &box),
-                                           twipsToPixels(870, &box), twipsToPixels(315, &box)));
+    EXPECT_EQ(box.cmdOK->geometry(), QRect(platform::twipsToPxX(5175, &box), platform::twipsToPxY(240, &box),
+                                           platform::twipsToPxX(870, &box), platform::twipsToPxY(315, &box)));
     // The text lines stand right of the icon's outline (which ends at 630 twips) and left of the button.
     for (QLabel* label : {box.Label1, box.Label2, box.Label3, box.Label4}) {
-        EXPECT_GE(label->x(), twipsToPixels(630, &box));
+        EXPECT_GE(label->x(), platform::twipsToPxX(630, &box));
         EXPECT_LE(label->geometry().right(), box.cmdOK->x());
     }
 }

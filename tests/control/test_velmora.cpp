@@ -1,9 +1,9 @@
 // The control as a widget: creation defaults from the ambient font, the Q_PROPERTY interface and
 // its descriptions, notifications, design-mode errors 382/383, and the fixed face.
 #include "control/control_error.h"
-#include "control/screen_twips.h"
 #include "control/velmora.h"
 #include "fake_result_sets.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QImage>
@@ -224,7 +224,7 @@ TEST(VelmoraProperties, AResultSetDestroyedByTheHostReadsAsNone) {
 TEST(VelmoraFace, KeepsItsSizeWhateverIsAsked) {
     QWidget host;
     Velmora control(&host);
-    const QSize fixed(twipsToPixels(450, &control), twipsToPixels(420, &control));
+    const QSize fixed(platform::twipsToPxX(450, &control), platform::twipsToPxY(420, &control));
     EXPECT_EQ(control.size(), fixed);
     control.resize(400, 300);
     EXPECT_EQ(control.size(), fixed);
@@ -239,7 +239,7 @@ TEST(VelmoraFace, KeepsItsSizeWhateverIsAsked) {
 
 TEST(VelmoraFace, FifteenTwipsAPixelAt96Dpi) {
     Velmora control;
-    if (screenDpi(&control) != 96.0) GTEST_SKIP() << "screen is not 96 DPI";
+    if (platform::logicalDpiX(&control) != 96.0) GTEST_SKIP() << "screen is not 96 DPI";
     EXPECT_EQ(control.size(), QSize(30, 28));
 }
 

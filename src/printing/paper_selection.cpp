@@ -77,7 +77,11 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
             platform::ui().msgBox(adjustedPaperMessage(askedW, kFanfoldHeight, s.lonPaperW, s.lonPaperH),
                                   platform::mb::OkOnly + platform::mb::Information);
         }
-        if (relayout) relayout();
+        try {
+            if (relayout) relayout();
+        } catch (const std::exception&) {
+            // The continuous paper is set; the layout reports its own failures in the window.
+        }
         return true;
     }
     try {

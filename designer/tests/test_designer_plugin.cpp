@@ -1,0 +1,157 @@
+// The Designer plugin as Qt Designer sees it: loaded from its file, the widget created through
+// QDesignerCustomWidgetInterface, and the task menu's page applying through a form cursor.
+#include "velmora_task_menu.h"
+
+#include "control/control_error.h"
+#include "control/property_page.h"
+#include "control/velmora.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPluginLoader>
+#include <QRadioButton>
+#include <QUndoStack>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionManager>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+QDesignerCustomWidgetInterface* loadPlugin() {
+    static QPluginLoader loader(QStringLiteral(VELMORA_DESIGNER_PLUGIN));
+    QObject* instance = loader.instance();
+    EXPECT_NE(instance, nullptr) << loader.errorString().toStdString();
+    return qobject_cast<QDesignerCustomWidgetInterface*>(instance);
+}
+
+TEST(DesignerPlugin, DescribesTheControlForTheWidgetBox) {
+    auto* plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->name().toStdString(), "velmora::Velmora");
+    EXPECT_EQ(plugin->group().toStdString(), "Database");
+    EXPECT_EQ(plugin->includeFile().toStdString(), "control/velmora.h");
+    EXPECT_FALSE(plugin->isContainer());
+    EXPECT_FALSE(plugin->icon().isNull());
+    EXPECT_TRUE(plugin->domXml().contains("class=\"velmora::Velmora\""));
+    plugin->initialize(nullptr);
+    EXPECT_TRUE(plugin->isInitialized());
+}
+
+TEST(DesignerPlugin, CreatesADesignModeControlWithItsProperties) {
+    auto* plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_STREQ(widget->metaObject()->className(), "velmora::Velmora");
+    EXPECT_EQ(widget->property("lonYW").toInt(), 21000);
+    EXPECT_EQ(widget->property("lonYH").toInt(), 16032);
+    EXPECT_EQ(widget->property("intBYS").toInt(), 0);
+    EXPECT_EQ(widget->property("BackColor").toUInt(), 0xFFFFFFu);
+    EXPECT_EQ(widget->property("strBgBT").toString().toStdString(), "");
+    EXPECT_FALSE(widget->property("bolBgXH").toBool());
+
+    // Designer's property editor offers exactly the designable ones.
+    const QMetaObject* meta = widget->metaObject();
+    auto designable = [meta](const char* name) {
+        const int i = meta->indexOfProperty(name);
+        return i >= 0 && meta->property(i).isDesignable();
+    };
+    for (const char* name : {"fntBT", "fntBR", "fntBB", "ForeColor", "intBYS", "BackColor", "lonYW", "lonYH",
+                             "strBgBT", "bolBgXH", "bolBgJD"})
+        EXPECT_TRUE(designable(name)) << name;
+    for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable"})
+        EXPECT_FALSE(designable(name)) << name;
+
+    auto* control = qobject_cast<Velmora*>(widget.get());
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->designMode());
+    EXPECT_THROW(control->setAboutEnable(true), ControlError);
+}
+
+// A form cursor as Designer's: property writes become undo commands on the form's stack.
+class RecordingCursor : public QDesignerFormWindowCursorInterface {
+public:
+    explicit RecordingCursor(QUndoStack& undo) : undo_(undo) {}
+    QDesignerFormWindowInterface* formWindow() const override { return nullptr; }
+    bool movePosition(MoveOperation, MoveMode) override { return false; }
+    int position() const override { return 0; }
+    void setPosition(int, MoveMode) override {}
+    QWidget* current() const override { return nullptr; }
+    int widgetCount() const override { return 0; }
+    QWidget* widget(int) const override { return nullptr; }
+    bool hasSelection() const override { return false; }
+    int selectedWidgetCount() const override { return 0; }
+    QWidget* selectedWidget(int) const override { return nullptr; }
+    void setProperty(const QString&, const QVariant&) override { ADD_FAILURE() << "writes the whole selection"; }
+    void setWidgetProperty(QWidget* w, const QString& name, const QVariant& value) override {
+        written.push_back(name.toStdString());
+        undo_.push(new SetProperty(w, name.toLatin1(), value));
+    }
+    void resetWidgetProperty(QWidget*, const QString&) override {}
+
+    std::vector<std::string> written;
+
+private:
+    struct SetProperty : QUndoCommand {
+        SetProperty(QWidget* w, QByteArray name, QVariant value)
+            : w(w), name(std::move(name)), after(std::move(value)), before(w->property(this->name)) {}
+        void redo() override { w->setProperty(name, after); }
+        void undo() override { w->setProperty(name, before); }
+        QWidget* w;
+        QByteArray name;
+        QVariant after, before;
+    };
+    QUndoStack& undo_;
+};
+
+TEST(DesignerTaskMenu, PageAppliesThroughTheCursorAsOneUndoStep) {
+    Velmora control;
+    control.setDesignMode(true);
+    control.setStrBgBT("旧标题");
+    QUndoStack undo;
+    RecordingCursor cursor(undo);
+    PropertyPage page;
+    page.SelectedControls = {&control};
+    designer::applyThroughCursor(page, &cursor);
+    page.PropertyPage_SelectionChanged();
+    page.Option1[2]->click();
+    page.chkbolBgXH->click();
+    page.txtstrBgBT->setText("工资表");
+    designer::applyAsOneStep(page, &undo);
+
+    EXPECT_EQ(cursor.written,
+              (std::vector<std::string>{"bolBgXH", "bolBgJD", "strBgBT", "lonYH", "lonYW", "intBYS"}));
+    EXPECT_EQ(control.intBYS(), 2);
+    EXPECT_TRUE(control.bolBgXH());
+    EXPECT_EQ(control.strBgBT().toStdString(), "工资表");
+    EXPECT_EQ(undo.count(), 1);
+    undo.undo();
+    EXPECT_EQ(control.intBYS(), 0);
+    EXPECT_FALSE(control.bolBgXH());
+    EXPECT_EQ(control.strBgBT().toStdString(), "旧标题");
+}
+
+TEST(DesignerTaskMenu, OffersThePropertyPageForVelmoraOnly) {
+    auto* plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    QExtensionManager manager;
+    manager.registerExtensions(new designer::VelmoraTaskMenuFactory(&manager), Q_TYPEID(QDesignerTaskMenuExtension));
+    Velmora control;
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(&manager, &control);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->taskActions().size(), 1);
+    EXPECT_EQ(menu->taskActions().first()->text().toStdString(), "属性...");
+    EXPECT_EQ(menu->preferredEditAction(), menu->taskActions().first());
+    QWidget other;
+    EXPECT_EQ(qt_extension<QDesignerTaskMenuExtension*>(&manager, &other), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// A DAO-kind result set over an SQLite database, read through the SQLite C API.
+//
+//   DaoRecordset rs(path, "SELECT * FROM 商品销售");   // throws platform::Error
+//   rs.MoveLast(); auto n = rs.RecordCount(); rs.MoveFirst();
+//   while (!rs.Eof()) { rs.Fields().Item(0).Value(); rs.MoveNext(); }
+//
+// The database is opened read-only and never created: a missing file, a file that is not a
+// database, a locked database and SQL errors raise platform::Error carrying SQLite's message.
+// The SQL must be one statement that returns columns and writes nothing.
+//
+// Counting. SQLite knows the number of rows only after stepping through them, so MoveLast
+// runs the statement to its end and counts. The walk after MoveFirst runs it again; both run
+// inside one read transaction that the recordset opens and keeps until it is destroyed, so
+// the walk sees exactly the rows that were counted even while other connections write (they
+// wait for, or in WAL mode do not disturb, the open snapshot). A writer in rollback-journal
+// mode cannot commit while a recordset is alive: keep recordsets short-lived.
+//
+// Position. After construction the recordset stands on the first row (Eof when there are none);
+// after MoveLast on the last row. Moving past the end sets Eof; MoveNext at Eof throws.
+//
+// Values. value(i) gives the column's text form, a view valid until the next move or the next
+// value(i) for the same column: NULL is null; a Boolean column reads "-1" for a nonzero number
+// or for true/t/yes/y/1/-1 (any case, blanks around ignored), otherwise "0"; INTEGER storage
+// as decimal; REAL storage as "%.15G" (always with a '.', whatever the C locale says); TEXT as
+// stored, with each invalid UTF-8 sequence and each NUL byte replaced by U+FFFD; BLOB storage
+// as upper-case hex (binary columns too, although the table builder leaves them out).
+//
+// Column types follow daoTypeForDeclared(); columns without a known declared type (expressions,
+// unknown names) take the type of the first row's storage class.
+#include "platform/resultset.h"
+
+#include <memory>
+
+namespace velmora::platform {
+
+class DaoRecordset : public ResultSet {
+    Q_OBJECT
+public:
+    // Opens `databasePath` read-only and prepares `sql` (UTF-8); positioned on the first row.
+    DaoRecordset(const QString& databasePath, const QString& sql, QObject* parent = nullptr);
+    ~DaoRecordset() override;
+
+    Kind kind() const override { return Kind::Dao; }
+
+    void MoveLast() override { MoveLast(0); }
+    void MoveLast(int options);  // DAO's options argument; only 0 is meaningful here
+    void MoveFirst() override;
+    void MoveNext() override;
+    bool Eof() const override;
+
+    // Rows seen so far; the full count once MoveLast has run. Throws beyond the 32-bit range.
+    std::int32_t RecordCount();
+    Columns Fields() { return columns(); }
+
+    std::int64_t rowCount() override;
+    int columnCount() const override;
+    const ColumnInfo& columnInfo(int index) const override;
+    CellValue value(int index) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> const d;
+};
+
+}  // namespace velmora::platform

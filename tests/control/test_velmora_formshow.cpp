@@ -1,10 +1,12 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
 #include "control/velmora.h"
 #include "fake_result_sets.h"
+#include "preview/preview_window.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,15 @@ TEST_F(FormShowTest, NoResultSetGivesTheEmptyKind) {
     Velmora control;
     formShow(control);
     EXPECT_TRUE(printState().strSetKind.isEmpty());
+}
+
+TEST_F(FormShowTest, NoResultSetOpensTheWindowWithItsMessage) {
+    Velmora control;
+    formShow(control);
+    EXPECT_NE(windowSlots().打印.data(), nullptr);
+    bool told = false;
+    for (const auto& m : ui->shown) told |= m.text == QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
+    EXPECT_TRUE(told);
 }
 
 TEST_F(FormShowTest, RdoKind) {
@@ -177,6 +188,25 @@ TEST_F(FormShowTest, TwoControlsShareOneRecord) {
     EXPECT_EQ(s.strSetKind, QStringLiteral("DAO"));
     EXPECT_EQ(s.objDaoSet.data(), &dao);
     EXPECT_EQ(s.objRdoSet.data(), &rdo) << "the first control's RDO set stays until another replaces it";
+}
+
+TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
+    KindOnlyResultSet dao(ResultSet::Kind::Dao);
+    Velmora control;
+    control.setDyReslutset(&dao);
+    control.setStrBgBT(QStringLiteral("第一次"));
+    formShow(control);
+    QPointer<PreviewWindow> window = windowSlots().打印;
+    ASSERT_FALSE(window.isNull()) << "FormShow opens the preview window";
+    EXPECT_TRUE(window->isVisible());
+    const QString shownTitle = window->Text2->text();
+    control.setStrBgBT(QStringLiteral("第二次"));
+    control.setIntBYS(2);
+    formShow(control);
+    EXPECT_EQ(windowSlots().打印.data(), window.data()) << "the same window, not a new one";
+    EXPECT_EQ(printState().strTitle, QStringLiteral("第二次"));
+    EXPECT_EQ(printState().intStyle, 2);
+    EXPECT_EQ(window->Text2->text(), shownTitle) << "the open window is not loaded again";
 }
 
 // ---- mappings, one row per case

@@ -1,7 +1,7 @@
 #include "control/property_page.h"
 
 #include "control/velmora.h"
-#include "control/screen_twips.h"
+#include "platform/twips.h"
 #include "printing/paper_selection.h"
 
 #include <QCheckBox>
@@ -23,7 +23,8 @@ namespace {
 
 // Twips rectangle to pixels by the screen's logical DPI.
 void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(twipsToPixels(left, w), twipsToPixels(top, w), twipsToPixels(width, w), twipsToPixels(height, w));
+    w->setGeometry(platform::twipsToPxX(left, w), platform::twipsToPxY(top, w), platform::twipsToPxX(width, w),
+                   platform::twipsToPxY(height, w));
 }
 
 // A field's decimal text converted to an integer type on assignment: nearest, halves to even;
@@ -44,7 +45,7 @@ std::optional<Int> toInteger(const QString& text) {
 PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("属性"));
     setWindowTitle(QStringLiteral("属性"));
-    setFixedSize(twipsToPixels(5925, this), twipsToPixels(3495, this));
+    setFixedSize(platform::twipsToPxX(5925, this), platform::twipsToPxY(3495, this));
 
     Frame1 = new QGroupBox(QStringLiteral("表格样式"), this);
     Frame1->setObjectName("Frame1");
@@ -102,7 +103,7 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     cmd纸张->setText(QStringLiteral("重设纸张"));
     cmd纸张->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     cmd纸张->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    cmd纸张->setIconSize(QSize(twipsToPixels(480, this), twipsToPixels(480, this)));
+    cmd纸张->setIconSize(QSize(platform::twipsToPxX(480, this), platform::twipsToPxY(480, this)));
     place(cmd纸张, 2085, 420, 1125, 1125);
     connect(cmd纸张, &QToolButton::clicked, this, [this] { cmd纸张_Click(); });
 

@@ -60,6 +60,17 @@ std::size_t wideCount(std::string_view text) {
     return n;
 }
 
+TextMeasure measure(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    TextMeasure m{pos, 0};
+    while (pos < text.size()) {
+        ++m.chars;
+        m.wide += isWide(nextCodePoint(text, pos)) ? 1 : 0;
+    }
+    return m;
+}
+
 std::size_t byteOffsetOfChar(std::string_view text, std::size_t n) {
     std::size_t pos = 0;
     for (std::size_t k = 0; k < n && pos < text.size(); ++k) nextCodePoint(text, pos);

@@ -19,6 +19,12 @@ std::size_t charCount(std::string_view text);
 std::size_t cellWidth(std::string_view text);
 // Number of wide characters.
 std::size_t wideCount(std::string_view text);
+// Characters and wide characters in one pass (a fast path for plain ASCII).
+struct TextMeasure {
+    std::size_t chars = 0;
+    std::size_t wide = 0;
+};
+TextMeasure measure(std::string_view text);
 // Byte offset of the first `n` characters (the whole text when it has fewer).
 std::size_t byteOffsetOfChar(std::string_view text, std::size_t n);
 // The first n characters.

@@ -2,7 +2,7 @@
 
 #include "control/print_state.h"
 #include "fonts/font_settings.h"
-#include "preview/canvas_binding.h"
+#include "platform/canvas.h"
 #include "platform/error.h"
 #include "platform/twips.h"
 #include "platform/ui.h"

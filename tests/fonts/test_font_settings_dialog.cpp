@@ -5,7 +5,7 @@
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/resultset.h"
-#include "preview/canvas_binding.h"
+#include "platform/canvas.h"
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window.h"
 #include "support/recording_printer.h"

@@ -29,7 +29,7 @@ int countInk(const QImage& image, const QRect& area, bool (*test)(QRgb)) {
 QImage grabbed(Canvas& canvas) {
     QImage image = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (image.devicePixelRatio() != 1)
-        image = image.scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return image;
 }
 
@@ -189,8 +189,9 @@ TEST_P(CanvasGrid, BarsOfARowWithNarrowSignsMeetTheRuleJoints) {
     canvas.print("┃    │    │    │    │    │    ┃");
     canvas.setCurrentX(150);
     canvas.print("┃ ° │ ± │ × │ · │ “ │ ” ┃");
-    const QImage image = grabbed(canvas);
-    const int h = int(twipsToPixelsY(canvas.textHeight("田")));
+    // Device pixels, so thin strokes stay sharp on a high-DPI screen.
+    const QImage image = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int h = int(twipsToPixelsY(canvas.textHeight("田")) * image.devicePixelRatio());
     const auto reference = verticalStrokes(image, h + 2, 2 * h - 2);
     const auto bars = verticalStrokes(image, 2 * h + 2, 3 * h - 2);
     ASSERT_GE(reference.size(), 7u);

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QApplication>
 #include <QDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -323,6 +324,39 @@ TEST(QtPrinterSetup, AcceptedDialogKeepsTheDevicesPaper) {
     EXPECT_EQ(printer.pageWidth(), 12240);
     EXPECT_EQ(printer.pageHeight(), 15840);
     EXPECT_TRUE(printer.outputDescription().startsWith("PDF file")) << printer.outputDescription().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The process-wide printer is released while the application still runs, so a PDF output is a
+// complete file after a normal exit without an explicit finish. The test runs itself as a child
+// that prints and exits.
+TEST(ProcessWidePrinter, PdfIsCompleteAfterANormalExit) {
+    const QByteArray childOutput = qgetenv("VELMORA_PDF_CHILD");
+    if (!childOutput.isEmpty()) {
+        setPrinter(nullptr);
+        printer().setPdfOutput(QString::fromLocal8Bit(childOutput));
+        printer().print("退出前打印的一页");
+        printer().endDoc();
+        printer().print("第二份");
+        printer().endDoc();
+        return;
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath("exit.pdf");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORA_PDF_CHILD", out);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProcessWidePrinter.PdfIsCompleteAfterANormalExit"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(pdfPages(out), 2);
+    EXPECT_EQ(pdfText(out).toStdString(), "退出前打印的一页\n\f第二份\n\f");
 }
 
 }  // namespace

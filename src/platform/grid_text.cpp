@@ -76,7 +76,7 @@ void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& lin
         QFont plain = font.font();
         plain.setUnderline(false);
         painter.setFont(plain);
-    } else {
+    } else if (painter.font() != font.font()) {
         painter.setFont(font.font());
     }
     for (const GridRun& run : line.runs) painter.drawText(QPointF(topLeft.x() + run.x, baseline), run.text);

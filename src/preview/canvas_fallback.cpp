@@ -37,6 +37,8 @@ void Canvas::paintEvent(QPaintEvent* event) {
 }
 
 void Canvas::clear() {
+    // A canvas not shown yet has had no resize event: size the image now.
+    if (image_.size() != size() * dpr()) resizeEvent(nullptr);
     image_.fill(fromBgr(back_));
     x_ = scaled_ ? left_ : 0;
     y_ = scaled_ ? top_ : 0;

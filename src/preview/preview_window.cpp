@@ -1,6 +1,7 @@
 // 打印: construction of the controls, Form_Load and closing.
 #include "preview/preview_window.h"
 
+#include "control/about_box.h"
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/printer.h"
@@ -11,10 +12,6 @@
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
 
-#if __has_include("control/about_box.h")
-#include "control/about_box.h"
-#define VELMORA_HAVE_ABOUT_BOX 1
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -437,13 +434,7 @@ void PreviewWindow::Form_QueryUnload() {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }
     hide();
-    if (!isTrue(printState().bolAbout)) {
-#ifdef VELMORA_HAVE_ABOUT_BOX
-        showAboutBox(nullptr);
-#else
-        // ABOUT BOX: shown here (modal, waited for) once control/about_box.h is in the build.
-#endif
-    }
+    if (!isTrue(printState().bolAbout)) showAboutBox(nullptr);
 }
 
 void PreviewWindow::Form_Unload() {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,23 @@ TEST_F(PreviewWindowTest, ReturnAbandonsThePrintJobAndReleasesTheWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
     EXPECT_TRUE(windowSlots().打印.isNull());
+}
+
+TEST_F(PreviewWindowTest, ClosingShowsTheAboutBoxUnlessBolAbout) {
+    printState().bolAbout = kFalse;
+    auto* w = open("DAO", 5);
+    bool aboutShown = false, hiddenMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        aboutShown = box && box->inherits("velmora::AboutBox");
+        hiddenMeanwhile = !w->isVisible();
+        if (box) box->close();
+    });
+    w->close();  // the close box runs the same closing events as 返 回
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(hiddenMeanwhile);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
 }
 
 TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {

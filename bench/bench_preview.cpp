@@ -1,0 +1,67 @@
+// drawPreview on the last screen of an unpaged table of 32,761 rows against a table of 20 rows:
+// the visibility bound keeps both at about one canvas of lines (goal: at most 1.2 times).
+#include "control/print_state.h"
+#include "preview/canvas_binding.h"
+#include "preview/page_painter.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace velmora;
+
+namespace {
+
+capture::TableText makeTable(int rows) {
+    capture::TableText t;
+    t.strLines = {" 销售明细 ", "", " 打印日期： 1999年 3月 9日", "┏━━━━━┯━━━━━━━━━━┯━━━━┓",
+                  "┃  名称    │    金额            │数量    ┃", "┠─────┼──────────┼────┨"};
+    for (int i = 1; i <= rows; ++i)
+        t.strLines.push_back("┃商品" + std::to_string(i % 1000) + "    │        " + std::to_string(i * 7) + ".50 │    " +
+                             std::to_string(i % 97) + "┃");
+    t.strLines.push_back("┗━━━━━┷━━━━━━━━━━┷━━━━┛");
+    t.strLines.resize(t.strLines.size() + 2);
+    t.intLine = std::int16_t(6 + rows);
+    return t;
+}
+
+void drawLastScreen(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    auto table = makeTable(rows);
+    打印专用 s;
+    s.strBbName = "宋体";
+    s.intBbSize = 10;
+    s.strBtName = "宋体";
+    s.intBtSize = 16;
+    s.strBrName = "宋体";
+    s.intBrSize = 9;
+    s.lonPaperW = 12000;
+    s.intPages = 1;
+    platform::Canvas canvas;
+    canvas.resize(560, 240);
+    canvas.setBackColor(0xFFF7F7);
+    const double width = 8400, height = 3600;  // twips at 96 DPI
+    preview::PreviewTarget target{canvas, width, height, [&] { canvas.clear(); },
+                                  [&](std::uint32_t c) { canvas.setForeColor(c); }};
+    // The last screen: the scroll position at the bottom rule less one canvas of lines.
+    const int v = std::max(0, int(table.intLine) - 12);
+    preview::PreviewInput in{table, s, 0, " 销售明细 ", "1", v, 20, 26, QString(20, ' ')};
+    for (auto _ : state) {
+        auto r = preview::drawPreview(target, in);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(drawLastScreen)->Arg(20)->Arg(32761)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/up_down.h"
 #include "preview/canvas_binding.h"
@@ -62,10 +63,7 @@ void setFrameCaptionColour(QGroupBox* frame) {
 
 }  // namespace
 
-int PreviewWindow::px(double twips) const {
-    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    return int(std::lround(twips * dpi / 1440.0));
-}
+int PreviewWindow::px(double twips) const { return platform::twipsToPxX(twips, this); }
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
     setObjectName(QStringLiteral("打印"));

@@ -4,6 +4,7 @@
 
 #include "control/print_state.h"
 #include "platform/printer.h"
+#include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/up_down.h"
 #include "preview/canvas_binding.h"
@@ -95,10 +96,10 @@ std::int32_t PreviewWindow::canvasWidth() const { return d->canvas.width; }
 std::int32_t PreviewWindow::canvasHeight() const { return d->canvas.height; }
 
 std::int32_t PreviewWindow::outerWidthTwips() const {
-    return std::int32_t(std::lround(frameGeometry().width() * 1440.0 / std::max(1, logicalDpiX())));
+    return std::int32_t(std::lround(platform::pixelsToTwipsX(frameGeometry().width(), this)));
 }
 std::int32_t PreviewWindow::outerHeightTwips() const {
-    return std::int32_t(std::lround(frameGeometry().height() * 1440.0 / std::max(1, logicalDpiY())));
+    return std::int32_t(std::lround(platform::pixelsToTwipsY(frameGeometry().height(), this)));
 }
 
 void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {

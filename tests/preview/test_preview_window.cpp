@@ -5,7 +5,9 @@
 #include "preview/canvas_binding.h"
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window.h"
+#include "platform/dao_recordset.h"
 #include "support/recording_printer.h"
+#include "support/sqlite_fixture.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -156,6 +158,22 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     EXPECT_FALSE(ui->waitCursor);
     const auto t = printer->transcriptText();
     EXPECT_NE(t.find("width 12000\nheight 16000\n"), std::string::npos);
+}
+
+TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
+    std::string sql = "CREATE TABLE 货品(名称 VARCHAR(10));";
+    for (int i = 1; i <= 30; ++i) sql += "INSERT INTO 货品 VALUES('v" + std::to_string(i) + "');";
+    velmora::testing::SqliteFixture db(sql);
+    platform::DaoRecordset rs(db.path(), QStringLiteral("SELECT 名称 FROM 货品"));
+    auto& s = printState();
+    s.strSetKind = "DAO";
+    s.objDaoSet = &rs;
+    window_ = PreviewWindow::open();
+    EXPECT_TRUE(window_->bolReady);
+    EXPECT_EQ(window_->table.intLine, 36);
+    EXPECT_EQ(window_->table.strLines[35], "┃v30    ┃");
+    EXPECT_EQ(printState().intPages, 2);  // 1 + ceil(5 / 28)
+    EXPECT_TRUE(rs.Eof());
 }
 
 TEST_F(PreviewWindowTest, LoadsAnRdoResultSet) {

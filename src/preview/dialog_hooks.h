@@ -2,19 +2,10 @@
 // Where the preview window's buttons hand over to the other windows: the font settings dialog,
 // the print command and the print settings dialog. Each subsystem installs its entry point; until
 // one does, the button does nothing.
-//
-// The table builder is handed over the same way: it turns the result set into the table text.
-#include "platform/resultset.h"
-
-#include <QString>
-
 #include <functional>
 
 namespace velmora {
 class PreviewWindow;
-namespace capture {
-struct TableText;
-}
 
 namespace preview {
 
@@ -31,13 +22,6 @@ void openFontSettings(PreviewWindow& window);
 void runPrintCommand(PreviewWindow& window);
 // 打印设置: the print settings dialog alone.
 void runPrintSettings(PreviewWindow& window);
-
-// Builds the table text from a result set of either kind: `title` is the title box, `seqNo` the
-// sequence-number box. Throws platform::Error on every failure.
-using TableBuilder = std::function<void(capture::TableText& table, platform::ResultSet& set,
-                                        const QString& title, bool seqNo)>;
-TableBuilder setTableBuilder(TableBuilder builder);
-const TableBuilder& tableBuilder();
 
 }  // namespace preview
 }  // namespace velmora

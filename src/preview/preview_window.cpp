@@ -2,6 +2,7 @@
 #include "preview/preview_window.h"
 
 #include "control/about_box.h"
+#include "capture/table_builder.h"
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/printer.h"
@@ -383,15 +384,7 @@ void PreviewWindow::loadTable() {
     const bool rdo = s.strSetKind.toUpper() == QStringLiteral("RDO");
     platform::ResultSet* set = rdo ? s.objRdoSet.data() : s.objDaoSet.data();
     if (!set) throw platform::Error("the result set of kind " + s.strSetKind.toStdString() + " is gone");
-    set->MoveLast();
-    const std::int64_t rows = set->rowCount();
-    const int columns = set->columnCount();
-    // intLine indexes the bottom rule in 16 bits: 6 + rows must stay within 32767.
-    if (rows < 0 || rows > 32761) throw platform::Error("too many rows for one table: " + std::to_string(rows));
-    table = capture::TableText{};
-    table.strLines.assign(std::size_t(rows + 9), std::string());
-    table.varSums.assign(std::size_t(columns + 1), capture::SumValue(std::string(" ")));
-    table.intSumFlags.assign(std::size_t(columns + 1), 0);
+    capture::loadTableText(table, *set);
     if (rdo)
         rdoDy();
     else
@@ -399,18 +392,19 @@ void PreviewWindow::loadTable() {
     platform::ui().setWaitCursor(false);
 }
 
-void PreviewWindow::buildTable(platform::ResultSet* set) {
-    if (!set) throw platform::Error("no result set to build the table from");
-    const auto& build = preview::tableBuilder();
-    if (!build) throw platform::Error("no table builder is installed");
-    platform::ui().setWaitCursor(true);
-    build(table, *set, Text2->text(), Check1->isChecked());
+void PreviewWindow::rdoDy() {
+    platform::ResultSet* set = printState().objRdoSet.data();
+    if (!set) throw platform::Error("no RDO result set to build the table from");
+    capture::rdoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
     cmd预览_Click();
-    platform::ui().setWaitCursor(false);
 }
 
-void PreviewWindow::rdoDy() { buildTable(printState().objRdoSet.data()); }
-void PreviewWindow::daoDy() { buildTable(printState().objDaoSet.data()); }
+void PreviewWindow::daoDy() {
+    platform::ResultSet* set = printState().objDaoSet.data();
+    if (!set) throw platform::Error("no DAO recordset to build the table from");
+    capture::daoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
+    cmd预览_Click();
+}
 
 void PreviewWindow::cmd返回_Click() { close(); }
 

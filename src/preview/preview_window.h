@@ -156,7 +156,6 @@ private:
     void disableControls();
     void applyMode(bool simple);
     void loadTable();
-    void buildTable(platform::ResultSet* set);
     void placeCanvas(std::int32_t left, std::int32_t width);
     void setHScrollPosition(double wanted);
     // Runs a handler raised by the user; a failure shows the window's error message.

@@ -32,10 +32,14 @@ namespace {
 // A result set of `rows` rows of one text column, of either kind.
 class RowsResultSet : public platform::ResultSet {
 public:
-    RowsResultSet(Kind kind, int rows) : kind_(kind), rows_(rows) {}
+    RowsResultSet(Kind kind, int rows, bool failingMoves = false)
+        : kind_(kind), rows_(rows), failingMoves_(failingMoves) {}
     Kind kind() const override { return kind_; }
     void MoveLast() override { pos_ = rows_ - 1; }
-    void MoveFirst() override { pos_ = 0; }
+    void MoveFirst() override {
+        if (failingMoves_) throw platform::Error("the data library refused the move");
+        pos_ = 0;
+    }
     void MoveNext() override { ++pos_; }
     bool Eof() const override { return pos_ >= rows_; }
     std::int64_t rowCount() override { return rows_; }
@@ -50,29 +54,15 @@ public:
 private:
     Kind kind_;
     int rows_;
+    bool failingMoves_;
     int pos_ = 0;
     std::string text_;
     platform::ColumnInfo info_{"名称", 12, 10};
 };
 
-// Lines the way the builder lays them out, one column of six cells.
-void buildLines(capture::TableText& t, platform::ResultSet& set, const QString& title, bool seqNo) {
-    t.strLines[0] = title.toStdString();
-    t.strLines[1] = "";
-    t.strLines[2] = " 打印日期： 1999年 3月 9日";
-    t.strLines[3] = seqNo ? "┏━━┯━━━┓" : "┏━━━┓";
-    t.strLines[4] = seqNo ? "┃序号│名称  ┃" : "┃名称  ┃";
-    t.strLines[5] = seqNo ? "┠──┼───┨" : "┠───┨";
-    t.intLine = 6;
-    for (set.MoveFirst(); !set.Eof(); set.MoveNext())
-        t.strLines.at(std::size_t(t.intLine++)) = "┃" + std::string(set.value(0).text) + "    ┃";
-    t.strLines.at(std::size_t(t.intLine)) = "┗━━━┛";
-}
-
 class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousBuilder_ = preview::setTableBuilder(buildLines);
         auto& s = printState();
         s = 打印专用{};
         s.strBbName = "宋体";
@@ -96,15 +86,14 @@ protected:
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        preview::setTableBuilder(previousBuilder_);
         printState() = 打印专用{};
         ui->verifyAllShown();
     }
 
     // Loads and shows the window over a result set of that many rows ("DAO", "RDO" or no kind).
-    PreviewWindow* open(const QString& kind, int rows) {
+    PreviewWindow* open(const QString& kind, int rows, bool failingMoves = false) {
         set_ = std::make_unique<RowsResultSet>(
-            kind == "RDO" ? platform::ResultSet::Kind::Rdo : platform::ResultSet::Kind::Dao, rows);
+            kind == "RDO" ? platform::ResultSet::Kind::Rdo : platform::ResultSet::Kind::Dao, rows, failingMoves);
         auto& s = printState();
         s.strSetKind = kind;
         (kind == "RDO" ? s.objRdoSet : s.objDaoSet) = set_.get();
@@ -124,7 +113,6 @@ protected:
     velmora::testing::ScopedScriptedUi ui;
     std::unique_ptr<RowsResultSet> set_;
     QPointer<PreviewWindow> window_;
-    preview::TableBuilder previousBuilder_;
 };
 
 // RecordingPrinter heights are size * 25: title 400, date 225, body 250. Paper 16000 high:
@@ -171,7 +159,7 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
     window_ = PreviewWindow::open();
     EXPECT_TRUE(window_->bolReady);
     EXPECT_EQ(window_->table.intLine, 36);
-    EXPECT_EQ(window_->table.strLines[35], "┃v30    ┃");
+    EXPECT_EQ(window_->table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
     EXPECT_EQ(printState().intPages, 2);  // 1 + ceil(5 / 28)
     EXPECT_TRUE(rs.Eof());
 }
@@ -182,7 +170,7 @@ TEST_F(PreviewWindowTest, LoadsAnRdoResultSet) {
     EXPECT_TRUE(w->bolReady);
     EXPECT_TRUE(w->Option1[2]->isChecked());
     EXPECT_EQ(printState().intPages, 3);  // ceil(60 / 25)
-    EXPECT_EQ(w->table.strLines[6], "┃v1    ┃");
+    EXPECT_EQ(w->table.strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
 }
 
 TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
@@ -221,11 +209,8 @@ TEST_F(PreviewWindowTest, WithoutAKindTheWindowSaysSoAndOnlyReturnWorks) {
 }
 
 TEST_F(PreviewWindowTest, AFailingBuildEndsTheLoadWithTheMessage) {
-    preview::setTableBuilder([](capture::TableText&, platform::ResultSet&, const QString&, bool) {
-        throw platform::Error("the data library refused the move");
-    });
     ui->expect("打印内容错误，请检查！", Exclamation);
-    auto* w = open("DAO", 5);
+    auto* w = open("DAO", 5, true);
     expectDisabled(w);
     EXPECT_FALSE(ui->waitCursor);
 }

@@ -1,7 +1,7 @@
 // drawPreview on the last screen of an unpaged table of 32,761 rows against a table of 20 rows:
 // the visibility bound keeps both at about one canvas of lines (goal: at most 1.2 times).
 #include "control/print_state.h"
-#include "preview/canvas_binding.h"
+#include "platform/canvas.h"
 #include "preview/page_painter.h"
 
 #include <QApplication>

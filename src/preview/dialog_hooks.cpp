@@ -5,6 +5,7 @@ namespace velmora::preview {
 namespace {
 struct Hooks {
     WindowHook font, print, settings;
+    TableBuilder builder;
 };
 Hooks& hooks() {
     static Hooks h;
@@ -27,5 +28,12 @@ WindowHook setPrintSettingsHook(WindowHook hook) { return swap(hooks().settings,
 void openFontSettings(PreviewWindow& window) { run(hooks().font, window); }
 void runPrintCommand(PreviewWindow& window) { run(hooks().print, window); }
 void runPrintSettings(PreviewWindow& window) { run(hooks().settings, window); }
+
+TableBuilder setTableBuilder(TableBuilder builder) {
+    auto previous = std::move(hooks().builder);
+    hooks().builder = std::move(builder);
+    return previous;
+}
+const TableBuilder& tableBuilder() { return hooks().builder; }
 
 }  // namespace velmora::preview

@@ -2,10 +2,17 @@
 // Where the preview window's buttons hand over to the other windows: the font settings dialog,
 // the print command and the print settings dialog. Each subsystem installs its entry point; until
 // one does, the button does nothing.
+#include "platform/resultset.h"
+
+#include <QString>
+
 #include <functional>
 
 namespace velmora {
 class PreviewWindow;
+namespace capture {
+struct TableText;
+}
 
 namespace preview {
 
@@ -22,6 +29,14 @@ void openFontSettings(PreviewWindow& window);
 void runPrintCommand(PreviewWindow& window);
 // 打印设置: the print settings dialog alone.
 void runPrintSettings(PreviewWindow& window);
+
+// A replacement for the table builder (rdoDy/daoDy of the capture), for tests that need tables
+// of their own: `title` is the title box, `seqNo` the sequence-number box. Empty: the capture's
+// builder. Throws platform::Error on failure.
+using TableBuilder = std::function<void(capture::TableText& table, platform::ResultSet& set,
+                                        const QString& title, bool seqNo)>;
+TableBuilder setTableBuilder(TableBuilder builder);
+const TableBuilder& tableBuilder();
 
 }  // namespace preview
 }  // namespace velmora

@@ -9,7 +9,7 @@
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/up_down.h"
-#include "preview/canvas_binding.h"
+#include "platform/canvas.h"
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
@@ -110,7 +110,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
     Picture1->setForeColor(kCanvasText);
     Picture1->setFontName(QStringLiteral("宋体"));
     Picture1->setFontSize(9);
-    place(Picture1, d->canvas);
+    Picture1->setTwipsGeometry(d->canvas.left, d->canvas.top, d->canvas.width, d->canvas.height);
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     named(VScroll1, "VScroll1");
@@ -395,14 +395,20 @@ void PreviewWindow::loadTable() {
 void PreviewWindow::rdoDy() {
     platform::ResultSet* set = printState().objRdoSet.data();
     if (!set) throw platform::Error("no RDO result set to build the table from");
-    capture::rdoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
+    if (const auto& replacement = preview::tableBuilder())
+        replacement(table, *set, Text2->text(), Check1->isChecked());
+    else
+        capture::rdoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
     cmd预览_Click();
 }
 
 void PreviewWindow::daoDy() {
     platform::ResultSet* set = printState().objDaoSet.data();
     if (!set) throw platform::Error("no DAO recordset to build the table from");
-    capture::daoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
+    if (const auto& replacement = preview::tableBuilder())
+        replacement(table, *set, Text2->text(), Check1->isChecked());
+    else
+        capture::daoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
     cmd预览_Click();
 }
 

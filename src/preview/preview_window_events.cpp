@@ -7,7 +7,7 @@
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/up_down.h"
-#include "preview/canvas_binding.h"
+#include "platform/canvas.h"
 #include "preview/navigation.h"
 #include "preview/numbers.h"
 #include "preview/page_layout.h"
@@ -105,7 +105,7 @@ std::int32_t PreviewWindow::outerHeightTwips() const {
 void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
     d->canvas.left = left;
     d->canvas.width = width;
-    Picture1->setGeometry(px(left), px(d->canvas.top), px(width), px(d->canvas.height));
+    Picture1->setTwipsGeometry(left, d->canvas.top, width, d->canvas.height);
 }
 
 // ---- Page layout and drawing ----
@@ -178,7 +178,7 @@ void PreviewWindow::Form_Resize() {
         l->setGeometry(x, y, w, h);
     };
     d->canvas = g.Picture1;
-    place(Picture1, g.Picture1);
+    Picture1->setTwipsGeometry(g.Picture1.left, g.Picture1.top, g.Picture1.width, g.Picture1.height);
     place(HScroll1, g.HScroll1);
     place(VScroll1, g.VScroll1);
     line(Line1, g.Line1, 1);

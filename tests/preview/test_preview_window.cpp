@@ -2,7 +2,7 @@
 #include "platform/error.h"
 #include "platform/resultset.h"
 #include "platform/up_down.h"
-#include "preview/canvas_binding.h"
+#include "platform/canvas.h"
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window.h"
 #include "platform/dao_recordset.h"

@@ -33,3 +33,8 @@ inline constexpr std::string_view kTrue = "-1";
 inline constexpr std::string_view kFalse = "0";
 
 }  // namespace velmora::platform::valuetext
+
+namespace velmora::platform::valuetext {
+// Appends UTF-16 text as UTF-8; unpaired surrogates and U+0000 become U+FFFD.
+void appendUtf16(std::string& out, const char16_t* text, std::size_t units);
+}  // namespace velmora::platform::valuetext

@@ -1,0 +1,275 @@
+#include "platform/rdo_resultset.h"
+
+#include "platform/error.h"
+#include "platform/odbc_connection_string.h"
+#include "platform/odbc_types.h"
+#include "platform/value_text.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <limits>
+#include <vector>
+
+namespace velmora::platform {
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-16");
+
+constexpr SQLULEN kLoginTimeoutSeconds = 15;
+constexpr std::uint32_t kNull = std::numeric_limits<std::uint32_t>::max();
+constexpr SQLLEN kChunkBytes = 8192;
+
+struct Cell {
+    std::uint64_t offset = 0;
+    std::uint32_t size = kNull;
+};
+
+const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
+
+// Every diagnostic record of a handle as "[SQLSTATE] message", joined by "; ".
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+    std::string out;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state, &native, message,
+                                            SQLSMALLINT(std::size(message)), &length);
+        if (!SQL_SUCCEEDED(rc)) break;
+        if (!out.empty()) out += "; ";
+        out += '[';
+        valuetext::appendUtf16(out, reinterpret_cast<const char16_t*>(state), 5);
+        out += "] ";
+        const auto units = std::min<std::size_t>(std::size_t(std::max<SQLSMALLINT>(length, 0)), std::size(message) - 1);
+        valuetext::appendUtf16(out, reinterpret_cast<const char16_t*>(message), units);
+    }
+    return out.empty() ? std::string("the ODBC driver reported a failure without a message") : out;
+}
+
+enum class Position { OnRow, AfterLast };
+
+}  // namespace
+
+struct RdoResultset::Private {
+    QString connection;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    bool connected = false;
+
+    std::vector<ColumnInfo> columns;
+    std::vector<OdbcRead> reads;
+    std::string arena;        // text forms of all fetched values, back to back
+    std::vector<Cell> cells;  // row-major, columns.size() per row
+    std::int64_t fetched = 0;
+    bool complete = false;    // the driver has no more rows
+
+    Position position = Position::AfterLast;
+    std::int64_t row = 0;
+    std::vector<char16_t> chunk = std::vector<char16_t>(kChunkBytes / sizeof(char16_t));
+
+    ~Private() { release(); }
+
+    void release() {
+        if (stmt) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (connected) SQLDisconnect(dbc);
+        if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+        stmt = SQL_NULL_HSTMT;
+        dbc = SQL_NULL_HDBC;
+        env = SQL_NULL_HENV;
+        connected = false;
+    }
+
+    [[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const char* what) {
+        std::string message = std::string(what) + ": " + diagnostics(type, handle);
+        message = scrubPasswords(std::move(message), connection);
+        release();
+        throw Error(message);
+    }
+
+    void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
+        if (!SQL_SUCCEEDED(rc)) fail(type, handle, what);
+    }
+
+    void open(const QString& sql) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+            throw Error("cannot set up the ODBC environment");
+        check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_HANDLE_ENV, env, "ODBC environment");
+        check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "ODBC connection");
+        SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
+        SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+        check(SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(connection)), SQL_NTS, nullptr, 0,
+                                nullptr, SQL_DRIVER_NOPROMPT),
+              SQL_HANDLE_DBC, dbc, "cannot connect");
+        connected = true;
+        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
+        const SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
+        if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt, "SQL failed");
+
+        SQLSMALLINT count = 0;
+        check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, "SQL failed");
+        if (count <= 0) {
+            release();
+            throw Error("the SQL statement is not a query");
+        }
+        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+            SQLWCHAR name[512] = {};
+            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            check(SQLDescribeColW(stmt, i, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits,
+                                  &nullable),
+                  SQL_HANDLE_STMT, stmt, "cannot describe the result");
+            ColumnInfo info;
+            info.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                           std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+            info.type = foldOdbcType(type);
+            info.size = size > SQLULEN(INT32_MAX) ? INT32_MAX : std::int32_t(size);
+            columns.push_back(info);
+            reads.push_back(odbcReadFor(info.type));
+        }
+    }
+
+    // Reads a value in chunks (wide text or bytes) into the arena; false for null.
+    bool readChunks(SQLUSMALLINT column, bool text) {
+        const SQLSMALLINT cType = text ? SQL_C_WCHAR : SQL_C_BINARY;
+        const SQLLEN room = kChunkBytes - (text ? SQLLEN(sizeof(char16_t)) : 0);  // wide text ends in a NUL
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, column, cType, chunk.data(), kChunkBytes, &indicator);
+            if (rc == SQL_NO_DATA) return true;
+            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            if (indicator == SQL_NULL_DATA) return false;
+            const bool more = indicator == SQL_NO_TOTAL || indicator > room;
+            const SQLLEN bytes = more ? room : indicator;
+            if (text) {
+                valuetext::appendUtf16(arena, chunk.data(), std::size_t(bytes) / sizeof(char16_t));
+            } else {
+                std::string hex;
+                valuetext::assignHex(hex, chunk.data(), std::size_t(bytes));
+                arena += hex;
+            }
+            if (!more || rc == SQL_SUCCESS) return true;
+        }
+    }
+
+    bool readValue(SQLUSMALLINT column, OdbcRead read) {
+        SQLLEN indicator = 0;
+        valuetext::NumberBuffer number;
+        switch (read) {
+            case OdbcRead::Bit: {
+                unsigned char bit = 0;
+                check(SQLGetData(stmt, column, SQL_C_BIT, &bit, sizeof bit, &indicator), SQL_HANDLE_STMT, stmt,
+                      "cannot read a value");
+                if (indicator == SQL_NULL_DATA) return false;
+                arena += bit ? valuetext::kTrue : valuetext::kFalse;
+                return true;
+            }
+            case OdbcRead::Integer: {
+                SQLBIGINT v = 0;
+                check(SQLGetData(stmt, column, SQL_C_SBIGINT, &v, sizeof v, &indicator), SQL_HANDLE_STMT, stmt,
+                      "cannot read a value");
+                if (indicator == SQL_NULL_DATA) return false;
+                arena += valuetext::formatInteger(v, number);
+                return true;
+            }
+            case OdbcRead::Floating: {
+                double v = 0;
+                check(SQLGetData(stmt, column, SQL_C_DOUBLE, &v, sizeof v, &indicator), SQL_HANDLE_STMT, stmt,
+                      "cannot read a value");
+                if (indicator == SQL_NULL_DATA) return false;
+                arena += valuetext::formatDouble(v, number);
+                return true;
+            }
+            case OdbcRead::Binary: return readChunks(column, false);
+            case OdbcRead::Text: return readChunks(column, true);
+        }
+        return false;
+    }
+
+    // Fetches the next row into the store; false when the driver has no more.
+    bool fetchOne() {
+        if (complete) return false;
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (rc == SQL_NO_DATA) {
+            complete = true;
+            release();
+            return false;
+        }
+        check(rc, SQL_HANDLE_STMT, stmt, "cannot fetch a row");
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            Cell cell;
+            cell.offset = arena.size();
+            if (readValue(SQLUSMALLINT(i + 1), reads[i])) cell.size = std::uint32_t(arena.size() - cell.offset);
+            cells.push_back(cell);
+        }
+        ++fetched;
+        return true;
+    }
+
+    // Makes row `index` available; false when the result has fewer rows.
+    bool have(std::int64_t index) {
+        while (fetched <= index)
+            if (!fetchOne()) return false;
+        return true;
+    }
+
+    void moveTo(std::int64_t index) {
+        row = index;
+        position = index >= 0 && have(index) ? Position::OnRow : Position::AfterLast;
+    }
+};
+
+RdoResultset::RdoResultset(const QString& connectionString, const QString& sql, QObject* parent)
+    : ResultSet(parent), d(std::make_unique<Private>()) {
+    d->connection = connectionString;
+    d->open(sql);
+    d->moveTo(0);
+}
+
+RdoResultset::~RdoResultset() = default;
+
+void RdoResultset::MoveLast() {
+    while (d->fetchOne()) {
+    }
+    d->moveTo(d->fetched - 1);
+}
+
+void RdoResultset::MoveFirst() { d->moveTo(0); }
+
+void RdoResultset::MoveNext() {
+    if (d->position == Position::AfterLast) throw Error("no current row");
+    d->moveTo(d->row + 1);
+}
+
+bool RdoResultset::Eof() const { return d->position == Position::AfterLast; }
+
+std::int32_t RdoResultset::RowCount() {
+    const std::int64_t n = rowCount();
+    if (n > INT32_MAX) throw Error("more rows than a 32-bit count can hold: " + std::to_string(n));
+    return static_cast<std::int32_t>(n);
+}
+
+QString RdoResultset::Connect() const { return maskPassword(d->connection); }
+
+std::int64_t RdoResultset::rowCount() { return d->fetched; }
+
+int RdoResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
+
+const ColumnInfo& RdoResultset::columnInfo(int index) const {
+    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    return d->columns[std::size_t(index)];
+}
+
+CellValue RdoResultset::value(int index) {
+    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    if (d->position == Position::AfterLast) throw Error("no current row");
+    const Cell& cell = d->cells[std::size_t(d->row) * d->columns.size() + std::size_t(index)];
+    if (cell.size == kNull) return {};
+    return {false, std::string_view(d->arena).substr(cell.offset, cell.size)};
+}
+
+}  // namespace velmora::platform

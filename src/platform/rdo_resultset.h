@@ -1,0 +1,62 @@
+#pragma once
+// An RDO-kind result set over ODBC (unixODBC), for any driver: PostgreSQL's psqlODBC, the
+// SQLite ODBC driver, ...
+//
+//   RdoResultset rs("Driver={PostgreSQL Unicode};Server=...;Pwd=...;BoolsAsChar=0;",
+//                   "SELECT * FROM sales");                       // throws platform::Error
+//   rs.MoveLast(); auto n = rs.RowCount(); rs.MoveFirst();
+//   while (!rs.Eof()) { rs.rdoColumns().Item(0).Value(); rs.MoveNext(); }
+//
+// Counting. Drivers differ in what SQLRowCount says after a SELECT (the SQLite driver answers
+// 0), so the count is always taken on the client: rows are fetched forward once, as the walk
+// or MoveLast needs them, into a compact in-memory store of their text forms. MoveLast
+// fetches the rest; MoveFirst and the walk read the store, so every walk sees the same rows.
+// When the last row has been fetched the statement and the connection are released.
+//
+// Types. columnInfo(i).type is the driver's SQL type code folded by foldOdbcType(); size is the
+// column size the driver reports.
+//
+// Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integer types as
+// decimal, floating types as "%.15G", binary types as upper-case hex, everything else (text,
+// numeric/decimal, dates and times) as the driver's text read as wide characters and
+// converted to UTF-8 (U+0000 and broken surrogates become U+FFFD).
+//
+// Failures (connecting, the SQL, a fetch, e.g. a connection lost) raise platform::Error with
+// the driver's diagnostics. Passwords of the connection string never appear in them.
+#include "platform/resultset.h"
+
+#include <memory>
+
+namespace velmora::platform {
+
+class RdoResultset : public ResultSet {
+    Q_OBJECT
+public:
+    // Connects with `connectionString` (no prompting), runs `sql` and stands on the first row.
+    RdoResultset(const QString& connectionString, const QString& sql, QObject* parent = nullptr);
+    ~RdoResultset() override;
+
+    Kind kind() const override { return Kind::Rdo; }
+
+    void MoveLast() override;
+    void MoveFirst() override;
+    void MoveNext() override;
+    bool Eof() const override;
+
+    // Rows fetched so far; the full count once MoveLast has run. Throws beyond the 32-bit range.
+    std::int32_t RowCount();
+    Columns rdoColumns() { return columns(); }
+    // The connection string with passwords masked, fit for titles and logs.
+    QString Connect() const;
+
+    std::int64_t rowCount() override;
+    int columnCount() const override;
+    const ColumnInfo& columnInfo(int index) const override;
+    CellValue value(int index) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> const d;
+};
+
+}  // namespace velmora::platform

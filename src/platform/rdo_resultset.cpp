@@ -27,6 +27,15 @@ struct Cell {
 
 const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
 
+// Length of a wide text a driver wrote: up to the reported length, but never past the first
+// NUL (the SQLite driver reports names' UTF-8 byte counts) nor the buffer.
+std::size_t wideLength(const SQLWCHAR* text, SQLSMALLINT reported, std::size_t capacity) {
+    const std::size_t limit = std::min<std::size_t>(std::size_t(std::max<SQLSMALLINT>(reported, 0)), capacity - 1);
+    std::size_t n = 0;
+    while (n < limit && text[n] != 0) ++n;
+    return n;
+}
+
 // Every diagnostic record of a handle as "[SQLSTATE] message", joined by "; ".
 std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     std::string out;
@@ -42,8 +51,8 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
         out += '[';
         valuetext::appendUtf16(out, reinterpret_cast<const char16_t*>(state), 5);
         out += "] ";
-        const auto units = std::min<std::size_t>(std::size_t(std::max<SQLSMALLINT>(length, 0)), std::size(message) - 1);
-        valuetext::appendUtf16(out, reinterpret_cast<const char16_t*>(message), units);
+        valuetext::appendUtf16(out, reinterpret_cast<const char16_t*>(message),
+                               wideLength(message, length, std::size(message)));
     }
     return out.empty() ? std::string("the ODBC driver reported a failure without a message") : out;
 }
@@ -74,7 +83,10 @@ struct RdoResultset::Private {
 
     void release() {
         if (stmt) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        if (connected) SQLDisconnect(dbc);
+        if (connected) {
+            SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);  // undo whatever the statement may have written
+            SQLDisconnect(dbc);
+        }
         if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
         stmt = SQL_NULL_HSTMT;
@@ -106,6 +118,9 @@ struct RdoResultset::Private {
                                 nullptr, SQL_DRIVER_NOPROMPT),
               SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
+        // Read-only by construction: the statement runs in a transaction that is always rolled
+        // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
+        SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
         const SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
         if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt, "SQL failed");
@@ -125,7 +140,7 @@ struct RdoResultset::Private {
                   SQL_HANDLE_STMT, stmt, "cannot describe the result");
             ColumnInfo info;
             info.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
-                                           std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+                                           qsizetype(wideLength(name, nameLength, std::size(name))));
             info.type = foldOdbcType(type);
             info.size = size > SQLULEN(INT32_MAX) ? INT32_MAX : std::int32_t(size);
             columns.push_back(info);

@@ -13,6 +13,10 @@
 // fetches the rest; MoveFirst and the walk read the store, so every walk sees the same rows.
 // When the last row has been fetched the statement and the connection are released.
 //
+// Read-only. The statement runs with auto-commit off and its transaction is rolled back when
+// the result set is released, so even a statement that writes leaves the data as it was (for
+// drivers with transactions). A statement without a result (UPDATE, DDL) is refused.
+//
 // Types. columnInfo(i).type is the driver's SQL type code folded by foldOdbcType(); size is the
 // column size the driver reports.
 //

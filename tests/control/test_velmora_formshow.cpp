@@ -1,9 +1,11 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
 #include "control/velmora.h"
 #include "fake_result_sets.h"
+#include "platform/dao_recordset.h"
 #include "preview/preview_window.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
+#include "support/sqlite_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -70,6 +72,19 @@ TEST_F(FormShowTest, RdoKind) {
     EXPECT_EQ(printState().strSetKind, QStringLiteral("RDO"));
     EXPECT_EQ(printState().objRdoSet.data(), &set);
     EXPECT_EQ(printState().objDaoSet.data(), nullptr);
+}
+
+TEST_F(FormShowTest, RealSqliteRecordsetIsDao) {
+    testing::SqliteFixture db("CREATE TABLE 职工(编号 INTEGER, 姓名 VARCHAR(8)); INSERT INTO 职工 VALUES(1, '张三');");
+    platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM 职工"));
+    Velmora control;
+    control.setDyReslutset(&set);
+    control.setStrBgBT(QStringLiteral("职工名册"));
+    formShow(control);
+    EXPECT_EQ(printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(printState().objDaoSet.data(), &set);
+    EXPECT_EQ(printState().strTitle, QStringLiteral("职工名册"));
+    EXPECT_NE(windowSlots().打印.data(), nullptr);
 }
 
 TEST_F(FormShowTest, DaoKindKeepsTheEarlierRdoReference) {

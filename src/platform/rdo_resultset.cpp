@@ -208,6 +208,7 @@ struct RdoResultset::Private {
     // Fetches the next row into the store; false when the driver has no more.
     bool fetchOne() {
         if (complete) return false;
+        if (!stmt) throw Error("no more rows can be read: the connection was closed after an earlier failure");
         const SQLRETURN rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA) {
             complete = true;

@@ -2,9 +2,14 @@
 
 #include "support/sqlite_fixture.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <optional>
 
 using namespace velmora::platform;
@@ -107,15 +112,31 @@ TEST(DaoValues, NullsInEveryKindOfColumnAcrossRows) {
 }
 
 TEST(DaoValues, RealFormDoesNotFollowTheCLocale) {
-    const char* old = setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    // Any locale with a decimal comma that is installed; the check is meaningful only then.
-    const bool comma = setlocale(LC_NUMERIC, "de_DE.UTF-8") || setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    SqliteFixture db("CREATE TABLE t(v DOUBLE); INSERT INTO t VALUES(1.5);");
+    // A German locale (decimal comma) compiled into a private directory: printf would write "1,5".
+    QTemporaryDir locales;
+    ASSERT_TRUE(locales.isValid());
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
+    if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit ||
+        !QFile::exists(locales.filePath("de_DE.UTF-8")))
+        GTEST_SKIP() << "localedef could not compile de_DE.UTF-8: " << localedef.readAllStandardError().toStdString();
+    const QByteArray oldLocpath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", locales.path().toLocal8Bit());
+    const std::string saved = setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.15G", 1.5);
+    SqliteFixture db("CREATE TABLE t(v DOUBLE); INSERT INTO t VALUES(1.5), (-2.25E-10);");
     DaoRecordset rs(db.path(), "SELECT v FROM t");
-    EXPECT_EQ(rs.value(0).text, "1.5");
+    const std::string first(rs.value(0).text);
+    rs.MoveNext();
+    const std::string second(rs.value(0).text);
     setlocale(LC_NUMERIC, saved.c_str());
-    if (!comma) GTEST_SKIP() << "no decimal-comma locale installed; checked in the C locale only";
+    if (oldLocpath.isNull()) qunsetenv("LOCPATH");
+    else qputenv("LOCPATH", oldLocpath);
+    EXPECT_STREQ(printed, "1,5");  // the locale really has a decimal comma
+    EXPECT_EQ(first, "1.5");
+    EXPECT_EQ(second, "-2.25E-10");
 }
 
 }  // namespace

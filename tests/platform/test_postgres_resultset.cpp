@@ -138,3 +138,25 @@ TEST_F(Postgres, SqlErrorCarriesTheServersMessageAndWritesAreUndone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Postgres, ConnectionLostMidWalkIsReportedAndLaterMovesFailToo) {
+    pg->exec("DROP TABLE IF EXISTS 大表; CREATE TABLE 大表(n int4);"
+             "INSERT INTO 大表 SELECT generate_series(1, 2000);");
+    // A server-side cursor fetched ten rows at a time, so most rows are still on the server.
+    RdoResultset rs(pg->connectionString() + "UseDeclareFetch=1;Fetch=10;", "SELECT n FROM 大表 ORDER BY n");
+    EXPECT_EQ(rs.value(0).text, "1");
+    pg->exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+             " WHERE datname = current_database() AND pid <> pg_backend_pid();");
+    try {
+        rs.MoveLast();
+        FAIL() << "the walk went on without its connection";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot fetch a row"));
+        EXPECT_THAT(e.what(), Not(HasSubstr(pg->password().toStdString())));
+    }
+    EXPECT_THROW(rs.MoveLast(), Error);
+}
+
+}  // namespace

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Builds Velmora and runs its main job on the bundled sample database.
+# Builds Velmora and runs its main job on the bundled sample database: prints the sample table's
+# lines, saves a picture of the preview, prints the table to sample.pdf, and opens the demo when a
+# display is present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake --preset default -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset default -j "$(nproc)"
+cmake --preset app >/dev/null
+cmake --build --preset app -j "$(nproc)"
 
-bin=build/default/apps
-if [[ -x $bin/velmora-print ]]; then
-  db=build/default/examples/sample.db
-  QT_QPA_PLATFORM=offscreen $bin/velmora-print --sqlite "$db" --sql "SELECT * FROM 商品销售" --title "商品销售表" --seq --lines
-else
-  echo "velmora-print is not built yet."
+bin=build/app/apps
+db=build/app/examples/sample.db
+query="SELECT * FROM 商品销售"
+common=(--sqlite "$db" --sql "$query" --title "商品销售表" --seq --style 2)
+
+QT_QPA_PLATFORM=offscreen "$bin/velmora-print" "${common[@]}" --lines \
+  --preview-png build/app/sample-preview.png
+rm -f sample.pdf
+QT_QPA_PLATFORM=offscreen "$bin/velmora-print" "${common[@]}" --pdf sample.pdf --answers yes 2>/dev/null
+echo
+echo "Preview picture: $(pwd)/build/app/sample-preview.png"
+echo "Printed table:   $(pwd)/sample.pdf ($(pdfinfo sample.pdf 2>/dev/null | awk '/^Pages/{print $2}') pages)"
+
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -z "${CI:-}" ]]; then
+  echo "Opening velmora-demo…"
+  "$bin/velmora-demo" "$db" &
 fi

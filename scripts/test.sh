@@ -11,7 +11,7 @@ jobs=$(nproc)
 
 for preset in "${presets[@]}"; do
   echo "=== preset $preset ==="
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   export QT_QPA_PLATFORM=offscreen
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0"

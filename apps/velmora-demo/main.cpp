@@ -1,0 +1,19 @@
+// velmora-demo: a small database front-end that embeds the Velmora control.
+#include "demo_window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("velmora-demo");
+    // The sample database is built next to the programs' build tree; an argument overrides it.
+    QString sample = QCoreApplication::applicationDirPath() + "/../examples/sample.db";
+    if (argc > 1) sample = QString::fromLocal8Bit(argv[1]);
+    DemoWindow window(QFileInfo(sample).absoluteFilePath());
+    window.resize(720, 520);
+    window.show();
+    return app.exec();
+}

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -100,11 +101,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+        // With repetitions the median stands for the benchmark; otherwise its single run.
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                perIteration[name] = run.GetAdjustedRealTime();
+                fromMedian.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !fromMedian.count(name))
+                perIteration[name] = run.GetAdjustedRealTime();
+        }
     }
     std::map<std::string, double> perIteration;
+    std::set<std::string> fromMedian;
 };
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(FormShowTest, RdoKind) {
     EXPECT_EQ(printState().objDaoSet.data(), nullptr);
 }
 
-TEST_F(FormShowTest, RealSqliteRecordsetIsDao) {
+TEST_F(FormShowTest, RealSqliteRecordsetIsDaoAndLoads) {
     testing::SqliteFixture db("CREATE TABLE 职工(编号 INTEGER, 姓名 VARCHAR(8)); INSERT INTO 职工 VALUES(1, '张三');");
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM 职工"));
     Velmora control;
@@ -85,6 +85,8 @@ TEST_F(FormShowTest, RealSqliteRecordsetIsDao) {
     EXPECT_EQ(printState().objDaoSet.data(), &set);
     EXPECT_EQ(printState().strTitle, QStringLiteral("职工名册"));
     EXPECT_NE(windowSlots().打印.data(), nullptr);
+    EXPECT_TRUE(set.Eof()) << "the window read every record";
+    for (const auto& m : ui->shown) ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
 }
 
 TEST_F(FormShowTest, DaoKindKeepsTheEarlierRdoReference) {

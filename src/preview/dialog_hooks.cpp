@@ -25,6 +25,9 @@ WindowHook setFontSettingsHook(WindowHook hook) { return swap(hooks().font, std:
 WindowHook setPrintHook(WindowHook hook) { return swap(hooks().print, std::move(hook)); }
 WindowHook setPrintSettingsHook(WindowHook hook) { return swap(hooks().settings, std::move(hook)); }
 
+bool hasPrintHook() { return bool(hooks().print); }
+bool hasPrintSettingsHook() { return bool(hooks().settings); }
+
 void openFontSettings(PreviewWindow& window) { run(hooks().font, window); }
 void runPrintCommand(PreviewWindow& window) { run(hooks().print, window); }
 void runPrintSettings(PreviewWindow& window) { run(hooks().settings, window); }

@@ -1,7 +1,7 @@
 #pragma once
 // Where the preview window's buttons hand over to the other windows: the font settings dialog,
-// the print command and the print settings dialog. Each subsystem installs its entry point; until
-// one does, the button does nothing.
+// the print command and the print settings dialog. The font dialog installs its entry point; the
+// print buttons call the print command unless a hook stands in for it.
 #include "platform/resultset.h"
 
 #include <QString>
@@ -25,6 +25,8 @@ WindowHook setPrintSettingsHook(WindowHook hook);
 
 // 字 体: shows the font settings dialog without waiting (the window is already hidden).
 void openFontSettings(PreviewWindow& window);
+bool hasPrintHook();
+bool hasPrintSettingsHook();
 // 打 印: the print command (settings dialog, then the print job).
 void runPrintCommand(PreviewWindow& window);
 // 打印设置: the print settings dialog alone.

@@ -13,6 +13,7 @@
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
+#include "printing/print_command.h"
 
 
 #include <QApplication>
@@ -445,8 +446,19 @@ void PreviewWindow::cmd字体_Click() {
     hide();
     preview::openFontSettings(*this);
 }
-void PreviewWindow::cmd打印_Click() { preview::runPrintCommand(*this); }
-void PreviewWindow::cmd设置_Click() { preview::runPrintSettings(*this); }
+// The print buttons go to the print command unless a hook stands in for it (velmora-print, tests).
+void PreviewWindow::cmd打印_Click() {
+    if (preview::hasPrintHook())
+        preview::runPrintCommand(*this);
+    else
+        printing::cmd打印_Click(printing::jobInputOf(*this), this);
+}
+void PreviewWindow::cmd设置_Click() {
+    if (preview::hasPrintSettingsHook())
+        preview::runPrintSettings(*this);
+    else
+        printing::cmd设置_Click(this);
+}
 void PreviewWindow::cmd纸张_Click() {
     printing::choosePaperForWindow(this, [this] { Form_Resize(); });
 }

@@ -6,6 +6,7 @@
 #include "preview/dialog_hooks.h"
 #include "preview/preview_window.h"
 #include "platform/dao_recordset.h"
+#include "printing/print_command.h"
 #include "support/recording_printer.h"
 #include "support/sqlite_fixture.h"
 #include "support/scripted_ui.h"
@@ -429,6 +430,19 @@ TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(w->isVisible());
     preview::setFontSettingsHook(previous);
+}
+
+TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {
+    int shown = 0;
+    auto previous = printing::setSettingsDialogRunner([&](QWidget*) {
+        ++shown;
+        printState().intSetupOK = kFalse;  // closed without 确 定: nothing is printed
+    });
+    auto* w = open("DAO", 5);
+    QTest::mouseClick(w->cmd打印, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(printer->documentsSent(), 0);
+    printing::setSettingsDialogRunner(previous);
 }
 
 TEST_F(PreviewWindowTest, ASecondOpenBringsTheSameWindowForward) {

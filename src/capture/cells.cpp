@@ -23,17 +23,15 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
         ++pos;
         return 0xFFFD;
     }
-    if (pos + extra >= text.size()) {  // truncated sequence at the end of the text
-        ++pos;
-        return 0xFFFD;
-    }
+    // A sequence cut short by the end of the text or by a byte that does not continue it is
+    // one replacement character covering the bytes read so far (the maximal invalid subpart),
+    // so a prefix cut after any character decodes to the same characters as the whole text.
     for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(pos + k);
-        if ((b & 0xC0) != 0x80) {
+        if (pos + k >= text.size() || (byte(pos + k) & 0xC0) != 0x80) {
             pos += k;
             return 0xFFFD;
         }
-        cp = (cp << 6) | (b & 0x3F);
+        cp = (cp << 6) | (byte(pos + k) & 0x3F);
     }
     pos += extra + 1;
     return cp;

@@ -8,7 +8,8 @@
 
 namespace velmora::capture {
 
-// Decodes the code point at `pos` and advances `pos` past it. Invalid bytes decode as U+FFFD.
+// Decodes the code point at `pos` and advances `pos` past it. An invalid byte, or a sequence cut
+// short (by the end or by a byte that does not continue it), decodes as one U+FFFD.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 
 inline bool isWide(char32_t c) { return c > 128; }

@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // ° is U+00B0, above 128: two cells by the table's rule even though fonts draw it narrow
                       CellCase{"degree", "25°C", 4, 5}, CellCase{"empty", "", 0, 0},
                       // a truncated sequence and a stray continuation byte each count as one replacement
-                      CellCase{"invalid", "a\xE4\xB8", 3, 5}, CellCase{"stray", "\x80x", 2, 3}),
+                      CellCase{"invalid", "a\xE4\xB8", 2, 3}, CellCase{"stray", "\x80x", 2, 3},
+                      CellCase{"brokenInside", "\xE4\xB8x", 2, 3}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Cells, LeftAndDropCutAtCharacterBoundaries) {

@@ -80,20 +80,6 @@ void appendSection(std::string& out, const Section& s, std::string_view text, bo
 
 }  // namespace
 
-void appendBlanks(std::string& out, std::size_t count) { out.append(count, ' '); }
-
-void appendRightAligned(std::string& out, std::string_view text, std::size_t positions) {
-    const std::size_t L = measure(text).chars;
-    if (L < positions) appendBlanks(out, positions - L);
-    out += text;
-}
-
-void appendLeftAligned(std::string& out, std::string_view text, std::size_t positions) {
-    const std::size_t L = measure(text).chars;
-    out += text;
-    if (L < positions) appendBlanks(out, positions - L);
-}
-
 void appendFormatted(std::string& out, std::string_view text, std::string_view tmpl) {
     if (tmpl.empty()) {
         out += text;
@@ -123,37 +109,31 @@ std::string formatCell(std::string_view text, std::string_view tmpl) {
 
 void appendFitted(std::string& out, std::string_view text, std::size_t width) {
     if (width == 0) return;
-    std::size_t used = 0;   // cells of the characters scanned so far
-    std::size_t count = 0;  // characters scanned so far (p - 1)
-    std::size_t pos = 0;    // byte offset of character p
-    std::size_t real = 0;   // characters of the text scanned so far
-    for (;;) {
-        const bool atEnd = pos >= text.size();
+    std::size_t used = 0;  // cells of the characters before position pos
+    for (std::size_t pos = 0; pos < text.size();) {
         std::size_t next = pos;
-        const char32_t c = atEnd ? 0 : nextCodePoint(text, next);
-        if (!atEnd && (c == U'\t' || c == U'\n' || c == U'\r')) {
+        const char32_t c = nextCodePoint(text, next);
+        if (c == U'\t' || c == U'\n' || c == U'\r') {
             appendBlanks(out, width - used);
             out += text.substr(0, pos);
             return;
         }
-        used += (!atEnd && isWide(c)) ? 2 : 1;
+        used += isWide(c) ? 2 : 1;
         if (used == width) {
-            // the first p characters right-aligned in p positions
-            const std::size_t p = count + 1;
-            if (p > real + (atEnd ? 0 : 1)) appendBlanks(out, p - real);
             out += text.substr(0, next);
             return;
         }
         if (used == width + 1) {
-            // a wide character that no longer fits: the first p - 1 characters in p positions
+            // a wide character that no longer fits: one leading blank more instead
             out += ' ';
             out += text.substr(0, pos);
             return;
         }
-        ++count;
-        if (!atEnd) ++real;
         pos = next;
     }
+    // Past the end every empty position counts one cell: the whole text, right-aligned.
+    appendBlanks(out, width - used);
+    out += text;
 }
 
 std::string fitCell(std::string_view text, std::size_t width) {

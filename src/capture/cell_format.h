@@ -13,6 +13,8 @@
 //            no sign is shown. A text that is not a number is right-aligned in the width of
 //            the first section (a null's single blank gives blanks, not a false).
 //   ""       no template: the text as it is
+#include "capture/cells.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,11 +24,24 @@ namespace velmora::capture {
 void appendFormatted(std::string& out, std::string_view text, std::string_view tmpl);
 std::string formatCell(std::string_view text, std::string_view tmpl);
 
+inline void appendBlanks(std::string& out, std::size_t count) { out.append(count, ' '); }
 // The text in a run of `positions` "@": blanks first, then the text (whole when longer).
-void appendRightAligned(std::string& out, std::string_view text, std::size_t positions);
+// `chars`: the text's number of characters, when the caller has counted them.
+inline void appendRightAligned(std::string& out, std::string_view text, std::size_t positions, std::size_t chars) {
+    if (chars < positions) appendBlanks(out, positions - chars);
+    out += text;
+}
+inline void appendRightAligned(std::string& out, std::string_view text, std::size_t positions) {
+    appendRightAligned(out, text, positions, measure(text).chars);
+}
 // The same with "!" in front: the text, then blanks.
-void appendLeftAligned(std::string& out, std::string_view text, std::size_t positions);
-void appendBlanks(std::string& out, std::size_t count);
+inline void appendLeftAligned(std::string& out, std::string_view text, std::size_t positions, std::size_t chars) {
+    out += text;
+    if (chars < positions) appendBlanks(out, positions - chars);
+}
+inline void appendLeftAligned(std::string& out, std::string_view text, std::size_t positions) {
+    appendLeftAligned(out, text, positions, measure(text).chars);
+}
 
 // Fits a text into exactly `width` cells: cut at its first tab, line feed or carriage return
 // and at the width, right-aligned, one leading blank more where a wide character would stick

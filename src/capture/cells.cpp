@@ -1,8 +1,10 @@
 #include "capture/cells.h"
 
+#include <cstring>
+
 namespace velmora::capture {
 
-char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
+char32_t nextCodePointSlow(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
     int extra = 0;
@@ -60,6 +62,11 @@ std::size_t wideCount(std::string_view text) {
 
 TextMeasure measure(std::string_view text) {
     std::size_t pos = 0;
+    // plain ASCII eight bytes at a time, then byte by byte up to the first other character
+    for (std::uint64_t word; pos + 8 <= text.size(); pos += 8) {
+        std::memcpy(&word, text.data() + pos, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
     while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
     TextMeasure m{pos, 0};
     while (pos < text.size()) {

@@ -10,7 +10,24 @@ namespace velmora::capture {
 
 // Decodes the code point at `pos` and advances `pos` past it. An invalid byte, or a sequence cut
 // short (by the end or by a byte that does not continue it), decodes as one U+FFFD.
-char32_t nextCodePoint(std::string_view text, std::size_t& pos);
+char32_t nextCodePointSlow(std::string_view text, std::size_t& pos);
+inline char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    // Chinese characters and box-drawing characters: three bytes
+    if ((lead & 0xF0) == 0xE0 && pos + 2 < text.size()) {
+        const auto b1 = static_cast<unsigned char>(text[pos + 1]);
+        const auto b2 = static_cast<unsigned char>(text[pos + 2]);
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            pos += 3;
+            return (char32_t(lead & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | char32_t(b2 & 0x3F);
+        }
+    }
+    return nextCodePointSlow(text, pos);
+}
 
 inline bool isWide(char32_t c) { return c > 128; }
 

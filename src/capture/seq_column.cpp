@@ -8,23 +8,15 @@
 namespace velmora::capture {
 namespace {
 
-std::string withFirstCharReplaced(std::string_view line, std::string_view start) {
-    std::string out(start);
-    out += dropChars(line, 1);
-    return out;
+// The line with its first `dropped` characters replaced by `start`, changed in place.
+void replaceStart(std::string& line, std::size_t dropped, std::string_view start) {
+    line.replace(0, byteOffsetOfChar(line, dropped), start);
 }
 
-std::string withStart(std::string_view start, std::string_view line, std::size_t dropped) {
-    std::string out(start);
-    out += dropChars(line, dropped);
-    return out;
-}
-
-std::string numberedRow(std::string_view line, std::int64_t number) {
-    std::string out(lines::kRow);
-    appendSeqNumber(out, number);
-    out += dropChars(line, 1);
-    return out;
+void numberRow(std::string& line, std::int64_t number) {
+    std::string prefix(lines::kRow);
+    appendSeqNumber(prefix, number);
+    replaceStart(line, 1, prefix);
 }
 
 // Characters of a row's number column: the border, the blanks and digits, the separator
@@ -73,11 +65,11 @@ void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue&
     const auto bottom = std::size_t(table.intLine);
     const std::size_t last = bottom - 1;  // the last row or the totals line, when 6 or more
     if (seqNo) {
-        L[3] = withFirstCharReplaced(L[3], lines::kSeqTop);
-        L[4] = withFirstCharReplaced(L[4], lines::kSeqHead);
-        L[5] = withFirstCharReplaced(L[5], lines::kSeqMid);
-        L[bottom] = withFirstCharReplaced(L[bottom], lines::kSeqBottom);
-        for (std::size_t i = 6; i + 1 < bottom; ++i) L[i] = numberedRow(L[i], std::int64_t(i) - 5);
+        replaceStart(L[3], 1, lines::kSeqTop);
+        replaceStart(L[4], 1, lines::kSeqHead);
+        replaceStart(L[5], 1, lines::kSeqMid);
+        replaceStart(L[bottom], 1, lines::kSeqBottom);
+        for (std::size_t i = 6; i + 1 < bottom; ++i) numberRow(L[i], std::int64_t(i) - 5);
         if (last < 6) return;
         if (totals) {
             const Separator sep = findSeparator(L[last], 2);  // after the left border
@@ -88,14 +80,14 @@ void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue&
             out += dropChars(L[last], sep.pos - 1);
             L[last] = std::move(out);
         } else {
-            L[last] = numberedRow(L[last], std::int64_t(last) - 5);
+            numberRow(L[last], std::int64_t(last) - 5);
         }
     } else {
-        L[3] = withStart(lines::kTopLeft, L[3], 4);
-        L[4] = withStart(lines::kRow, L[4], 4);
-        L[5] = withStart(lines::kMidLeft, L[5], 4);
-        L[bottom] = withStart(lines::kBottomLeft, L[bottom], 4);
-        for (std::size_t i = 6; i + 1 < bottom; ++i) L[i] = withStart(lines::kRow, L[i], numberColumnChars(L[i]));
+        replaceStart(L[3], 4, lines::kTopLeft);
+        replaceStart(L[4], 4, lines::kRow);
+        replaceStart(L[5], 4, lines::kMidLeft);
+        replaceStart(L[bottom], 4, lines::kBottomLeft);
+        for (std::size_t i = 6; i + 1 < bottom; ++i) replaceStart(L[i], numberColumnChars(L[i]), lines::kRow);
         if (last < 6) return;
         if (totals) {
             const Separator sep = findSeparator(L[last], 5);
@@ -105,7 +97,7 @@ void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue&
             out += dropChars(L[last], sep.pos);
             L[last] = std::move(out);
         } else {
-            L[last] = withStart(lines::kRow, L[last], numberColumnChars(L[last]));
+            replaceStart(L[last], numberColumnChars(L[last]), lines::kRow);
         }
     }
 }

@@ -36,7 +36,10 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
     }
     switch (c.placing) {
     case Placing::Boolean:
-        if (const auto n = textAsNumber(v.text)) row += *n < 0 ? b.trueText : b.falseText;
+        // the result sets' own forms first: "-1" true, "0" false
+        if (v.text == "-1") row += b.trueText;
+        else if (v.text == "0") row += b.falseText;
+        else if (const auto n = textAsNumber(v.text)) row += *n < 0 ? b.trueText : b.falseText;
         else appendRightAligned(row, v.text, c.width);
         break;
     case Placing::LeftAligned: {
@@ -44,7 +47,7 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
         if (m.wide > c.width)
             throw BuildError("a value of column \"" + c.name + "\" has " + std::to_string(m.wide) +
                              " wide characters, more than the column's " + std::to_string(c.width) + " cells");
-        appendLeftAligned(row, v.text, c.width - m.wide);
+        appendLeftAligned(row, v.text, c.width - m.wide, m.chars);
         break;
     }
     case Placing::Fitted:

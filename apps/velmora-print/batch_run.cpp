@@ -7,7 +7,6 @@
 #include "platform/error.h"
 #include "platform/printer.h"
 #include "platform/rdo_resultset.h"
-#include "preview/page_layout.h"
 #include "preview/preview_window.h"
 #include "printing/print_command.h"
 #include "printing/print_settings_dialog.h"
@@ -69,10 +68,7 @@ void writeLines(const PreviewWindow& w) {
 }
 
 void writeLayout(PreviewWindow& w) {
-    // Measuring again with the same inputs gives the figures of the window's last layout.
-    const preview::PageLayout l = preview::computeLayout(
-        platform::printer(), printState(),
-        {w.selectedStyle(), w.table.intLine, w.table.strLines.at(5), w.outerWidthTwips()});
+    const preview::PageLayout& l = w.lastLayout;
     std::printf("hT=%d\nhD=%d\nhB=%d\nlonUsableH=%d\nlonRows1=%d\nlonRowsN=%d\nintPages=%d\n", l.hT, l.hD, l.hB,
                 w.lonUsableH, w.lonRows1, w.lonRowsN, printState().intPages);
     std::printf("Label4(1)=%s\nstrIndent=%d\n", l.pagesCaption.toUtf8().constData(), int(w.strIndent.size()));
@@ -117,7 +113,8 @@ int printTable(PreviewWindow& w, const Options& o) {
         return 1;
     }
     printing::setSettingsDialogRunner(dialogAnswers(o));
-    const printing::PrintResult result = printing::cmd打印_Click(printing::jobInputOf(w), &w);
+    w.cmd打印_Click();
+    const printing::PrintResult& result = w.lastPrint;
     printing::setSettingsDialogRunner({});
     if (result.outcome == printing::PrintOutcome::NotConfirmed) {
         fail("the print settings were refused (see the message above)");

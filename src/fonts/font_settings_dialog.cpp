@@ -6,7 +6,6 @@
 #include "platform/error.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
-#include "preview/dialog_hooks.h"
 #include "preview/preview_window.h"
 
 #include <QCloseEvent>
@@ -59,12 +58,6 @@ constexpr FontFrame kFrames[] = {
     {"日期", 0x0000FFFF, 1365, 0x00F0FFFF, 0, {11, 9, 7}},
     {"表格", 0x0000FF00, 2565, 0x00F0FFF0, 15, {17, 15, 13}},
 };
-
-// The dialog opens the chooser from the preview window's 字 体 button.
-[[maybe_unused]] const bool kHookInstalled = [] {
-    preview::setFontSettingsHook([](PreviewWindow& window) { FontSettingsDialog::open(&window); });
-    return true;
-}();
 
 }  // namespace
 

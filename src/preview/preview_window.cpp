@@ -10,9 +10,10 @@
 #include "platform/ui.h"
 #include "platform/up_down.h"
 #include "platform/canvas.h"
-#include "preview/dialog_hooks.h"
+#include "preview/table_builder_seam.h"
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
+#include "fonts/font_settings_dialog.h"
 #include "printing/print_command.h"
 
 
@@ -204,21 +205,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
     Frame8->hide();
     Label5 = label(Frame8, "Label5", QStringLiteral("左边距"), {90, 300, 540, 240}, 9);
 
-    // The totals panel; its places and behaviour belong to the totals.
-    Frame5 = new QGroupBox(this);
-    named(Frame5, "Frame5");
-    Label3 = new QLabel(Frame5);
-    named(Label3, "Label3");
-    List1 = new QListWidget(Frame5);
-    named(List1, "List1");
-    Label2 = new QLabel(Frame5);
-    named(Label2, "Label2");
-    cmd确认 = new QPushButton(Frame5);
-    named(cmd确认, "cmd确认");
-    Command2 = new QPushButton(this);
-    named(Command2, "Command2");
-    Frame5->hide();
-    Command2->hide();
+    setUpTotalsPanel();
 
     auto line = [&](const char* name, QFrame::Shape shape) {
         auto* l = new QFrame(this);
@@ -305,7 +292,7 @@ void PreviewWindow::Form_Load() {
         auto& prn = platform::printer();
         prn.setPageWidth(s.lonPaperW);
         prn.setPageHeight(s.lonPaperH);
-        s.bolFanfold = toFlag(prn.pageWidth() == 20992 && prn.pageHeight() == 16024);
+        s.bolFanfold = toFlag(printing::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
 
         bolReady = true;
         bolSumShown = false;
@@ -444,21 +431,10 @@ void PreviewWindow::Form_Unload() {
 
 void PreviewWindow::cmd字体_Click() {
     hide();
-    preview::openFontSettings(*this);
+    FontSettingsDialog::open(this);
 }
-// The print buttons go to the print command unless a hook stands in for it (velmora-print, tests).
-void PreviewWindow::cmd打印_Click() {
-    if (preview::hasPrintHook())
-        preview::runPrintCommand(*this);
-    else
-        printing::cmd打印_Click(printing::jobInputOf(*this), this);
-}
-void PreviewWindow::cmd设置_Click() {
-    if (preview::hasPrintSettingsHook())
-        preview::runPrintSettings(*this);
-    else
-        printing::cmd设置_Click(this);
-}
+void PreviewWindow::cmd打印_Click() { lastPrint = printing::cmd打印_Click(printing::jobInputOf(*this), this); }
+void PreviewWindow::cmd设置_Click() { printing::cmd设置_Click(this); }
 void PreviewWindow::cmd纸张_Click() {
     printing::choosePaperForWindow(this, [this] { Form_Resize(); });
 }

@@ -6,6 +6,8 @@
 // The controls are public members under their own names so that the dialogs, velmora-print and the
 // tests can drive them exactly as a user would. Handlers keep their event names.
 #include "capture/table_text.h"
+#include "preview/page_layout.h"
+#include "printing/print_job.h"
 
 #include <QWidget>
 
@@ -94,6 +96,10 @@ public:
     std::int32_t lonTopLine = 0;
     std::int32_t lonEndLine = 0;
     std::int32_t lonTableW = 0;
+    // The figures of the latest layout (heights, rows per page, caption), and how the latest print
+    // command ended.
+    preview::PageLayout lastLayout;
+    printing::PrintResult lastPrint;
 
     // The selected table style: the index of the checked Option1 button.
     int selectedStyle() const;
@@ -153,6 +159,9 @@ protected:
 
 private:
     void connectHandlers();
+    void setUpTotalsPanel();
+    // The result set of the print state's kind; throws platform::Error when the host released it.
+    platform::ResultSet& resultSet() const;
     void disableControls();
     void applyMode(bool simple);
     void loadTable();

@@ -115,6 +115,7 @@ void PreviewWindow::cmd预览_Click() {
     auto& s = printState();
     const preview::LayoutInput input{selectedStyle(), table.intLine, table.strLines[5], outerWidthTwips()};
     const preview::PageLayout layout = preview::computeLayout(platform::printer(), s, input);
+    lastLayout = layout;
 
     HScroll1->setVisible(layout.hScroll.visible);
     if (layout.hScroll.visible) {
@@ -362,8 +363,5 @@ void PreviewWindow::Option1_Click(int) {
 
 // The totals and the sequence-number column define these where they are built; until then the
 // boxes do nothing.
-__attribute__((weak)) void PreviewWindow::Check1_Click() {}
-__attribute__((weak)) void PreviewWindow::Check2_Click() {}
-__attribute__((weak)) void PreviewWindow::cmd确认_Click() {}
 
 }  // namespace velmora

@@ -16,6 +16,14 @@ namespace velmora::printing {
 inline constexpr std::int32_t kFanfoldWidth = 21000;
 inline constexpr std::int32_t kFanfoldHeight = 16032;
 
+// Whether a page size read back from the printer is the continuous paper size. Drivers round the
+// request down (to 20992 x 16024 on the impact printers of old); a device that keeps the request
+// reads back 21000 x 16032 exactly. Both, and anything between, count.
+constexpr bool holdsContinuousPaper(std::int32_t width, std::int32_t height) {
+    return width >= kFanfoldWidth - 8 && width <= kFanfoldWidth && height >= kFanfoldHeight - 8 &&
+           height <= kFanfoldHeight;
+}
+
 // "是否为连续纸张（窄行、宽行齿孔打印纸）？" + two line feeds + the advice.
 QString paperQuestion();
 // Asks the question (question icon, Yes/No), stores the answer in intPaperAns and returns it.

@@ -3,7 +3,6 @@
 #include "control/print_state.h"
 #include "platform/printer.h"
 #include "platform/ui.h"
-#include "preview/dialog_hooks.h"
 #include "preview/page_layout.h"
 #include "preview/preview_window.h"
 #include "printing/print_settings_dialog.h"
@@ -16,12 +15,6 @@ SettingsDialogRunner& runnerSlot() {
     return runner;
 }
 
-// The preview window's 打 印 and (hidden) 打印设置 buttons hand over to these functions.
-[[maybe_unused]] const bool kHooksInstalled = [] {
-    preview::setPrintHook([](PreviewWindow& window) { cmd打印_Click(jobInputOf(window), &window); });
-    preview::setPrintSettingsHook([](PreviewWindow& window) { cmd设置_Click(&window); });
-    return true;
-}();
 }  // namespace
 
 SettingsDialogRunner setSettingsDialogRunner(SettingsDialogRunner runner) {

@@ -6,7 +6,7 @@
 #include "platform/error.h"
 #include "platform/resultset.h"
 #include "platform/canvas.h"
-#include "preview/dialog_hooks.h"
+#include "preview/table_builder_seam.h"
 #include "preview/preview_window.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"

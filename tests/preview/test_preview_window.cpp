@@ -3,7 +3,8 @@
 #include "platform/resultset.h"
 #include "platform/up_down.h"
 #include "platform/canvas.h"
-#include "preview/dialog_hooks.h"
+#include "fonts/font_settings_dialog.h"
+#include "preview/table_builder_seam.h"
 #include "preview/preview_window.h"
 #include "platform/dao_recordset.h"
 #include "printing/print_command.h"
@@ -420,16 +421,13 @@ TEST_F(PreviewWindowTest, ClosingShowsTheAboutBoxUnlessBolAbout) {
 }
 
 TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {
-    int opened = 0;
-    auto previous = preview::setFontSettingsHook([&](PreviewWindow& win) {
-        ++opened;
-        EXPECT_FALSE(win.isVisible());
-    });
     auto* w = open("DAO", 5);
     QTest::mouseClick(w->cmd字体, Qt::LeftButton);
-    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(w->isVisible());
-    preview::setFontSettingsHook(previous);
+    ASSERT_FALSE(windowSlots().字体设置.isNull());
+    EXPECT_TRUE(windowSlots().字体设置->isVisible());
+    windowSlots().字体设置->close();  // closing lays the window out again and shows it
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {

@@ -3,7 +3,7 @@
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/resultset.h"
-#include "preview/dialog_hooks.h"
+#include "preview/table_builder_seam.h"
 #include "preview/preview_window.h"
 #include "printing/print_command.h"
 #include "printing/print_settings_rules.h"

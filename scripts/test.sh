@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Builds Velmora and runs its whole test suite. Usage: scripts/test.sh [preset...] (default: default)
+# Builds Velmora and runs its whole test suite: with the default preset, with AddressSanitizer +
+# UndefinedBehaviorSanitizer (the asan preset), and the fuzz targets for 60 s each.
+# Usage: scripts/test.sh [preset...]   e.g. scripts/test.sh default   for a quick run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
 
 presets=("$@")
-((${#presets[@]})) || presets=(default)
+((${#presets[@]})) || presets=(default asan fuzz)
 jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+# Qt keeps process-lifetime allocations that LeakSanitizer would report; everything else halts.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 for preset in "${presets[@]}"; do
-  echo "=== preset $preset ==="
+  echo "=== $preset ==="
+  if [[ $preset == fuzz ]]; then
+    scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+    continue
+  fi
   cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  export QT_QPA_PLATFORM=offscreen
-  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0"
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -61,6 +61,13 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
     }
 }
 
+// A tab or line break inside a value or a column name would break its table line in two on
+// paper: each control character stands as one blank, which takes the same single cell.
+void blankControlCharacters(std::string& line) {
+    for (char& ch : line)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+}
+
 }  // namespace
 
 std::string dateLine(const QDate& date) {
@@ -136,6 +143,7 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
     table.strLines[1].clear();
     table.strLines[2] = dateLine(today);
     table.strLines[3] = top;
+    blankControlCharacters(head);
     table.strLines[4] = head;
     table.strLines[5] = mid;
     table.intLine = 6;
@@ -160,6 +168,7 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
             appendDataCell(row, c, set.value(int(i)), booleans[i]);
             row += last ? lines::kBorder : lines::kSeparator;
         }
+        blankControlCharacters(row);
         table.strLines[std::size_t(table.intLine)] = row;
         ++table.intLine;
         set.MoveNext();

@@ -179,3 +179,15 @@ TEST(DateLine, YearFourDigitsMonthAndDayWithoutZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DaoBuild, ControlCharactersInNamesAndValuesStandAsBlanks) {
+    // CHAR columns are placed left-aligned and not cut: a line break inside would split the row.
+    SqliteFixture db("CREATE TABLE t(\"a\tb\" CHAR(8)); INSERT INTO t VALUES('x' || char(10) || 'y' || char(9) || 'z');");
+    const TableText t = buildDao(db, "SELECT * FROM t", false);
+    EXPECT_EQ(t.strLines[4], "┃   a b  ┃");  // s = 5: three blanks before, two after
+    EXPECT_EQ(t.strLines[6], "┃x y z   ┃");
+}
+
+}  // namespace

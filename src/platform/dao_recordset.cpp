@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <vector>
 
 namespace velmora::platform {
@@ -28,6 +29,7 @@ enum class Position { OnRow, AfterLast, LastNotFetched };
 struct DaoRecordset::Private {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* countStmt = nullptr;  // SELECT count(*) over the query, when SQLite accepts it
     std::vector<Field> fields;
     Position position = Position::AfterLast;
     std::int64_t row = 0;         // index of the current row
@@ -35,6 +37,7 @@ struct DaoRecordset::Private {
     std::int64_t total = -1;      // complete count once known
 
     ~Private() {
+        sqlite3_finalize(countStmt);
         sqlite3_finalize(stmt);
         if (db) {
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -60,6 +63,33 @@ struct DaoRecordset::Private {
         position = step() ? Position::OnRow : Position::AfterLast;
         if (position == Position::OnRow) rowsSeen = std::max<std::int64_t>(rowsSeen, 1);
         else total = 0;
+    }
+
+    // Counting with count(*) over the query lets SQLite skip producing the columns (and, for a
+    // plain table, reading the rows at all). Both run in the same read transaction, so the count
+    // is the walk's. A query SQLite will not nest is counted by stepping through it.
+    std::int64_t countRows() {
+        if (!countStmt) {
+            std::string query = sqlite3_sql(stmt);
+            while (!query.empty() && (std::isspace(static_cast<unsigned char>(query.back())) || query.back() == ';'))
+                query.pop_back();
+            const std::string counting = "SELECT count(*) FROM (\n" + query + "\n)";
+            if (sqlite3_prepare_v2(db, counting.c_str(), int(counting.size()), &countStmt, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(countStmt);
+                countStmt = nullptr;
+            }
+        }
+        if (countStmt) {
+            const int rc = sqlite3_step(countStmt);
+            const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(countStmt, 0) : -1;
+            sqlite3_reset(countStmt);
+            if (rc != SQLITE_ROW) fail({});
+            return n;
+        }
+        sqlite3_reset(stmt);
+        std::int64_t n = 0;
+        while (step()) ++n;
+        return n;
     }
 
     // After MoveLast counted, the statement stands past its end: fetch the last row for real.
@@ -105,7 +135,8 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, QObj
     if (path.startsWith("file:")) path.prepend("./");
     if (path.isEmpty()) throw Error("unable to open database file: no path given");
 
-    if (sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // A recordset lives on the thread that made it: no connection mutex on every column read.
+    if (sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = d->db ? sqlite3_errmsg(d->db) : "out of memory";
         throw Error(message + " (" + databasePath.toStdString() + ")");
     }
@@ -142,9 +173,8 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, QObj
 DaoRecordset::~DaoRecordset() = default;
 
 void DaoRecordset::MoveLast(int /*options*/) {
+    const std::int64_t count = d->countRows();
     sqlite3_reset(d->stmt);
-    std::int64_t count = 0;
-    while (d->step()) ++count;
     d->total = d->rowsSeen = count;
     d->row = count - 1;
     d->position = count ? Position::LastNotFetched : Position::AfterLast;

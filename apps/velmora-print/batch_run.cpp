@@ -6,6 +6,7 @@
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/rdo_resultset.h"
 #include "preview/preview_window.h"
 #include "printing/print_command.h"
@@ -21,6 +22,8 @@
 
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace velmora::print_cli {
 
@@ -129,6 +132,19 @@ int printTable(PreviewWindow& w, const Options& o) {
 
 }  // namespace
 
+// A progress line on a terminal: "读取数据 12288/32761", rewritten in place, ended when the task is.
+void showProgressOnTerminal() {
+    if (!isatty(fileno(stderr))) return;
+    platform::setProgressSink([](const char* task, std::int64_t done, std::int64_t total) {
+        if (total > 0)
+            std::fprintf(stderr, "\r%s %lld/%lld", task, static_cast<long long>(done), static_cast<long long>(total));
+        else
+            std::fprintf(stderr, "\r%s %lld", task, static_cast<long long>(done));
+        if (total > 0 && done >= total) std::fputc('\n', stderr);
+        std::fflush(stderr);
+    });
+}
+
 int runBatch(const Options& o) {
     if (o.listPrinters) {
         for (const QString& name : platform::printerNames()) std::printf("%s\n", name.toUtf8().constData());
@@ -139,6 +155,7 @@ int runBatch(const Options& o) {
     if (o.date) batchUi->setToday(QDate::fromString(*o.date, "yyyy-MM-dd"));
     platform::setUi(std::unique_ptr<platform::Ui>(batchUi));
 
+    showProgressOnTerminal();
     std::unique_ptr<platform::ResultSet> set;
     try {
         set = openResultSet(o);

@@ -6,6 +6,7 @@
 #include "capture/column_shape.h"
 #include "capture/number_text.h"
 #include "capture/table_lines.h"
+#include "platform/progress.h"
 
 namespace velmora::capture {
 namespace {
@@ -171,9 +172,11 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
         blankControlCharacters(row);
         table.strLines[std::size_t(table.intLine)] = row;
         ++table.intLine;
+        if ((rows & 255) == 255) platform::reportProgress("读取数据", rows + 1, counted);
         set.MoveNext();
     }
     table.strLines[std::size_t(table.intLine)] = bottom;
+    platform::reportProgress("读取数据", counted, counted);
 }
 
 void rdoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today) {

@@ -1,10 +1,12 @@
 #include "capture/totals.h"
 
+
 #include "capture/build_error.h"
 #include "capture/cell_format.h"
 #include "capture/column_shape.h"
 #include "capture/number_text.h"
 #include "capture/table_lines.h"
+#include "platform/progress.h"
 
 namespace velmora::capture {
 namespace {
@@ -90,8 +92,10 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
             if (!v.isNull) running[i] += leadingNumber(v.text);
         }
         ++rows;
+        if ((rows & 255) == 0) platform::reportProgress("汇总", rows, table.intLine - 6);
         set.MoveNext();
     }
+    platform::reportProgress("汇总", rows, rows);
 
     const std::int64_t tableRows = table.intLine - 6;
     if (rows != tableRows)

@@ -6,6 +6,7 @@
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
 #include "platform/up_down.h"
@@ -252,6 +253,12 @@ PreviewWindow::~PreviewWindow() {
 }
 
 PreviewWindow* PreviewWindow::open() {
+    // Long work (loading, totals, printing) keeps the windows repainting on a real display; user
+    // input waits until the work is done.
+    if (!platform::hasProgressSink() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        platform::setProgressSink([](const char*, std::int64_t, std::int64_t) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     auto& slot = windowSlots().打印;
     if (!slot) {
         auto* window = new PreviewWindow();

@@ -1,8 +1,10 @@
 #include "printing/print_job.h"
 
+
 #include "control/print_state.h"
 #include "platform/error.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/ui.h"
 
 #include <cmath>
@@ -224,7 +226,11 @@ void Job::copy() {
     page_ = 1;
     if (s_.intFromPage == 1) titleBlock();
     const std::int32_t last = in_.table.intLine;
-    for (s_.lonI = 6; s_.lonI <= last; ++s_.lonI) rowStep(s_.lonI);
+    for (s_.lonI = 6; s_.lonI <= last; ++s_.lonI) {
+        rowStep(s_.lonI);
+        if ((s_.lonI & 255) == 0) platform::reportProgress("打印", s_.lonI - 6, last - 6);
+    }
+    platform::reportProgress("打印", last - 6, last - 6);
     if (page_ >= s_.intFromPage && page_ == s_.intToPage && page_ == s_.intPages) footer(page_);
     if (s_.intToPage == s_.intPages || style_ == 0 || s_.intToPage == 1) printNow();
 }

@@ -7,7 +7,7 @@ BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-tools-
   libgl-dev libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc)
 FONT_PKGS=(fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-noto-cjk)
 TEST_PKGS=(libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils odbc-postgresql postgresql locales
-  cups cups-client cups-bsd printer-driver-cups-pdf xvfb xauth imagemagick clang libclang-rt-14-dev)
+  cups cups-client cups-bsd xvfb xauth imagemagick clang libclang-rt-14-dev)
 
 want=("${BUILD_PKGS[@]}" "${FONT_PKGS[@]}")
 [[ "${1:-}" == "--test" ]] && want+=("${TEST_PKGS[@]}")

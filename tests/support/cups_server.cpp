@@ -208,10 +208,10 @@ void CupsServer::start() {
     if (!QFileInfo(kCupsd).isExecutable()) throw std::runtime_error("/usr/sbin/cupsd is not installed (package cups-daemon)");
     if (qEnvironmentVariable("CUPS_SERVER") != serverName())
         throw std::runtime_error("CUPS_SERVER was changed after start-up; the private scheduler would not be reached");
-    for (const char* sub : {"spool", "cache", "state", "log", "tmp", "bin", "devices", "jobs", "pdf"})
+    for (const char* sub : {"spool", "cache", "state", "log", "tmp", "bin", "devices", "jobs"})
         if (!QDir().mkpath(d->path(sub))) throw std::runtime_error("cannot create the scheduler's folders");
-    // Filters run as the scheduler's user: they write the job copies and the cups-pdf output.
-    for (const char* sub : {"jobs", "pdf", "tmp"}) giveToSchedulerUser(d->path(sub));
+    // Filters run as the scheduler's user: they write the job copies.
+    for (const char* sub : {"jobs", "tmp"}) giveToSchedulerUser(d->path(sub));
 
     const QByteArray conf = "Listen " + QFile::encodeName(serverName()) + R"(
 LogLevel debug
@@ -299,17 +299,6 @@ void CupsServer::addFileQueue(const QString& queue) {
          "lpadmin -p " + queue, out);
 }
 
-bool CupsServer::addCupsPdfQueue(const QString& queue, QString* why) {
-    const QString ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
-    if (!QFileInfo::exists("/usr/lib/cups/backend/cups-pdf") || !QFileInfo::exists(ppd)) {
-        if (why) *why = "cups-pdf is not installed (package printer-driver-cups-pdf)";
-        return false;
-    }
-    Q_UNUSED(queue);
-    if (why) *why = "cups-pdf queues are not set up yet";
-    return false;
-}
-
 void CupsServer::disableQueue(const QString& queue) {
     QString out;
     must(runCupsTool("cupsdisable", {queue}, &out), "cupsdisable " + queue, out);
@@ -363,7 +352,6 @@ QStringList CupsServer::jobDocuments(const QString& queue) const {
 }
 
 QString CupsServer::deviceFile(const QString& queue) const { return d->path("devices/" + queue + ".out"); }
-QString CupsServer::cupsPdfFolder(const QString& queue) const { return d->path("pdf/" + queue); }
 
 QString CupsServer::logTail(int lines) const {
     QFile log(d->path("log/error_log"));

@@ -47,9 +47,6 @@ public:
     // Adds an enabled, accepting queue that keeps PDF documents unchanged (see above). Throws
     // std::runtime_error with lpadmin's message on failure.
     void addFileQueue(const QString& queue);
-    // Adds a cups-pdf queue whose output lands in the private directory; false (and `why`) when
-    // cups-pdf is not installed or cannot be configured.
-    bool addCupsPdfQueue(const QString& queue, QString* why);
 
     // Queue states, each through the CUPS command of that name; throw std::runtime_error on failure.
     void disableQueue(const QString& queue);  // cupsdisable: jobs are taken but held
@@ -68,8 +65,6 @@ public:
     QStringList jobDocuments(const QString& queue) const;
     // The file queue's device file (the last job's document).
     QString deviceFile(const QString& queue) const;
-    // The folder a cups-pdf queue writes its PDF files to.
-    QString cupsPdfFolder(const QString& queue) const;
 
     // The end of the scheduler's error log, for failure messages.
     QString logTail(int lines = 40) const;

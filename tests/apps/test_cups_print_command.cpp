@@ -5,7 +5,7 @@
 // reason on stderr, exit status 1, and no crash.
 #include "support/cups_server.h"
 #include "support/sqlite_fixture.h"
-#include "../platform/pdf_readback.h"
+#include "support/pdf_readback.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "printing/job_fixture.h"
 #include "printing/print_job.h"
 #include "support/cups_server.h"
-#include "../platform/pdf_readback.h"
+#include "support/pdf_readback.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 #include "control/about_box.h"
 #include "control/print_state.h"
 #include "control/velmora.h"
-#include "modal_driver.h"
+#include "support/modal_driver.h"
 #include "platform/twips.h"
 #include "support/scripted_ui.h"
 

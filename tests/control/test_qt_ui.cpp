@@ -1,6 +1,6 @@
 // The desktop UI seam: real QMessageBox and QFontDialog driven offscreen, the override cursor,
 // the focus chain, the clock and the printer's setup dialog.
-#include "modal_driver.h"
+#include "support/modal_driver.h"
 #include "platform/error.h"
 #include "platform/qt_ui.h"
 #include "support/recording_printer.h"

@@ -1,6 +1,6 @@
 // Text on the cell grid: characters the table counts as two cells but the font draws narrower
 // must not push the rest of the row off the rule's joints.
-#include "pdf_readback.h"
+#include "support/pdf_readback.h"
 #include "platform/fonts.h"
 #include "platform/grid_text.h"
 #include "platform/qt_printer.h"

@@ -1,5 +1,5 @@
 // The real printer: PDF output read back, spooling, page sizes, failures.
-#include "pdf_readback.h"
+#include "support/pdf_readback.h"
 #include "platform/error.h"
 #include "platform/qt_printer.h"
 

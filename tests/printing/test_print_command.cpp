@@ -3,7 +3,7 @@
 #include "printing/print_command.h"
 
 #include "control/print_state.h"
-#include "control/modal_driver.h"
+#include "support/modal_driver.h"
 #include "job_fixture.h"
 #include "printing/print_settings_dialog.h"
 #include "printing/print_settings_rules.h"

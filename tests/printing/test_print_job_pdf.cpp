@@ -6,7 +6,7 @@
 #include "job_fixture.h"
 #include "platform/qt_printer.h"
 #include "platform/fonts.h"
-#include "../platform/pdf_readback.h"
+#include "support/pdf_readback.h"
 
 #include <QDir>
 #include <QTemporaryDir>

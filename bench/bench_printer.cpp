@@ -47,11 +47,11 @@ const Table& table() {
         t.rows.reserve(kRecords);
         for (int i = 1; i <= kRecords; ++i) {
             // Every 7th row holds a sign the fonts draw narrower than its cells.
-            const QString spec = i % 7 == 0 ? QStringLiteral("10×20mm ") : QStringLiteral("500g/袋 ");
+            const QString packing = i % 7 == 0 ? QStringLiteral("10×20mm ") : QStringLiteral("500g/袋 ");
             t.rows.push_back(QStringLiteral("┃%1│%2│%3│%4│%5│%6│  %7┃")
                                  .arg(i, 12)
                                  .arg(QStringLiteral("示例商品%1号").arg(i % 1000, 3, 10, QLatin1Char('0')).leftJustified(20))
-                                 .arg(spec.leftJustified(16))
+                                 .arg(packing.leftJustified(16))
                                  .arg(QString::number(i % 997 + 0.5, 'f', 2), 20)
                                  .arg(i % 113, 16)
                                  .arg(QString::number((i % 997 + 0.5) * (i % 113), 'f', 2), 20)

@@ -72,32 +72,32 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
     const QColor black(Qt::black);
     QGroupBox* frames[3] = {};
     for (int f = 0; f < 3; ++f) {
-        const FontFrame& spec = kFrames[f];
-        auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), this);
+        const FontFrame& design = kFrames[f];
+        auto* frame = new QGroupBox(QString::fromUtf8(design.caption), this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f + 1));
-        place(frame, 165, spec.top, 3645, 1065);
-        setTextColour(frame, fromBgr(spec.textColour));
+        place(frame, 165, design.top, 3645, 1065);
+        setTextColour(frame, fromBgr(design.textColour));
         frames[f] = frame;
 
         const char* captions[] = {"字体:", "大小:", "样式:"};
         const double captionPlace[3][3] = {{195, 315, 630}, {2250, 315, 585}, {195, 690, 630}};
         for (int c = 0; c < 3; ++c) {
             auto* l = new QLabel(QString::fromUtf8(captions[c]), frame);
-            place(l, captionPlace[c][0], captionPlace[c][1] + spec.shift, captionPlace[c][2], 210);
+            place(l, captionPlace[c][0], captionPlace[c][1] + design.shift, captionPlace[c][2], 210);
             setTextColour(l, palette().color(QPalette::WindowText));
-            Label3[spec.captionLabels[c]] = l;
+            Label3[design.captionLabels[c]] = l;
         }
         const ValueLabels v = kValueLabels[f];
         const int values[3] = {v.name, v.size, v.style};
         const double valuePlace[3][3] = {{705, 255, 1260}, {2745, 270, 750}, {705, 645, 1260}};
         for (int c = 0; c < 3; ++c) {
             auto* l = new QLabel(frame);
-            place(l, valuePlace[c][0], valuePlace[c][1] + spec.shift, valuePlace[c][2], 270);
+            place(l, valuePlace[c][0], valuePlace[c][1] + design.shift, valuePlace[c][2], 270);
             l->setFrameShape(QFrame::Box);
             l->setLineWidth(1);
             l->setAutoFillBackground(true);
             QPalette p = l->palette();
-            p.setColor(QPalette::Window, fromBgr(spec.valueBackground));
+            p.setColor(QPalette::Window, fromBgr(design.valueBackground));
             p.setColor(QPalette::WindowText, black);
             l->setPalette(p);
             Label3[values[c]] = l;
@@ -107,7 +107,7 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
 
         auto* b = new QPushButton(QStringLiteral("改 变"), frame);
         b->setObjectName(QStringLiteral("Command3_%1").arg(f));
-        place(b, 2250, 645 + spec.shift, 1245, 270);
+        place(b, 2250, 645 + design.shift, 1245, 270);
         connect(b, &QPushButton::clicked, this, [this, f] { Command3_Click(f); });
         Command3[f] = b;
     }

@@ -97,9 +97,9 @@ QMessageBox* QtUi::buildMessageBox(const QString& text, int buttonsAndIcon, cons
 
     const ButtonSet set = buttonSet(buttonsAndIcon);
     std::vector<QPushButton*> made;
-    for (const ButtonSpec& spec : set.buttons) {
-        QPushButton* b = box->addButton(QString::fromUtf8(spec.text), spec.role);
-        b->setProperty(kAnswerProperty, spec.answer);
+    for (const ButtonSpec& button : set.buttons) {
+        QPushButton* b = box->addButton(QString::fromUtf8(button.text), button.role);
+        b->setProperty(kAnswerProperty, button.answer);
         if (spec.answer == set.escapeAnswer) box->setEscapeButton(b);
         made.push_back(b);
     }

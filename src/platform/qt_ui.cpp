@@ -22,7 +22,7 @@ namespace {
 constexpr int kDefaultButtonMask = 0x300;
 constexpr const char* kAnswerProperty = "velmoraAnswer";
 
-struct ButtonSpec {
+struct ButtonDesign {
     const char* text;
     QMessageBox::ButtonRole role;
     int answer;
@@ -31,7 +31,7 @@ struct ButtonSpec {
 // Button sets of the code, in the order they stand in the box, with the texts of a Chinese
 // desktop; escapeAnswer is the answer of Escape and of the close box.
 struct ButtonSet {
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonDesign> buttons;
     int escapeAnswer;
 };
 
@@ -97,10 +97,10 @@ QMessageBox* QtUi::buildMessageBox(const QString& text, int buttonsAndIcon, cons
 
     const ButtonSet set = buttonSet(buttonsAndIcon);
     std::vector<QPushButton*> made;
-    for (const ButtonSpec& button : set.buttons) {
+    for (const ButtonDesign& button : set.buttons) {
         QPushButton* b = box->addButton(QString::fromUtf8(button.text), button.role);
         b->setProperty(kAnswerProperty, button.answer);
-        if (spec.answer == set.escapeAnswer) box->setEscapeButton(b);
+        if (button.answer == set.escapeAnswer) box->setEscapeButton(b);
         made.push_back(b);
     }
     const std::size_t defaultIndex = static_cast<std::size_t>((buttonsAndIcon & kDefaultButtonMask) >> 8);

@@ -11,7 +11,6 @@
 #include "platform/ui.h"
 #include "platform/up_down.h"
 #include "platform/canvas.h"
-#include "preview/table_builder_seam.h"
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
 #include "fonts/font_settings_dialog.h"
@@ -390,20 +389,14 @@ void PreviewWindow::loadTable() {
 void PreviewWindow::rdoDy() {
     platform::ResultSet* set = printState().objRdoSet.data();
     if (!set) throw platform::Error("no RDO result set to build the table from");
-    if (const auto& replacement = preview::tableBuilder())
-        replacement(table, *set, Text2->text(), Check1->isChecked());
-    else
-        capture::rdoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
+    capture::rdoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
     cmd预览_Click();
 }
 
 void PreviewWindow::daoDy() {
     platform::ResultSet* set = printState().objDaoSet.data();
     if (!set) throw platform::Error("no DAO recordset to build the table from");
-    if (const auto& replacement = preview::tableBuilder())
-        replacement(table, *set, Text2->text(), Check1->isChecked());
-    else
-        capture::daoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
+    capture::daoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
     cmd预览_Click();
 }
 

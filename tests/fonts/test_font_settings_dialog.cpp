@@ -6,10 +6,11 @@
 #include "platform/error.h"
 #include "platform/resultset.h"
 #include "platform/canvas.h"
-#include "preview/table_builder_seam.h"
+#include "platform/dao_recordset.h"
 #include "preview/preview_window.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
+#include "support/sqlite_fixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -228,42 +229,6 @@ TEST_F(FontDialogTest, ReopeningShowsTheFontsLastChosen) {
 
 // --- Closing hands back to the preview window ---------------------------------------------------
 
-class OneColumn : public platform::ResultSet {
-public:
-    explicit OneColumn(int rows) : rows_(rows) {}
-    Kind kind() const override { return Kind::Dao; }
-    void MoveLast() override { pos_ = rows_ - 1; }
-    void MoveFirst() override { pos_ = 0; }
-    void MoveNext() override { ++pos_; }
-    bool Eof() const override { return pos_ >= rows_; }
-    std::int64_t rowCount() override { return rows_; }
-    int columnCount() const override { return 1; }
-    const platform::ColumnInfo& columnInfo(int) const override { return info_; }
-    platform::CellValue value(int) override {
-        text_ = std::to_string(pos_ + 1);
-        return {false, text_};
-    }
-
-private:
-    int rows_;
-    int pos_ = 0;
-    std::string text_;
-    platform::ColumnInfo info_{"编号", 12, 10};
-};
-
-void buildLines(capture::TableText& t, platform::ResultSet& set, const QString& title, bool) {
-    t.strLines[0] = title.toStdString();
-    t.strLines[1] = "";
-    t.strLines[2] = " 打印日期： 1999年 3月 9日";
-    t.strLines[3] = "┏━━━┓";
-    t.strLines[4] = "┃编号  ┃";
-    t.strLines[5] = "┠───┨";
-    t.intLine = 6;
-    for (set.MoveFirst(); !set.Eof(); set.MoveNext())
-        t.strLines.at(std::size_t(t.intLine++)) = "┃" + std::string(set.value(0).text) + "     ┃";
-    t.strLines.at(std::size_t(t.intLine)) = "┗━━━┛";
-}
-
 enum class CloseBy { OkButton, CloseBox };
 std::ostream& operator<<(std::ostream& os, CloseBy c) { return os << (c == CloseBy::OkButton ? "OkButton" : "CloseBox"); }
 
@@ -271,7 +236,6 @@ class ClosingTest : public FontDialogTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         FontDialogTest::SetUp();
-        previousBuilder_ = preview::setTableBuilder(buildLines);
         auto& s = printState();
         s.lonPaperW = 12000;
         s.lonPaperH = 16000;
@@ -280,19 +244,20 @@ protected:
         s.bolAbout = kTrue;
         s.intStyle = 1;
         s.strSetKind = "DAO";
-        s.objDaoSet = &set_;
+        s.objDaoSet = &set_;  // 200 rows of one integer column
     }
     void TearDown() override {
         if (auto* w = windowSlots().打印.data()) {
             w->bolReady = false;
             delete w;
         }
-        preview::setTableBuilder(previousBuilder_);
         FontDialogTest::TearDown();
     }
     velmora::testing::ScopedRecordingPrinter printer;
-    OneColumn set_{200};
-    preview::TableBuilder previousBuilder_;
+    velmora::testing::SqliteFixture db_{
+        "CREATE TABLE t(编号 INTEGER);"
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200) INSERT INTO t SELECT x FROM c;"};
+    platform::DaoRecordset set_{db_.path(), "SELECT * FROM t"};
 };
 
 TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {

@@ -4,7 +4,6 @@
 #include "platform/up_down.h"
 #include "platform/canvas.h"
 #include "fonts/font_settings_dialog.h"
-#include "preview/table_builder_seam.h"
 #include "preview/preview_window.h"
 #include "platform/dao_recordset.h"
 #include "printing/print_command.h"

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -78,6 +79,10 @@ void writeLayout(PreviewWindow& w) {
 }
 
 bool savePreview(PreviewWindow& w, const Options& o) {
+    if (o.page.toInt() > printState().intPages) {
+        fail(QStringLiteral("--page %1: the table has %2 page(s)").arg(o.page).arg(printState().intPages));
+        return false;
+    }
     w.Text3->setText(o.page);
     w.Text3_LostFocus();
     if (!w.grab().save(o.previewPng, "PNG")) {
@@ -102,6 +107,23 @@ printing::SettingsDialogRunner dialogAnswers(const Options& o) {
         dialog.cmd确定->click();
         if (dialog.result() != QDialog::Accepted) dialog.cmd取消->click();
     };
+}
+
+// The printer cuts every line at the paper's right edge: say so when the table is wider than the
+// paper beside the margin, since nothing on the page shows what is missing.
+void warnWhenWiderThanPaper(const PreviewWindow& w) {
+    const auto& s = printState();
+    platform::Printer& printer = platform::printer();
+    printer.setFontName(s.strBbName);
+    printer.setFontSize(s.intBbSize);
+    printer.setFontBold(false);
+    const double width = printer.textWidth(QString::fromStdString(w.table.strLines.at(5)));
+    const double room = double(s.lonPaperW) - s.lonLeft;
+    if (width > room + 1)
+        fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "
+                            "the columns past the right edge are cut off")
+                 .arg(std::lround(width / 56.7))
+                 .arg(std::lround(room / 56.7)));
 }
 
 int printTable(PreviewWindow& w, const Options& o) {
@@ -182,8 +204,10 @@ int runBatch(const Options& o) {
 
     PreviewWindow* window = windowSlots().打印;
     if (!window || !window->bolReady) {
-        fail("the table could not be loaded: " +
-             (batchUi->messages().isEmpty() ? QStringLiteral("unknown error") : batchUi->messages().last()));
+        QString why = window ? window->loadFailure : QString();
+        if (why.isEmpty())
+            why = batchUi->messages().isEmpty() ? QStringLiteral("unknown error") : batchUi->messages().last();
+        fail("the table could not be loaded: " + why);
         return 1;
     }
     PreviewWindow& w = *window;
@@ -196,6 +220,13 @@ int runBatch(const Options& o) {
 
     if (o.lines) writeLines(w);
     if (o.layout) writeLayout(w);
+    // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
+    // a layout that did not fit are no result.
+    if ((o.layout || !o.previewPng.isEmpty()) && w.lonRows1 < 1) {
+        fail("the paper holds no table row with these fonts and this paper size");
+        return 1;
+    }
+    if (o.printing() || !o.previewPng.isEmpty()) warnWhenWiderThanPaper(w);
     if (!o.previewPng.isEmpty() && !savePreview(w, o)) return 1;
 
     int status = 0;

@@ -62,7 +62,14 @@ Options parseOptions(const QStringList& args) {
             const QStringList wh = v.split('x');
             if (wh.size() != 2) throw UsageError{"--paper needs WIDTHxHEIGHT in twips, not \"" + v + "\""};
             o.paper = {parseInt(a, wh[0], -2147483647, 2147483647), parseInt(a, wh[1], -2147483647, 2147483647)};
-        } else if (a == "--margin") o.margin = value();
+        } else if (a == "--margin") {
+            const QString mm = value();
+            bool ok = false;
+            const double v = mm.trimmed().toDouble(&ok);
+            if (!ok || !(v >= 0) || v > 100000)
+                throw UsageError{"--margin needs a number of millimetres from 0 to 100000, not \"" + mm + "\""};
+            o.margin = mm;
+        }
         else if (a == "--font-title") o.fontTitle = parseFont(a, value());
         else if (a == "--font-date") o.fontDate = parseFont(a, value());
         else if (a == "--font-body") o.fontBody = parseFont(a, value());
@@ -70,7 +77,7 @@ Options parseOptions(const QStringList& args) {
         else if (a == "--lines") o.lines = true;
         else if (a == "--layout") o.layout = true;
         else if (a == "--preview-png") o.previewPng = value();
-        else if (a == "--page") o.page = value();
+        else if (a == "--page") o.page = QString::number(parseInt(a, value(), 1, 32767));
         else if (a == "--pdf") o.pdf = value();
         else if (a == "--printer") o.printerQueue = value();
         else if (a == "--copies") o.copies = parseInt(a, value(), 0, 32767);

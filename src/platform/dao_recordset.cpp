@@ -142,6 +142,10 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, QObj
     }
     sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
     if (sqlite3_exec(d->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) d->fail({});
+    // SQLite reads the file only when a statement needs the schema: read it now, so that a file
+    // that is not a database (or is locked) is refused even for a query like "SELECT 1".
+    if (sqlite3_exec(d->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(std::string(sqlite3_errmsg(d->db)) + " (" + databasePath.toStdString() + ")");
 
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;

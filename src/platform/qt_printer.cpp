@@ -25,7 +25,7 @@ namespace velmora::platform {
 
 namespace {
 
-// The largest page a PDF can hold (200 inches); larger requests are cut down to it.
+// The largest page a PDF can hold (200 inches); larger requests are refused.
 constexpr double kMaxPagePoints = 14400;
 constexpr int kLpTimeoutMs = 120000;
 
@@ -109,10 +109,18 @@ struct QtPrinter::Private {
     void applyPageSize() {
         if (!(reqW > 0) || !(reqH > 0))
             throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
-                            .arg(reqW)
-                            .arg(reqH)
+                            .arg(reqW, 0, 'f', 0)
+                            .arg(reqH, 0, 'f', 0)
                             .toStdString());
-        const QSizeF points(std::min(reqW / 20.0, kMaxPagePoints), std::min(reqH / 20.0, kMaxPagePoints));
+        // A larger page would be cut to the limit on its way out, and everything laid out for
+        // the size asked for would run off it: refuse it like a size of 0.
+        if (reqW / 20.0 > kMaxPagePoints || reqH / 20.0 > kMaxPagePoints)
+            throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
+                            .arg(reqW, 0, 'f', 0)
+                            .arg(reqH, 0, 'f', 0)
+                            .arg(kMaxPagePoints * 20, 0, 'f', 0)
+                            .toStdString());
+        const QSizeF points(reqW / 20.0, reqH / 20.0);
         const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
         QPageLayout layout = setup.pageLayout();
         layout.setOrientation(QPageLayout::Portrait);

@@ -302,6 +302,7 @@ void PreviewWindow::Form_Load() {
 
         bolReady = true;
         bolSumShown = false;
+        loadFailure.clear();
         s.intSetupOK = kFalse;
         Text2->setText(s.strTitle);
         Text3->setText(QStringLiteral("1"));
@@ -324,8 +325,9 @@ void PreviewWindow::Form_Load() {
         applyMode(isTrue(s.bolSimple));
         loadTable();
         platform::ui().setWaitCursor(false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         bolLoaded = true;
+        loadFailure = QString::fromUtf8(e.what());
         platform::ui().msgBox(kLoadFailed, platform::mb::OkOnly + platform::mb::Exclamation);
         disableControls();
         platform::ui().setWaitCursor(false);

@@ -89,6 +89,8 @@ public:
     bool bolReady = false;
     bool bolLoaded = false;
     bool bolSumShown = false;
+    // Why the last load failed ("打印内容错误，请检查！" says only that it did), for hosts and logs.
+    QString loadFailure;
     std::int32_t lonUsableH = 0;
     std::int32_t lonRows1 = 0;
     std::int32_t lonRowsN = 0;

@@ -159,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"Continuous", 21000, 16032, 21000, 16032, "1050 x 802"},
                       PageCase{"ContinuousWithMargin", 21567, 16032, 21567, 16032, "1078 x 802"},
                       PageCase{"Landscape", 16838, 11906, 16838, 11906, "842 x 595"},
-                      // Larger than a PDF page can be: cut to 200 inches.
-                      PageCase{"Huge", 10000000, 16032, 288000, 16032, "14400 x 802"}),
+                      PageCase{"LargestPage", 288000, 16032, 288000, 16032, "14400 x 802"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(QtPrinterPageSizeFaults, NonPositiveSizeIsAnErrorAndKeepsThePaper) {
@@ -169,6 +168,9 @@ TEST(QtPrinterPageSizeFaults, NonPositiveSizeIsAnErrorAndKeepsThePaper) {
     printer.setPageHeight(15840);
     EXPECT_THROW(printer.setPageWidth(0), Error);
     EXPECT_THROW(printer.setPageHeight(-5), Error);
+    // Larger than a PDF page can be (200 inches): cutting it would make the layout wrong.
+    EXPECT_THROW(printer.setPageWidth(10000000), Error);
+    EXPECT_THROW(printer.setPageHeight(288001), Error);
     EXPECT_EQ(printer.pageWidth(), 12240);
     EXPECT_EQ(printer.pageHeight(), 15840);
 }

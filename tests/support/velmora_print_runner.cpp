@@ -1,0 +1,69 @@
+#include "support/velmora_print_runner.h"
+
+#include <QProcessEnvironment>
+
+namespace velmora::testing {
+
+bool PrintRun::endedCleanly() const {
+    return started && !timedOut && !crashed && !err.contains("Sanitizer") && !err.contains("runtime error:");
+}
+
+QStringList PrintRun::stdoutLines() const {
+    QStringList lines = out.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+std::ostream& operator<<(std::ostream& os, const PrintRun& run) {
+    os << "velmora-print " << (run.started ? "" : "did not start, ");
+    if (run.timedOut) os << "timed out";
+    else if (run.crashed) os << "crashed";
+    else os << "exit " << run.exitCode;
+    const QString out = run.out.size() > 2000 ? run.out.left(2000) + "..." : run.out;
+    const QString err = run.err.size() > 4000 ? run.err.left(4000) + "..." : run.err;
+    return os << "\n--- stdout\n" << out.toStdString() << "--- stderr\n" << err.toStdString();
+}
+
+QString velmoraPrintPath() { return QStringLiteral(VELMORA_BINARY_DIR "/apps/velmora-print"); }
+
+VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args) : process_(std::make_unique<QProcess>()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");
+    process_->setProcessEnvironment(env);
+    process_->setProgram(velmoraPrintPath());
+    process_->setArguments(args);
+    process_->start();
+    started_ = process_->waitForStarted(30000);
+}
+
+VelmoraPrintProcess::~VelmoraPrintProcess() {
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(10000);
+    }
+}
+
+bool VelmoraPrintProcess::running() const { return process_->state() == QProcess::Running; }
+
+PrintRun VelmoraPrintProcess::wait(int timeoutMs) {
+    PrintRun run;
+    run.started = started_;
+    if (started_ && !process_->waitForFinished(timeoutMs)) {
+        run.timedOut = true;
+        process_->kill();
+        process_->waitForFinished(10000);
+    }
+    run.crashed = !run.timedOut && process_->exitStatus() == QProcess::CrashExit;
+    run.exitCode = run.timedOut || run.crashed ? -1 : process_->exitCode();
+    run.out = QString::fromUtf8(process_->readAllStandardOutput());
+    run.err = QString::fromUtf8(process_->readAllStandardError());
+    return run;
+}
+
+PrintRun runVelmoraPrint(const QStringList& args, int timeoutMs) {
+    VelmoraPrintProcess process(args);
+    return process.wait(timeoutMs);
+}
+
+}  // namespace velmora::testing

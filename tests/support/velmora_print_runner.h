@@ -1,0 +1,58 @@
+#pragma once
+// Runs the velmora-print program of this build as a child process, with a time limit, and
+// collects what it wrote and how it ended.
+//
+//   const PrintRun run = runVelmoraPrint({"--sqlite", db.path(), "--sql", "SELECT * FROM t", "--lines"});
+//   EXPECT_EQ(run.exitCode, 0) << run;
+//   EXPECT_EQ(run.stdoutLines(), (QStringList{...}));
+//
+// The child gets the offscreen platform and a UTF-8 locale whatever the caller's environment,
+// so its output does not depend on the machine. A run that outlives its time limit is killed
+// and reported as timed out.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+
+namespace velmora::testing {
+
+struct PrintRun {
+    bool started = false;
+    bool timedOut = false;
+    bool crashed = false;  // ended by a signal
+    int exitCode = -1;
+    QString out;  // stdout, UTF-8
+    QString err;  // stderr, UTF-8
+
+    // True when the run ended by itself, without a signal, a time-out or a sanitizer report.
+    bool endedCleanly() const;
+    // stdout split into lines (the final line end does not make an empty last line).
+    QStringList stdoutLines() const;
+};
+
+std::ostream& operator<<(std::ostream& os, const PrintRun& run);
+
+// Absolute path of this build's velmora-print.
+QString velmoraPrintPath();
+
+// A running velmora-print; wait() collects the result (killing the child after the time limit).
+class VelmoraPrintProcess {
+public:
+    explicit VelmoraPrintProcess(const QStringList& args);
+    ~VelmoraPrintProcess();
+    VelmoraPrintProcess(const VelmoraPrintProcess&) = delete;
+    VelmoraPrintProcess& operator=(const VelmoraPrintProcess&) = delete;
+
+    bool running() const;
+    PrintRun wait(int timeoutMs = 120000);
+
+private:
+    std::unique_ptr<QProcess> process_;
+    bool started_ = false;
+};
+
+PrintRun runVelmoraPrint(const QStringList& args, int timeoutMs = 120000);
+
+}  // namespace velmora::testing

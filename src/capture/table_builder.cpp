@@ -160,7 +160,8 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
         bottom += last ? lines::kBottomRight : lines::kBottomJoint;
     }
 
-    table.strLines[0] = title.toStdString();
+    std::string titleBuffer;
+    table.strLines[0] = std::string(withoutControls(title.toStdString(), titleBuffer));
     table.strLines[1].clear();
     table.strLines[2] = dateLine(today);
     table.strLines[3] = top;

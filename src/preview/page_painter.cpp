@@ -61,7 +61,11 @@ void drawRuler(PreviewTarget& t, const 打印专用& st) {
 }  // namespace
 
 QString titleLine(const QString& titleBox) {
-    const QString t = trimBlanks(titleBox);
+    // A line feed or tab in the title would split line 0 or move the pen: each shows as a blank.
+    QString box = titleBox;
+    for (QChar& c : box)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+    const QString t = trimBlanks(box);
     return t.isEmpty() ? QString() : QStringLiteral(" ") + t + QStringLiteral(" ");
 }
 

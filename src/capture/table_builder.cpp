@@ -13,23 +13,6 @@ namespace {
 
 using Placing = ColumnShape::Placing;
 
-// A tab, a line feed or another control character inside a name or a value would split a table
-// line in two or move the printer's pen off the cell grid. Each shows as one blank, the one cell
-// it was counted as. `keepBreaks` leaves tabs and line ends to the fitting rule, which cuts there.
-std::string_view withoutControls(std::string_view text, std::string& buffer, bool keepBreaks = false) {
-    auto isControl = [keepBreaks](unsigned char c) {
-        if (keepBreaks && (c == '\t' || c == '\n' || c == '\r')) return false;
-        return c < 0x20 || c == 0x7F;
-    };
-    std::size_t i = 0;
-    while (i < text.size() && !isControl(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == text.size()) return text;
-    buffer.assign(text);
-    for (; i < buffer.size(); ++i)
-        if (isControl(static_cast<unsigned char>(buffer[i]))) buffer[i] = ' ';
-    return buffer;
-}
-
 // The header cell: the name centred in W cells, the odd blank (halves to even) on the left.
 void appendHeaderCell(std::string& row, const ColumnShape& c) {
     const TextMeasure name = measure(c.name);
@@ -37,8 +20,7 @@ void appendHeaderCell(std::string& row, const ColumnShape& c) {
     const std::size_t spare = c.width - nameCells;
     const std::size_t half = spare / 2;
     const std::size_t after = spare % 2 == 0 ? spare / 2 : (half % 2 == 0 ? half : half + 1);
-    std::string buffer;
-    std::string cell(withoutControls(c.name, buffer));
+    std::string cell = c.name;
     appendBlanks(cell, after);
     appendRightAligned(row, cell, c.width - name.wide);
 }
@@ -48,13 +30,11 @@ struct BooleanTexts {
     std::string falseText, trueText;
 };
 
-void appendDataCell(std::string& row, const ColumnShape& c, platform::CellValue v, const BooleanTexts& b,
-                    std::string& buffer) {
+void appendDataCell(std::string& row, const ColumnShape& c, const platform::CellValue& v, const BooleanTexts& b) {
     if (v.isNull) {
         appendBlanks(row, c.width);
         return;
     }
-    v.text = withoutControls(v.text, buffer, c.placing == Placing::Fitted);
     switch (c.placing) {
     case Placing::Boolean:
         // the result sets' own forms first: "-1" true, "0" false
@@ -160,8 +140,8 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
         bottom += last ? lines::kBottomRight : lines::kBottomJoint;
     }
 
-    std::string titleBuffer;
-    table.strLines[0] = std::string(withoutControls(title.toStdString(), titleBuffer));
+    table.strLines[0] = title.toStdString();
+    blankControlCharacters(table.strLines[0]);  // a title from code may hold line breaks too
     table.strLines[1].clear();
     table.strLines[2] = dateLine(today);
     table.strLines[3] = top;
@@ -170,7 +150,7 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
     table.strLines[5] = mid;
     table.intLine = 6;
 
-    std::string row, cellBuffer;
+    std::string row;
     set.MoveFirst();
     while (!set.Eof()) {
         const std::int64_t rows = table.intLine - 6;
@@ -187,7 +167,7 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
                 if (last) replaceLastChar(row, lines::kBorder);
                 continue;
             }
-            appendDataCell(row, c, set.value(int(i)), booleans[i], cellBuffer);
+            appendDataCell(row, c, set.value(int(i)), booleans[i]);
             row += last ? lines::kBorder : lines::kSeparator;
         }
         blankControlCharacters(row);

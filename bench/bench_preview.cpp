@@ -1,5 +1,6 @@
 // drawPreview on the last screen of an unpaged table of 32,761 rows against a table of 20 rows:
 // the visibility bound keeps both at about one canvas of lines (goal: at most 1.2 times).
+#include "bench_fixture.h"
 #include "control/print_state.h"
 #include "platform/canvas.h"
 #include "preview/page_painter.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace velmora;
@@ -61,7 +63,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ratio = reporter.ratio("drawLastScreen/32761", "drawLastScreen/20");
+    std::printf("\ndrawPreview last screen: 32,761 rows %.2fx 20 rows\n", ratio);
+    bench::printFigure("preview_last_screen", ratio, "x", "<=", 1.2);
     benchmark::Shutdown();
     return 0;
 }

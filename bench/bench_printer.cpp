@@ -4,6 +4,7 @@
 // The lines are ready made (a rule and a row per record, 40 rows a page, 9 pt "宋体" on continuous
 // paper); QtPrinter ends a document every 5 pages as the print job does, so each is appended to the
 // one PDF file. Reports the ratio and the peak resident memory.
+#include "bench_fixture.h"
 #include "platform/fonts.h"
 #include "platform/qt_printer.h"
 
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
         std::printf("PDF sizes: QtPrinter %lld bytes, bare %lld bytes\n", (long long)printerBytes, (long long)bareBytes);
         std::printf("peak resident memory: %.1f MiB after the bare loop, %.1f MiB after QtPrinter\n",
                     rssAfterBare / 1024.0, rssAfterPrinter / 1024.0);
+        velmora::bench::printFigure("qtprinter_vs_bare", ratio, "x", "<=", 1.5);
     }
     return 0;
 }

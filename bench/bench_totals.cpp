@@ -5,6 +5,7 @@
 //
 // A totals line needs one line index more than the 32,761 rows leave in the 16-bit range, so
 // the totals run over the first 32,760 rows (the raw read over the same rows).
+#include "bench_fixture.h"
 #include "capture/seq_column.h"
 #include "capture/table_builder.h"
 #include "capture/totals.h"
@@ -14,20 +15,15 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <map>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr int kRows = 32761;
+using namespace velmora::bench;
+
 constexpr int kTotalsRows = 32760;
-const char* const kQuery = "SELECT * FROM 商品销售";
 const char* const kTotalsQuery = "SELECT * FROM 商品销售 LIMIT 32760";
 
 std::string& databasePath() {
@@ -35,40 +31,8 @@ std::string& databasePath() {
     return path;
 }
 
-void createTable(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    const std::string sql =
-        "CREATE TABLE 商品销售(商品编号 CHAR(8), 商品名称 VARCHAR(20), 数量 INTEGER, 单价 DECIMAL(10,2),"
-        " 折扣 REAL, 销售日期 DATE, 已结算 BOOLEAN, 备注 TEXT, 库存 BIGINT, 门店 VARCHAR(10));"
-        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + std::to_string(kRows) + ")"
-        "INSERT INTO 商品销售 SELECT printf('SP%06d', i), '文具' || (i % 97) || '号', i % 500, (i % 1000) / 4.0,"
-        " (i % 10) / 10.0 + 0.05, date('2024-01-01', '+' || (i % 366) || ' days'), i % 2,"
-        " CASE WHEN i % 5 = 0 THEN NULL ELSE '备注文字 memo ' || i END, i * 1000, '一号店' FROM c;";
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        throw std::runtime_error(error ? error : "cannot build the benchmark table");
-    sqlite3_close(db);
-}
-
 void BM_SqliteRawRead(benchmark::State& state) {
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, kTotalsQuery, -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        std::size_t bytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int i = 0; i < columns; ++i) {
-                const unsigned char* text = sqlite3_column_text(stmt, i);
-                benchmark::DoNotOptimize(text);
-                bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-            }
-        benchmark::DoNotOptimize(bytes);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(readRaw(databasePath(), kTotalsQuery));
     state.SetItemsProcessed(state.iterations() * kTotalsRows);
 }
 
@@ -121,42 +85,21 @@ BENCHMARK(BM_Totals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTableText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeqColumnToggle)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // the fastest repetition: the least disturbed by other load on the machine
-                auto [it, fresh] = perIteration.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
-                if (!fresh && run.GetAdjustedRealTime() < it->second) it->second = run.GetAdjustedRealTime();
-            }
-    }
-    std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / ("velmora-bench-totals-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    databasePath() = (dir / "bench.db").string();
-    createTable(databasePath());
+    BenchDatabase db("bench-totals");
+    databasePath() = db.path();
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.perIteration;
-    const auto ratio = [&](const char* name, const char* base, const char* what) {
-        const auto a = t.find(name), b = t.find(base);
-        if (a != t.end() && b != t.end() && b->second > 0)
-            std::printf("%-20s %6.2f%s %s\n", name, a->second / b->second * (what[0] == '%' ? 100 : 1),
-                        what[0] == '%' ? "%" : "x", what + 1);
-    };
-    std::printf("\n");
-    ratio("BM_Totals", "BM_SqliteRawRead", "x the raw SQLite read of the same rows (goal at most 1.20x)");
-    ratio("BM_SeqColumnToggle", "BM_BuildTableText", "% of the table build (goal under 5%)");
+    const double totals = reporter.ratio("BM_Totals", "BM_SqliteRawRead");
+    const double toggle = reporter.ratio("BM_SeqColumnToggle", "BM_BuildTableText") * 100;
+    std::printf("\nBM_Totals          %6.2fx the raw SQLite read of the same rows (goal at most 1.20x)\n", totals);
+    std::printf("BM_SeqColumnToggle %6.2f%% of the table build (goal under 5%%)\n", toggle);
+    printFigure("totals", totals, "x", "<=", 1.2);
+    printFigure("seq_toggle", toggle, "%", "<", 5);
     benchmark::Shutdown();
-    std::filesystem::remove_all(dir);
     return 0;
 }

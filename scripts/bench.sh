@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Builds the default preset with the benchmarks, runs every benchmark program and the
+# whole-process comparisons, and writes bench/README.md: one table of every figure, its goal and
+# whether it was met, with the date, the machine and its load.
+#
+#   scripts/bench.sh            # about 5 minutes on an idle machine
+#   BENCH_JOBS=4 scripts/bench.sh
+#
+# Whole processes are timed with /usr/bin/time (package "time"), the fastest of a few runs as the
+# figure. The QTextDocument reference is run on the whole table unless a quarter of it already
+# shows it would take more than BENCH_QTEXTDOC_LIMIT seconds (default 180); it is then
+# extrapolated from the quarter, and the README says so.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=${BENCH_JOBS:-8}
+qtLimit=${BENCH_QTEXTDOC_LIMIT:-180}
+runs=${BENCH_RUNS:-3}
+
+[[ -x /usr/bin/time ]] || { echo "bench.sh: /usr/bin/time is missing (scripts/install-deps.sh --test)" >&2; exit 1; }
+command -v pdfinfo >/dev/null || { echo "bench.sh: pdfinfo is missing (poppler-utils)" >&2; exit 1; }
+
+cmake --preset default -DVELMORA_BUILD_BENCH=ON >/dev/null
+cmake --build --preset default -j "$jobs"
+bin=build/default
+vp=$bin/apps/velmora-print
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+started=$(date '+%Y-%m-%d %H:%M:%S %Z')
+loadStart=$(cut -d' ' -f1-3 /proc/loadavg)
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+cores=$(nproc)
+
+figures=$work/figures.txt
+: >"$figures"
+# figure KEY VALUE UNIT OP GOAL  (VALUE "missing" when it could not be measured)
+figure() {
+    local key=$1 value=$2 unit=$3 op=$4 goal=$5 verdict
+    if [[ $value == missing ]]; then
+        verdict=missed
+    elif [[ $op == "-" ]]; then
+        verdict=reported
+    else
+        verdict=$(awk -v v="$value" -v g="$goal" -v o="$op" \
+            'BEGIN { m = (o == "<=") ? v <= g : (o == "<") ? v < g : v >= g; print m ? "met" : "missed" }')
+    fi
+    echo "figure: $key $value $unit $op $goal $verdict" >>"$figures"
+}
+
+# ---- the Google Benchmark programs
+# Repetitions: each ratio takes the fastest repetition of each side, the least disturbed by load.
+runBench() {
+    local name=$1
+    shift
+    echo "== $name" >&2
+    if "$bin/bench/$name" --benchmark_color=false "$@" >"$work/$name.log" 2>"$work/$name.err"; then
+        grep '^figure: ' "$work/$name.log" >>"$figures" || true
+    else
+        echo "bench.sh: $name failed (status $?); see its output below" >&2
+        tail -20 "$work/$name.err" >&2
+        echo "figure: $name missing - - - failed" >>"$figures"
+    fi
+    grep -v '^figure: ' "$work/$name.log" | sed -n '/^---/,$p' >&2 || true
+}
+runBench bench_resultset --benchmark_repetitions=5
+runBench bench_build --benchmark_repetitions=5
+runBench bench_totals --benchmark_repetitions=5
+runBench bench_formshow --benchmark_repetitions=5
+runBench bench_preview --benchmark_repetitions=5
+runBench bench_printer
+
+# ---- whole processes
+# timed LABEL COMMAND...: runs the command once, stdout to $work/LABEL.out; appends
+# "wall cpu maxrss_kib" to $work/LABEL.times.
+timed() {
+    local label=$1
+    shift
+    /usr/bin/time -f '%e %U %S %M' -o "$work/$label.time" "$@" >"$work/$label.out" 2>"$work/$label.err" || {
+        echo "bench.sh: $label failed:" >&2
+        tail -5 "$work/$label.err" >&2
+        return 1
+    }
+    awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/$label.time" >>"$work/$label.times"
+}
+best() { sort -n "$1" | head -1 | cut -d' ' -f1; }            # fastest wall time
+bestCpu() { sort -n -k2 "$1" | head -1 | cut -d' ' -f2; }     # least CPU time
+peak() { sort -n -k3 "$1" | tail -1 | cut -d' ' -f3; }        # largest max RSS, KiB
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "missing" }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+db=$work/bench.db
+"$bin/bench/tool_bench_db" "$db"
+rows=32761
+query="SELECT * FROM 商品销售"
+paper=16838x11906  # A4 landscape: sheets, not the continuous paper
+common=(--sqlite "$db" --title 商品销售表 --font-body 宋体,10 --date 2024-05-01 --style 2 --paper $paper)
+
+echo "== velmora-print --layout / --lines" >&2
+"$vp" "${common[@]}" --sql "$query" --layout >"$work/layout.txt"
+rowsPerPage=$(awk -F= '$1 == "lonRows1" { print $2 }' "$work/layout.txt")
+layoutPages=$(awk -F= '$1 == "intPages" { print $2 }' "$work/layout.txt")
+
+# Issue 4: sqlite3 -box on the same query beside the whole headless build.
+for _ in $(seq 5); do
+    timed box sqlite3 -box "$db" "$query"
+    timed lines "$vp" "${common[@]}" --sql "$query" --lines
+done
+boxTime=$(best "$work/box.times")
+linesTime=$(best "$work/lines.times")
+figure lines_vs_box "$(ratio "$linesTime" "$boxTime")" x - -
+
+# Issue 6: printing to PDF against the floor and the QTextDocument path.
+echo "== print to PDF: velmora-print, floor" >&2
+cp "$work/lines.out" "$work/lines-full.txt"
+for _ in $(seq "$runs"); do
+    timed print "$vp" "${common[@]}" --sql "$query" --pdf "$work/print.pdf" --answers yes
+    timed floor "$bin/bench/tool_print_floor" --lines "$work/lines-full.txt" --rows-per-page "$rowsPerPage" \
+        --paper $paper --font 宋体,10 --pdf "$work/floor.pdf"
+done
+printTime=$(best "$work/print.times")
+floorTime=$(best "$work/floor.times")
+printPages=$(pages "$work/print.pdf")
+floorPages=$(pages "$work/floor.pdf")
+printPeak=$(peak "$work/print.times")
+figure print_vs_floor "$(ratio "$printTime" "$floorTime")" x "<=" 1.5
+figure print_peak_rss "$(mib "$printPeak")" MiB "<=" 150
+
+# Memory against the page count: a quarter, a half and the whole table.
+quarter=$((rows / 4)) half=$((rows / 2))
+for n in $quarter $half; do
+    timed "print$n" "$vp" "${common[@]}" --sql "$query LIMIT $n" --pdf "$work/print$n.pdf" --answers yes
+    "$vp" "${common[@]}" --sql "$query LIMIT $n" --lines >"$work/lines$n.txt"
+    timed "floor$n" "$bin/bench/tool_print_floor" --lines "$work/lines$n.txt" --rows-per-page "$rowsPerPage" \
+        --paper $paper --font 宋体,10 --pdf "$work/floor$n.pdf"
+done
+textGrowth=$(( $(stat -c %s "$work/lines-full.txt") - $(stat -c %s "$work/lines$quarter.txt") ))
+rssGrowth=$(( printPeak - $(peak "$work/print$quarter.times") ))
+floorGrowth=$(( $(peak "$work/floor.times") - $(peak "$work/floor$quarter.times") ))
+# The model holds every table line by design; anything more per page would be finished pages kept.
+figure print_rss_growth "$(mib "$rssGrowth")" MiB "<=" "$(mib $((2 * textGrowth / 1024)))"
+
+echo "== QTextDocument::print" >&2
+qtdoc=("$bin/bench/tool_qtextdocument_print" --sqlite "$db" --paper $paper --font 宋体,10)
+timed "qtdoc$quarter" "${qtdoc[@]}" --sql "$query LIMIT $quarter" --pdf "$work/qtdoc$quarter.pdf"
+qtQuarter=$(best "$work/qtdoc$quarter.times")
+if awk -v t="$qtQuarter" -v l="$qtLimit" 'BEGIN { exit !(t * 4 > l) }'; then
+    qtTime=$(awk -v t="$qtQuarter" 'BEGIN { printf "%.2f", t * 4 }')
+    qtPeak=extrapolated
+    qtPages="$(pages "$work/qtdoc$quarter.pdf") for a quarter"
+    qtHow="extrapolated ×4 from a quarter of the table ($quarter rows, ${qtQuarter} s), which understates it: the time grows faster than the rows"
+else
+    timed qtdoc "${qtdoc[@]}" --sql "$query" --pdf "$work/qtdoc.pdf"
+    qtTime=$(best "$work/qtdoc.times")
+    qtPeak="$(mib "$(peak "$work/qtdoc.times")") MiB"
+    qtPages=$(pages "$work/qtdoc.pdf")
+    qtHow="the whole table, one run"
+fi
+figure qtdoc_vs_print "$(ratio "$qtTime" "$printTime")" x ">=" 40
+if [[ $qtPeak == extrapolated ]]; then
+    qtCpu=$(awk -v t="$(bestCpu "$work/qtdoc$quarter.times")" 'BEGIN { printf "%.2f", t * 4 }')
+else
+    qtCpu=$(bestCpu "$work/qtdoc.times")
+fi
+
+loadEnd=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# ---- bench/README.md
+row() {  # KEY TITLE NOTE
+    local line
+    line=$(awk -v k="$1" '$2 == k' "$figures" | tail -1)
+    if [[ -z $line ]]; then
+        echo "| $2 | not run | | missed | $3 |"
+        return
+    fi
+    read -r _ _ value unit op goal verdict <<<"$line"
+    local shown goalText
+    case $unit in
+        x) shown="${value}×" ;;
+        %) shown="${value}%" ;;
+        -) shown="$value" ;;
+        *) shown="$value $unit" ;;
+    esac
+    [[ $value == missing ]] && shown="failed"
+    if [[ $op == "-" ]]; then goalText="none"; else
+        case $unit in x) goalText="$op ${goal}×" ;; %) goalText="$op ${goal}%" ;; *) goalText="$op $goal $unit" ;; esac
+    fi
+    echo "| $2 | $shown | $goalText | $verdict | $3 |"
+}
+fmt() { awk -v v="$1" 'BEGIN { printf "%.2f", v }'; }
+
+{
+    cat <<EOF
+# Benchmarks
+
+Written by \`scripts/bench.sh\` (builds the \`default\` preset, runs every program under \`bench/\` and the
+whole-process comparisons). Do not edit by hand; run the script again.
+
+- Date: $started
+- Machine: $cores cores ($(nproc --all) online), $cpu
+- Load average (1, 5, 15 min): $loadStart at the start, $loadEnd at the end. Other work on the machine
+  slows the figures; ratios are taken between runs of the same program (or the same script) close
+  together, the fastest repetition of each side.
+
+The benchmark table is \`商品销售\`: 32,761 rows × 10 columns (text, integers, decimals, reals,
+dates, a Boolean, text with nulls, Chinese text), written by \`bench/bench_table.h\`.
+
+Goals met: $(grep -c ' met$' "$figures") of $(grep -vc ' reported$' "$figures")$(missed=$(awk '$NF == "missed" || $NF == "failed" { printf "%s%s", sep, $2; sep = ", " }' "$figures"); [[ -n $missed ]] && echo "; missed: $missed").
+
+| Benchmark | Figure | Goal | Result | What is measured |
+| --- | --- | --- | --- | --- |
+EOF
+    row resultset_walk "DaoRecordset walk / raw SQLite read" \
+        "\`bench_resultset\`: open a DaoRecordset and read every value as text, against sqlite3_step + sqlite3_column_text for every cell."
+    row build "Table text build / raw read" \
+        "\`bench_build\`: the window's data-loading step (open, MoveLast and count, MoveFirst, build every line) against the raw read. The count steps through every row once before the walk."
+    row build_seq "Table text build with 顺序号 / raw read" \
+        "\`bench_build\`: the same with the sequence-number column."
+    row totals "Totals over 数量, 单价 / raw read" \
+        "\`bench_totals\`: \`daoTotals\` over two numeric columns of 32,760 rows (one line index is left for the totals line) against the raw read of the same rows."
+    row seq_toggle "顺序号 toggle / table build" \
+        "\`bench_totals\`: one switch of the sequence-number column in place, as a share of building the table."
+    row formshow "FormShow to the first page drawn / raw read (不分页)" \
+        "\`bench_formshow\`: open the recordset, host a Velmora control, FormShow under the offscreen platform, run the event loop until the preview canvas has painted; the window is closed between rounds, untimed."
+    row formshow_style2 "FormShow to the first page drawn / raw read (分页多标题)" \
+        "\`bench_formshow\`: the same in style 2."
+    row preview_last_screen "drawPreview last screen: 32,761 rows / 20 rows" \
+        "\`bench_preview\`: drawPreview on the last screen of an unpaged table; the visibility bound keeps the work at one canvas of lines."
+    row qtprinter_vs_bare "QtPrinter / bare QPainter loop (in process)" \
+        "\`bench_printer\`: 32,761 ready-made records through QtPrinter (a document ended every 5 pages, appended to one PDF) against a bare QPainter loop on one QPdfWriter."
+    row print_vs_floor "velmora-print --pdf / floor (whole process)" \
+        "Style 2, all pages, A4 landscape sheets, \`--answers yes\`: $(fmt "$printTime") s, $printPages pages (layout: $layoutPages pages, $rowsPerPage rows a page), against \`tool_print_floor\` drawing the same ready-made lines (title block, a rule line and a row per record, bottom line, page number) with one QPainter into a paginated PDF: $(fmt "$floorTime") s, $floorPages pages. Fastest of $runs runs each."
+    row qtdoc_vs_print "QTextDocument::print / velmora-print --pdf" \
+        "\`tool_qtextdocument_print\`: the same rows as one HTML table in a QTextDocument printed with QTextDocument::print: $(fmt "$qtTime") s, $qtPages pages, peak $qtPeak ($qtHow). The floor alone is $(ratio "$qtTime" "$floorTime")× faster than this path, so the goal leaves the job $(awk -v q="$qtTime" -v f="$floorTime" 'BEGIN { printf "%.2f", q / 40 / f }')× the floor's time."
+    row print_peak_rss "Peak memory of velmora-print --pdf" \
+        "Max RSS of the whole-table print (\`/usr/bin/time\`), the largest of $runs runs."
+    row print_rss_growth "Memory growth from ¼ to the whole table" \
+        "Max RSS for $quarter / $half / $rows rows: $(mib "$(peak "$work/print$quarter.times")") / $(mib "$(peak "$work/print$half.times")") / $(mib "$printPeak") MiB ($(pages "$work/print$quarter.pdf") / $(pages "$work/print$half.pdf") / $printPages pages). The goal: no more than twice the growth of the table text itself ($(mib $((textGrowth / 1024))) MiB of lines, which the model holds by design); keeping finished pages would add tens of KiB a page. The floor grows $(mib "$floorGrowth") MiB over the same pages ($(mib "$(peak "$work/floor$quarter.times")") → $(mib "$(peak "$work/floor.times")") MiB)."
+    row lines_vs_box "velmora-print --lines / sqlite3 -box (whole process)" \
+        "The whole headless build of the table text ($(fmt "$linesTime") s, peak $(mib "$(peak "$work/lines.times")") MiB) beside \`sqlite3 -box\` on the same query ($(fmt "$boxTime") s, peak $(mib "$(peak "$work/box.times")") MiB); fastest of 5 runs each. No goal: reported."
+    cat <<EOF
+
+Whole-process CPU time (user + system, least of the runs): velmora-print --pdf $(bestCpu "$work/print.times") s,
+floor $(bestCpu "$work/floor.times") s, QTextDocument path $qtCpu s (CPU ratio to velmora-print --pdf
+$(ratio "$qtCpu" "$(bestCpu "$work/print.times")")×), velmora-print --lines $(bestCpu "$work/lines.times") s, sqlite3 -box $(bestCpu "$work/box.times") s.
+
+Each program's own output (Google Benchmark tables) is printed by \`scripts/bench.sh\` while it runs.
+EOF
+} >bench/README.md
+
+echo >&2
+cat "$figures" >&2
+echo "bench.sh: wrote bench/README.md" >&2

@@ -66,6 +66,8 @@ inline std::size_t readRaw(const std::string& path, const char* query) {
 // benchmark (by its full name): the run least disturbed by other load on the machine.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: the output often goes to a log.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

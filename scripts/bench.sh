@@ -204,7 +204,8 @@ whole-process comparisons). Do not edit by hand; run the script again.
 - Machine: $cores cores ($(nproc --all) online), $cpu
 - Load average (1, 5, 15 min): $loadStart at the start, $loadEnd at the end. Other work on the machine
   slows the figures; ratios are taken between runs of the same program (or the same script) close
-  together, the fastest repetition of each side.
+  together, the fastest repetition of each side. Figures close to their goal (the table build, the
+  QTextDocument ratio) have landed on either side of it in different runs on a loaded machine.
 
 The benchmark table is \`商品销售\`: 32,761 rows × 10 columns (text, integers, decimals, reals,
 dates, a Boolean, text with nulls, Chinese text), written by \`bench/bench_table.h\`.

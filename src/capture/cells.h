@@ -53,6 +53,11 @@ inline std::string_view leftChars(std::string_view text, std::size_t n) {
 inline std::string_view dropChars(std::string_view text, std::size_t n) {
     return text.substr(byteOffsetOfChar(text, n));
 }
+// A tab or line break inside a value, a column name or the title would break its table line in
+// two on paper: each control character (below 0x20, and DEL) stands as one blank, which takes the
+// same single cell.
+void blankControlCharacters(std::string& line);
+
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t c);
 // `count` copies of a text.

@@ -62,13 +62,6 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
     }
 }
 
-// A tab or line break inside a value or a column name would break its table line in two on
-// paper: each control character stands as one blank, which takes the same single cell.
-void blankControlCharacters(std::string& line) {
-    for (char& ch : line)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
-}
-
 }  // namespace
 
 std::string dateLine(const QDate& date) {

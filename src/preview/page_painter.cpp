@@ -1,5 +1,6 @@
 #include "preview/page_painter.h"
 
+#include "capture/cells.h"
 #include "control/print_state.h"
 #include "preview/numbers.h"
 #include "preview/page_range.h"
@@ -61,11 +62,9 @@ void drawRuler(PreviewTarget& t, const 打印专用& st) {
 }  // namespace
 
 QString titleLine(const QString& titleBox) {
-    // A line feed or tab in the title would split line 0 or move the pen: each shows as a blank.
-    QString box = titleBox;
-    for (QChar& c : box)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
-    const QString t = trimBlanks(box);
+    std::string box = titleBox.toStdString();
+    capture::blankControlCharacters(box);
+    const QString t = trimBlanks(QString::fromStdString(box));
     return t.isEmpty() ? QString() : QStringLiteral(" ") + t + QStringLiteral(" ");
 }
 

@@ -36,3 +36,24 @@ TEST(Cells, LeftAndDropCutAtCharacterBoundaries) {
     EXPECT_EQ(leftChars("ab", 5), "ab");
     EXPECT_EQ(dropChars("ab", 5), "");
 }
+
+TEST(Cells, ControlCharactersAnywhereInALongLineBecomeBlanks) {
+    // Lines are checked eight bytes at a time: put the character at every offset of a line
+    // longer than one word, between wide characters whose bytes are all above 0x7F.
+    const std::string base = "┃张三│ab│文具店┃";
+    for (const char control : {'\t', '\n', '\r', '\x01', '\x1f', '\x7f'}) {
+        for (std::size_t at = 0; at <= base.size(); ++at) {
+            // Only insert between whole characters, as values do.
+            if (at < base.size() && (static_cast<unsigned char>(base[at]) & 0xC0) == 0x80) continue;
+            std::string line = base;
+            line.insert(at, 1, control);
+            blankControlCharacters(line);
+            std::string want = base;
+            want.insert(at, 1, ' ');
+            EXPECT_EQ(line, want) << "control " << int(control) << " at " << at;
+        }
+    }
+    std::string clean = base + base;
+    blankControlCharacters(clean);
+    EXPECT_EQ(clean, base + base);
+}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -37,6 +38,32 @@ std::string pdfLines(const QString& path) {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The longest run of dark pixels in any row of page 1, rendered at 100 dpi by pdftoppm: the
+// picture check that the queue's document draws its rules as joined lines.
+int longestDarkRun(const QString& pdf, const QString& workDir) {
+    const QString base = workDir + QStringLiteral("/page");
+    runTool(QStringLiteral("pdftoppm"), {"-r", "100", "-gray", "-f", "1", "-l", "1", "-singlefile", pdf, base});
+    QFile file(base + QStringLiteral(".pgm"));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray data = file.readAll();
+    // Binary PGM: "P5\n<w> <h>\n255\n" then one byte a pixel.
+    const QList<QByteArray> head = data.left(64).split('\n');
+    if (head.size() < 3 || head[0] != "P5") return -1;
+    const QList<QByteArray> size = head[1].split(' ');
+    const int w = size.value(0).toInt(), h = size.value(1).toInt();
+    const qsizetype offset = head[0].size() + head[1].size() + head[2].size() + 3;
+    if (w <= 0 || h <= 0 || data.size() < offset + qsizetype(w) * h) return -1;
+    int best = 0;
+    for (int y = 0; y < h; ++y) {
+        int run = 0;
+        for (int x = 0; x < w; ++x) {
+            run = static_cast<unsigned char>(data[offset + qsizetype(y) * w + x]) < 128 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
 }
 
 class CupsQueue : public ::testing::Test {
@@ -82,6 +109,21 @@ TEST_F(CupsQueue, TwoPageDocumentIsOneJobWithItsPages) {
     EXPECT_EQ(pdfPageSize(docs[0]).toStdString(), "595 x 842");  // the queue's A4
     EXPECT_EQ(pdfLines(docs[0]), "--- page\n┌──┬──┐\n│名称│数量│\n│甲乙│ 12│\n└──┴──┘\n--- page\n第二页 共2页\n");
     EXPECT_EQ(fileBytes(cups.deviceFile(queue)), fileBytes(docs[0])) << "the device did not get the job as sent";
+}
+
+// A picture of what the queue received: the table's rules come out as joined lines.
+TEST_F(CupsQueue, RulesReachTheQueueAsJoinedLines) {
+    platform::QtPrinter printer;
+    printer.setPrinterName(queue);
+    printer.setFontName(QStringLiteral("宋体"));
+    printer.setFontSize(10);
+    for (const char* line : {"┏━━━━┯━━━━┓", "┃  名称  │  数量  ┃", "┠────┼────┨", "┗━━━━┷━━━━┛"})
+        printer.print(QString::fromUtf8(line));
+    printer.endDoc();
+    const QStringList docs = documents(1);
+    ASSERT_EQ(docs.size(), 1);
+    // Eleven full-width characters at 10 pt are 110 pt, about 153 pixels at 100 dpi.
+    EXPECT_GE(longestDarkRun(docs[0], cups.directory()), 140);
 }
 
 // Every ended document is its own job, in order; an abandoned one sends nothing.

@@ -42,8 +42,7 @@ DemoWindow::DemoWindow(const QString& sampleDatabase, QWidget* parent) : QMainWi
 
     layout->addWidget(new QLabel("查询语句：", central));
     query_ = new QPlainTextEdit("SELECT * FROM 商品销售", central);
-    query_->setMaximumHeight(90);
-    layout->addWidget(query_);
+    layout->addWidget(query_, 1);  // the query takes whatever height the window has to spare
 
     auto* props = new QGroupBox("表格属性", central);
     auto* form = new QFormLayout(props);

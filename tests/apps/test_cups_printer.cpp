@@ -5,7 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/printer.h"
 #include "platform/qt_printer.h"
-#include "printing/job_fixture.h"
+#include "support/job_fixture.h"
 #include "printing/print_job.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
@@ -23,17 +23,6 @@ namespace {
 
 using printing::PrintOutcome;
 
-// The non-empty lines of every page, blanks collapsed; pages separated by "--- page".
-std::string pdfLines(const QString& path) {
-    std::string out;
-    for (const QString& page : pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
-        if (page.trimmed().isEmpty()) continue;
-        out += "--- page\n";
-        for (const QString& line : page.split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty()) out += line.trimmed().toStdString() + "\n";
-    }
-    return out;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -185,33 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cups, CupsQueueFault, ::testing::ValuesIn(kQueueFaults)
 
 // ---- the print job, pausing after every page, while the queue changes under it ----
 
-capture::TableText boxTable() {
-    capture::TableText t;
-    t.strLines = {"测试表", "", "打印日期：1999年3月9日", "┌──┬──┐", "│名称│数量│", "├──┼──┤"};
-    for (const char* row : {"│甲乙│  12│", "│丙丁│  34│", "│戊己│  56│", "│庚辛│  78│", "│壬癸│  90│"})
-        t.strLines.push_back(row);
-    t.strLines.push_back("└──┴──┘");
-    t.intLine = std::int16_t(t.strLines.size() - 1);
-    return t;
-}
 
-打印专用 a4State(int pages, int prnMode) {
-    打印专用 s = jobState(pages, 1, pages, prnMode, 1);
-    s.lonPaperW = 11906;
-    s.lonPaperH = 16838;
-    s.lonLeft = 0;
-    s.strBtName = QStringLiteral("宋体");
-    s.strBrName = QStringLiteral("宋体");
-    s.bolBtUnder = kFalse;
-    return s;
-}
 
-std::string pageText(int page, const std::vector<int>& rows) {
-    static const char* kRows[] = {"│甲乙│ 12│", "│丙丁│ 34│", "│戊己│ 56│", "│庚辛│ 78│", "│壬癸│ 90│"};
-    std::string out = "--- page\n测试表\n打印日期：1999年3月9日\n┌──┬──┐\n│名称│数量│\n";
-    for (int r : rows) out += std::string("├──┼──┤\n") + kRows[r - 1] + "\n";
-    return out + "└──┴──┘\n共3页 第" + std::to_string(page) + "页\n";
-}
 
 // Answers every question with its default and runs `atPrompt` when the paper prompt for page 2
 // is shown, i.e. while the job pauses after the first document went to the queue.
@@ -249,7 +213,7 @@ TEST_P(CupsPausedJob, QueueChangedWhileTheJobPauses) {
         c.apply(cups, queue);
     });
     const capture::TableText table = boxTable();
-    打印专用 state = a4State(3, 1);
+    打印专用 state = a4State(3, 1, 3, 1, 1);
     const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
 
     if (*c.reason) {
@@ -261,7 +225,7 @@ TEST_P(CupsPausedJob, QueueChangedWhileTheJobPauses) {
         EXPECT_EQ(result.documentsSent, 1);
         const QStringList docs = cups.jobDocuments(queue);
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(pdfLines(docs[0]), pageText(1, {1, 2}));
+        EXPECT_EQ(pdfLines(docs[0]), boxPageText(1, {1, 2}));
         return;
     }
     // A stopped queue still takes jobs and holds them: nothing is lost, they print when it is
@@ -272,9 +236,9 @@ TEST_P(CupsPausedJob, QueueChangedWhileTheJobPauses) {
     cups.enableQueue(queue);
     const QStringList docs = documents(3);
     ASSERT_EQ(docs.size(), 3);
-    EXPECT_EQ(pdfLines(docs[0]), pageText(1, {1, 2}));
-    EXPECT_EQ(pdfLines(docs[1]), pageText(2, {3, 4}));
-    EXPECT_EQ(pdfLines(docs[2]), pageText(3, {5}));
+    EXPECT_EQ(pdfLines(docs[0]), boxPageText(1, {1, 2}));
+    EXPECT_EQ(pdfLines(docs[1]), boxPageText(2, {3, 4}));
+    EXPECT_EQ(pdfLines(docs[2]), boxPageText(3, {5}));
 }
 
 const PauseCase kPauseCases[] = {

@@ -4,7 +4,7 @@
 
 #include "control/print_state.h"
 #include "support/modal_driver.h"
-#include "job_fixture.h"
+#include "support/job_fixture.h"
 #include "printing/print_settings_dialog.h"
 #include "printing/print_settings_rules.h"
 

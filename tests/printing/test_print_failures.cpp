@@ -3,7 +3,7 @@
 // cursor and the outcome Failed; documents sent before the failure are counted in the message.
 #include "printing/print_job.h"
 
-#include "job_fixture.h"
+#include "support/job_fixture.h"
 #include "platform/error.h"
 
 #include <gtest/gtest.h>

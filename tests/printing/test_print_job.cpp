@@ -2,7 +2,7 @@
 // lines, page and document operations and questions, flattened into one string per case.
 #include "printing/print_job.h"
 
-#include "job_fixture.h"
+#include "support/job_fixture.h"
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // printer whose output cannot be written takes the failure path with its reason.
 #include "printing/print_job.h"
 
-#include "job_fixture.h"
+#include "support/job_fixture.h"
 #include "platform/qt_printer.h"
 #include "platform/fonts.h"
 #include "support/pdf_readback.h"
@@ -19,45 +19,9 @@ namespace {
 using printing::PrintOutcome;
 namespace answer = platform::answer;
 
-capture::TableText boxTable() {
-    capture::TableText t;
-    t.strLines = {"测试表", "", "打印日期：1999年3月9日", "┌──┬──┐", "│名称│数量│", "├──┼──┤"};
-    for (const char* row : {"│甲乙│  12│", "│丙丁│  34│", "│戊己│  56│", "│庚辛│  78│", "│壬癸│  90│"})
-        t.strLines.push_back(row);
-    t.strLines.push_back("└──┴──┘");
-    t.intLine = std::int16_t(t.strLines.size() - 1);
-    return t;
-}
 
-打印专用 a4State(int pages, int from, int to, int prnMode, int copies) {
-    打印专用 s = jobState(pages, from, to, prnMode, copies);
-    s.lonPaperW = 11906;
-    s.lonPaperH = 16838;
-    s.lonLeft = 0;
-    s.strBtName = QStringLiteral("宋体");
-    s.strBrName = QStringLiteral("宋体");
-    s.bolBtUnder = kFalse;
-    return s;
-}
 
-// The non-empty lines of every page, blanks collapsed; pages separated by "--- page".
-std::string pdfLines(const QString& path) {
-    std::string out;
-    for (const QString& page : pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
-        if (page.trimmed().isEmpty()) continue;
-        out += "--- page\n";
-        for (const QString& line : page.split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty()) out += line.trimmed().toStdString() + "\n";
-    }
-    return out;
-}
 
-std::string pageText(int page, const std::vector<int>& rows) {
-    static const char* kRows[] = {"│甲乙│ 12│", "│丙丁│ 34│", "│戊己│ 56│", "│庚辛│ 78│", "│壬癸│ 90│"};
-    std::string out = "--- page\n测试表\n打印日期：1999年3月9日\n┌──┬──┐\n│名称│数量│\n";
-    for (int r : rows) out += std::string("├──┼──┤\n") + kRows[r - 1] + "\n";
-    return out + "└──┴──┘\n共3页 第" + std::to_string(page) + "页\n";
-}
 
 class PrintJobPdf : public ::testing::Test {
 protected:
@@ -85,7 +49,7 @@ TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
         printer.finish();
     }
     EXPECT_EQ(pdfPages(out), 2);
-    EXPECT_EQ(pdfLines(out), pageText(1, {1, 2}) + pageText(3, {5}));
+    EXPECT_EQ(pdfLines(out), boxPageText(1, {1, 2}) + boxPageText(3, {5}));
 }
 
 TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
@@ -101,7 +65,7 @@ TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
         printer.finish();
     }
-    const std::string once = pageText(2, {3, 4}) + pageText(3, {5});
+    const std::string once = boxPageText(2, {3, 4}) + boxPageText(3, {5});
     EXPECT_EQ(pdfLines(out), once + once);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace velmora::testing {
@@ -24,6 +25,18 @@ inline QString pdfText(const QString& path) {
     text.replace(QRegularExpression(" +\n"), "\n");
     text.replace(QRegularExpression("\n +"), "\n");
     return text;
+}
+
+// The non-empty lines of every page, blanks collapsed; pages separated by "--- page".
+inline std::string pdfLines(const QString& path) {
+    std::string out;
+    for (const QString& page : pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        if (page.trimmed().isEmpty()) continue;
+        out += "--- page\n";
+        for (const QString& line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty()) out += line.trimmed().toStdString() + "\n";
+    }
+    return out;
 }
 
 inline int pdfPages(const QString& path) {

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -72,6 +73,37 @@ private:
 };
 
 // Printed lines (an empty one as "·"), document operations and messages, one per line.
+// A five-row table of light box characters for jobs printed on real devices, and the text
+// pdftotext gives back for one of its pages (blanks collapsed) under a three-page layout.
+inline capture::TableText boxTable() {
+    capture::TableText t;
+    t.strLines = {"测试表", "", "打印日期：1999年3月9日", "┌──┬──┐", "│名称│数量│", "├──┼──┤"};
+    for (const char* row : {"│甲乙│  12│", "│丙丁│  34│", "│戊己│  56│", "│庚辛│  78│", "│壬癸│  90│"})
+        t.strLines.push_back(row);
+    t.strLines.push_back("└──┴──┘");
+    t.intLine = std::int16_t(t.strLines.size() - 1);
+    return t;
+}
+
+inline std::string boxPageText(int page, const std::vector<int>& rows) {
+    static const char* kRows[] = {"│甲乙│ 12│", "│丙丁│ 34│", "│戊己│ 56│", "│庚辛│ 78│", "│壬癸│ 90│"};
+    std::string out = "--- page\n测试表\n打印日期：1999年3月9日\n┌──┬──┐\n│名称│数量│\n";
+    for (int r : rows) out += std::string("├──┼──┤\n") + kRows[r - 1] + "\n";
+    return out + "└──┴──┘\n共3页 第" + std::to_string(page) + "页\n";
+}
+
+// The job state on A4 sheets in the mapped Chinese fonts, no margin.
+inline 打印专用 a4State(int pages, int from, int to, int prnMode, int copies) {
+    打印专用 s = jobState(pages, from, to, prnMode, copies);
+    s.lonPaperW = 11906;
+    s.lonPaperH = 16838;
+    s.lonLeft = 0;
+    s.strBtName = QStringLiteral("宋体");
+    s.strBrName = QStringLiteral("宋体");
+    s.bolBtUnder = kFalse;
+    return s;
+}
+
 inline std::string flatten(const std::vector<std::string>& transcript) {
     std::string out;
     for (const auto& line : transcript) {

@@ -17,15 +17,7 @@ namespace {
 
 using namespace velmora::bench;
 
-std::string& databasePath() {
-    static std::string path;
-    return path;
-}
-
-void BM_SqliteRawRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readRaw(databasePath(), kQuery));
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
+void BM_SqliteRawRead(benchmark::State& state) { rawReadLoop(state, kQuery, kRows); }
 
 // The result set's share of the build: MoveLast, count, MoveFirst, every value until Eof.
 void BM_DaoCountAndWalk(benchmark::State& state) {

@@ -42,6 +42,12 @@ private:
     std::string path_;
 };
 
+// The benchmark database's path, set by each program's main before the benchmarks run.
+inline std::string& databasePath() {
+    static std::string path;
+    return path;
+}
+
 // The least a reader of the rows can do: open, prepare, sqlite3_step and sqlite3_column_text for
 // every cell. Returns the number of text bytes seen.
 inline std::size_t readRaw(const std::string& path, const char* query) {
@@ -60,6 +66,12 @@ inline std::size_t readRaw(const std::string& path, const char* query) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return bytes;
+}
+
+// The raw read as a benchmark body: every ratio is taken against this loop over the same rows.
+inline void rawReadLoop(benchmark::State& state, const char* query, std::int64_t rows) {
+    for (auto _ : state) benchmark::DoNotOptimize(readRaw(databasePath(), query));
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 // Console output as usual, plus the fastest repetition's real time per iteration of every

@@ -29,11 +29,6 @@ namespace {
 using namespace velmora;
 using namespace velmora::bench;
 
-std::string& databasePath() {
-    static std::string path;
-    return path;
-}
-
 // Notes the first paint event a preview canvas receives after it was armed.
 class PaintWatcher : public QObject {
 public:
@@ -52,10 +47,7 @@ void closePreview() {
     QCoreApplication::processEvents();
 }
 
-void BM_SqliteRawRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readRaw(databasePath(), kQuery));
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
+void BM_SqliteRawRead(benchmark::State& state) { rawReadLoop(state, kQuery, kRows); }
 
 // Timed: opening the recordset (as the raw read opens its database), FormShow (table text,
 // layout, drawPreview) and the event loop up to the canvas's first paint.

@@ -15,15 +15,7 @@ namespace {
 
 using namespace velmora::bench;
 
-std::string& databasePath() {
-    static std::string path;
-    return path;
-}
-
-void BM_SqliteCLoop(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readRaw(databasePath(), kQuery));
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
+void BM_SqliteCLoop(benchmark::State& state) { rawReadLoop(state, kQuery, kRows); }
 
 // Open, then the walk every caller makes: value(i) of every column until Eof.
 void BM_DaoRecordsetWalk(benchmark::State& state) {

@@ -26,15 +26,7 @@ using namespace velmora::bench;
 constexpr int kTotalsRows = 32760;
 const char* const kTotalsQuery = "SELECT * FROM 商品销售 LIMIT 32760";
 
-std::string& databasePath() {
-    static std::string path;
-    return path;
-}
-
-void BM_SqliteRawRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readRaw(databasePath(), kTotalsQuery));
-    state.SetItemsProcessed(state.iterations() * kTotalsRows);
-}
+void BM_SqliteRawRead(benchmark::State& state) { rawReadLoop(state, kTotalsQuery, kTotalsRows); }
 
 // 数量 and 单价 chosen, confirmed, then unticked again so that the next round starts alike.
 void BM_Totals(benchmark::State& state) {

@@ -96,25 +96,21 @@ protected:
         platform::RdoResultset rs(pg->connectionString(), sql);
         return rs.Eof() ? std::string() : std::string(rs.value(0).text);
     }
-    // Waits until a session other than the lock holder waits for the advisory lock.
-    bool waitForBlockedFetch(int timeoutMs = 60000) {
+    // Waits until exactly one session holds (granted) or waits for (not granted) the advisory lock.
+    bool waitForAdvisoryLock(bool granted, int timeoutMs) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND ") +
+                            (granted ? QStringLiteral("granted") : QStringLiteral("NOT granted"));
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < timeoutMs) {
-            if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") == "1") return true;
+            if (scalar(sql) == "1") return true;
             QThread::msleep(50);
         }
         return false;
     }
-    bool waitForLockHolder(int timeoutMs = 30000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted") == "1") return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
+    // A session other than the lock holder waits for the advisory lock: the fetch is blocked.
+    bool waitForBlockedFetch(int timeoutMs = 60000) { return waitForAdvisoryLock(false, timeoutMs); }
+    bool waitForLockHolder(int timeoutMs = 30000) { return waitForAdvisoryLock(true, timeoutMs); }
 
     void TearDown() override {
         for (auto& p : psqls_) {

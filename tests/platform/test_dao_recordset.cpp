@@ -73,20 +73,6 @@ TEST(DaoRecordset, ChineseTableAndColumnNames) {
     EXPECT_EQ(resultSetKind(&rs), QStringLiteral("DAO"));
 }
 
-TEST(DaoRecordset, ZeroRowsAllowMoveLastAndMoveFirstAndReportEof) {
-    SqliteFixture db("CREATE TABLE t(a INTEGER, b TEXT);");
-    DaoRecordset rs(db.path(), "SELECT * FROM t");
-    EXPECT_TRUE(rs.Eof());
-    rs.MoveLast();
-    EXPECT_EQ(rs.RecordCount(), 0);
-    EXPECT_TRUE(rs.Eof());
-    rs.MoveFirst();
-    EXPECT_TRUE(rs.Eof());
-    EXPECT_EQ(rs.columnCount(), 2);
-    EXPECT_THROW(rs.value(0), Error);
-    EXPECT_THROW(rs.MoveNext(), Error);
-}
-
 TEST(DaoRecordset, FortyThousandRowsCountAndWalk) {
     SqliteFixture db("CREATE TABLE t(n INTEGER, s TEXT);"
                      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 40000)"

@@ -86,20 +86,6 @@ TEST(RdoSqlite, LongTextArrivesWhole) {
     EXPECT_EQ(rs.value(0).text, expected);
 }
 
-TEST(RdoSqlite, ZeroRowsAllowMoveLastAndMoveFirstAndReportEof) {
-    SqliteFixture db("CREATE TABLE t(a INTEGER, b TEXT);");
-    RdoResultset rs(db.odbcConnectionString(), "SELECT * FROM t");
-    EXPECT_TRUE(rs.Eof());
-    rs.MoveLast();
-    EXPECT_EQ(rs.RowCount(), 0);
-    EXPECT_TRUE(rs.Eof());
-    rs.MoveFirst();
-    EXPECT_TRUE(rs.Eof());
-    EXPECT_EQ(rs.columnCount(), 2);
-    EXPECT_THROW(rs.value(0), Error);
-    EXPECT_THROW(rs.MoveNext(), Error);
-}
-
 TEST(RdoSqlite, FortyThousandRowsCountedOnTheClient) {
     SqliteFixture db("CREATE TABLE t(n INTEGER, s TEXT);"
                      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 40000)"

@@ -131,7 +131,7 @@ void Canvas::setFontUnderline(bool underline) {
 }
 
 double Canvas::textWidth(const QString& text) { return xs_.lengthToUser(font().metrics().horizontalAdvance(text)); }
-double Canvas::textHeight(const QString&) { return ys_.lengthToUser(font().metrics().lineSpacing()); }
+double Canvas::textHeight(const QString&) { return ys_.lengthToUser(font().lineStep()); }
 
 void Canvas::setScale(double left, double top, double right, double bottom) {
     if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) || !std::isfinite(bottom - top))
@@ -159,11 +159,11 @@ void Canvas::print(const QString& text, bool lineEnd) {
             p.setPen(colorFromBgr(fore_));
             drawGridLine(p, at, line, layouter);
         }
-        update(QRectF(at, QSizeF(width, layouter.metrics().lineSpacing())).toAlignedRect().adjusted(-2, -2, 2, 2));
+        update(QRectF(at, QSizeF(width, layouter.metrics().height())).toAlignedRect().adjusted(-2, -2, 2, 2));
     }
     if (lineEnd) {
         x_ = 0;
-        y_ += ys_.lengthToUser(layouter.metrics().lineSpacing());
+        y_ += ys_.lengthToUser(layouter.lineStep());
     } else {
         x_ += xs_.lengthToUser(width);
     }

@@ -7,12 +7,20 @@
 //
 // Fonts that do not line tables up (a digit not half of "田") are drawn as plain text.
 // Measuring stays on the real advances; only the drawing uses the grid.
+//
+// A rule written as box-drawing characters is also drawn as one filled band over the joined
+// horizontal strokes: glyphs that merely touch at their cell borders show hairline breaks once a
+// rasteriser snaps them to its pixels. Lines step down by the height of the font's own vertical rule glyph "│" rather than by its line
+// spacing, so that the vertical rules of consecutive table lines join into one stroke on paper.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPointF>
 #include <QString>
 
+#include "platform/box_arms.h"
+
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -28,8 +36,16 @@ struct GridRun {
     qreal x = 0;  // offset of the run's start from the line's start, device units
 };
 
+// A joined horizontal stroke from x0 to x1 (offsets from the line's start, device units).
+struct GridBand {
+    qreal x0 = 0;
+    qreal x1 = 0;
+    Weight weight = Weight::Light;
+};
+
 struct GridLine {
     std::vector<GridRun> runs;
+    std::vector<GridBand> bands;
     qreal width = 0;  // device units: cells × cell on the grid, the real advance otherwise
 };
 
@@ -44,6 +60,15 @@ public:
     bool onGrid() const { return onGrid_; }
     // Half the advance of "田".
     qreal cell() const { return cell_; }
+    // Distance from one line's top to the next one's, device units: the ink height of "│" when the
+    // font carries that glyph itself, it is no taller than the line spacing and no shorter than the
+    // font's ideographs; the line spacing otherwise.
+    qreal lineStep() const { return lineStep_; }
+    // Top and bottom of the font's own "─" (light) or "━" (heavy) stroke relative to the baseline,
+    // device units; an empty span when the font lacks the glyph.
+    std::pair<qreal, qreal> strokeSpan(Weight weight) const {
+        return weight == Weight::Heavy ? heavySpan_ : lightSpan_;
+    }
 
     GridLine layout(const QString& text);
 
@@ -53,6 +78,9 @@ private:
     QFont font_;
     QFontMetricsF metrics_;
     qreal cell_ = 0;
+    qreal lineStep_ = 0;
+    std::pair<qreal, qreal> lightSpan_{0, 0};
+    std::pair<qreal, qreal> heavySpan_{0, 0};
     bool onGrid_ = false;
     QHash<char32_t, qreal> advances_;
 };

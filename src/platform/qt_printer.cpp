@@ -311,7 +311,7 @@ bool QtPrinter::fontUnderline() const { return d->underline; }
 double QtPrinter::textWidth(const QString& text) {
     return d->xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
 }
-double QtPrinter::textHeight(const QString&) { return d->ys.lengthToUser(d->font().metrics().lineSpacing()); }
+double QtPrinter::textHeight(const QString&) { return d->ys.lengthToUser(d->font().lineStep()); }
 
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
     const QRectF area = d->setup.pageLayout().paintRect(QPageLayout::Point);
@@ -341,7 +341,7 @@ void QtPrinter::print(const QString& text, bool lineEnd) {
     }
     if (lineEnd) {
         d->x = 0;
-        d->y += d->ys.lengthToUser(font.metrics().lineSpacing());
+        d->y += d->ys.lengthToUser(font.lineStep());
     } else {
         d->x += d->xs.lengthToUser(width);
     }

@@ -52,7 +52,7 @@ public:
 private:
     void checkRowsPerPage() const;
     QString entry(std::int32_t i) const;
-    void print(const QString& text) { prn_.print(text); }
+    void print(const QString& text);
     void pageSetup();
     void bodyFont();
     void titleFont();
@@ -78,6 +78,31 @@ private:
     int page_ = 1;
     int sent_ = 0;
 };
+
+// Every line goes through here. A line that would cross the printable bottom goes to the top of a
+// new page first, as a printer's automatic page eject does: style 0 is one continuous run of any
+// length, and a paged style whose page holds more than the layout reckoned (a font taller than the
+// layout's allowance for the head and footer lines) loses nothing either. A line that does not fit
+// even on an empty page is a failure, not an endless run of empty pages.
+void Job::print(const QString& text) {
+    const double height = prn_.textHeight(text);
+    const double bottom = s_.lonPaperH;
+    constexpr double kTolerance = 0.5;  // twips; sums of fractional line heights
+    if (prn_.currentY() + height > bottom + kTolerance) {
+        if (prn_.currentY() <= kTolerance)
+            throw platform::Error(QStringLiteral("纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。")
+                                      .arg(s_.lonPaperW)
+                                      .arg(s_.lonPaperH)
+                                      .arg(s_.lonPaperW / 56.7, 0, 'f', 0)
+                                      .arg(s_.lonPaperH / 56.7, 0, 'f', 0)
+                                      .arg(prn_.fontSize())
+                                      .toStdString());
+        const double x = prn_.currentX();
+        prn_.newPage();
+        prn_.setCurrentX(x);
+    }
+    prn_.print(text);
+}
 
 // A paged style divides by its rows per page; a layout that did not fit leaves them below 1.
 void Job::checkRowsPerPage() const {

@@ -245,11 +245,12 @@ TEST(QtPrinterQueue, UnknownQueueIsAnError) {
 TEST(QtPrinterFonts, InvalidFontSizeIsAnError) {
     QtPrinter printer;
     printer.setFontSize(10);
+    const double height10 = printer.textHeight("田");
     EXPECT_THROW(printer.setFontSize(0), Error);
     EXPECT_THROW(printer.setFontSize(-1), Error);
     EXPECT_EQ(printer.fontSize(), 10);
     printer.setFontSize(400);
-    EXPECT_GT(printer.textHeight("田"), printer.textWidth("田"));
+    EXPECT_NEAR(printer.textHeight("田") / height10, 40, 2);  // a fixed 0.1 mm of overlap aside
 }
 
 TEST(QtPrinterText, LineEndStepsDownExactlyTheTextHeight) {

@@ -25,9 +25,10 @@ TEST(RealFontLayout, RowsPerPageFollowFromThePrintersLineHeights) {
     const preview::PageLayout l =
         preview::computeLayout(printer, s, {preview::kTitleEachPage, std::int16_t(6 + 100), rule, 9000});
 
-    // A 10 pt line is 200 twips of type plus the font's leading; 16 pt bold more again.
-    EXPECT_GE(l.hB, 200);
-    EXPECT_LE(l.hB, 300);
+    // A 10 pt line steps by the height of the font's vertical rule glyph, just under its 200-twip
+    // em, so that the rules of consecutive lines join; 16 pt bold is taller.
+    EXPECT_GE(l.hB, 180);
+    EXPECT_LE(l.hB, 200);
     EXPECT_GT(l.hT, l.hB);
     EXPECT_EQ(l.hD, l.hB);
     EXPECT_EQ(l.lonUsableH, 16032 - l.hT - 3 * l.hD);

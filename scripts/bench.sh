@@ -251,6 +251,11 @@ $(ratio "$qtCpu" "$(bestCpu "$work/print.times")")×), velmora-print --lines $(b
 
 Each program's own output (Google Benchmark tables) is printed by \`scripts/bench.sh\` while it runs.
 EOF
+    # Comparisons of a change against the build before it are measured once, by hand, and kept.
+    if [[ -f bench/before-after.md ]]; then
+        echo
+        cat bench/before-after.md
+    fi
 } >bench/README.md
 
 echo >&2

@@ -188,16 +188,6 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     sqlite3_busy_timeout(d->db, std::max(0, options.busyTimeoutMs));
     sqlite3_progress_handler(d->db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
     if (sqlite3_exec(d->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) d->fail({});
-    // SQLite reads the file only when a statement needs the schema: read it now, so that a file
-    // that is not a database (or is locked) is refused even for a query like "SELECT 1".
-    if (sqlite3_exec(d->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // A writer that was killed left a hot journal; rolling it back would write the file.
-        if (sqlite3_extended_errcode(d->db) == SQLITE_READONLY_ROLLBACK)
-            throw Error("the database has an unfinished write left by a program that stopped (hot journal " +
-                        databasePath.toStdString() + "-journal); it is read only after that write is rolled back, "
-                        "by opening the database once with write access");
-        throw Error(std::string(sqlite3_errmsg(d->db)) + named);
-    }
     // A file cut short reads as pages of zeros, which look like rows of blanks: refuse it. With a
     // write-ahead log the pages past the end of the file may still be in the log.
     const std::int64_t pages = pragmaNumber(d->db, "PRAGMA page_count");
@@ -206,6 +196,18 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     if (pages > 0 && pageSize > 0 && file.size() < pages * pageSize && !QFileInfo::exists(databasePath + "-wal"))
         throw DamagedDatabase("the database file is shorter than its header says (" + std::to_string(file.size()) +
                               " of " + std::to_string(pages * pageSize) + " bytes): it was cut off" + named);
+    // SQLite reads the file only when a statement needs the schema: read it now, so that a file
+    // that is not a database (or is locked) is refused even for a query like "SELECT 1".
+    if (sqlite3_exec(d->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A writer that was killed left a hot journal; rolling it back would write the file.
+        if (sqlite3_extended_errcode(d->db) == SQLITE_READONLY_ROLLBACK)
+            throw Error("the database has an unfinished write left by a program that stopped (hot journal " +
+                        databasePath.toStdString() + "-journal); it is read only after that write is rolled back, "
+                        "by opening the database once with write access");
+        if ((sqlite3_extended_errcode(d->db) & 0xff) == SQLITE_CORRUPT)
+            throw DamagedDatabase(std::string(sqlite3_errmsg(d->db)) + named);
+        throw Error(std::string(sqlite3_errmsg(d->db)) + named);
+    }
     if (options.integrityCheck) {
         const std::string fault = quickCheckFault(d->db);
         if (!fault.empty()) throw DamagedDatabase("the database failed its integrity check: " + fault + named);

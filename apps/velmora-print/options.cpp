@@ -156,7 +156,7 @@ std::pair<int, int> parsePaper(const QString& value) {
     const int tw = int(std::lround(mm ? *w * kTwipsPerMm : *w)), th = int(std::lround(mm ? *h * kTwipsPerMm : *h));
     if (tw < 1 || th < 1 || tw > kMaxPaperTwips || th > kMaxPaperTwips)
         usage(QStringLiteral("--paper \"%1\": width and height must each be from 1 to %2 %3 (200 inches)")
-                  .arg(value, QString::number(std::floor(max)), mm ? QStringLiteral("mm") : QStringLiteral("twips")));
+                  .arg(value, QString::number(std::lround(max)), mm ? QStringLiteral("mm") : QStringLiteral("twips")));
     return {tw, th};
 }
 

@@ -20,7 +20,13 @@ rm -f sample.pdf
 QT_QPA_PLATFORM=offscreen "$bin/velmora-print" "${common[@]}" --pdf sample.pdf --answers yes 2>/dev/null
 echo
 echo "Preview picture: $(pwd)/build/app/sample-preview.png"
-echo "Printed table:   $(pwd)/sample.pdf ($(pdfinfo sample.pdf 2>/dev/null | awk '/^Pages/{print $2}') pages)"
+# Pages of the PDF: pdfinfo when poppler is there, else the page objects Qt's writer leaves.
+if command -v pdfinfo >/dev/null; then
+  pages=$(pdfinfo sample.pdf | awk '/^Pages/{print $2}')
+else
+  pages=$(grep -ac '^/Type /Page$' sample.pdf || true)
+fi
+echo "Printed table:   $(pwd)/sample.pdf (${pages:-?} pages)"
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -z "${CI:-}" ]]; then
   echo "Opening velmora-demo…"

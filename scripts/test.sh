@@ -24,4 +24,6 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  # A short soak of velmora-print under the sanitizers; the full one is scripts/soak.sh alone.
+  if [[ $preset == asan ]]; then SOAK_RUNS=${SOAK_RUNS:-5} SOAK_SIGNALS=${SOAK_SIGNALS:-5} scripts/soak.sh build/asan; fi
 done

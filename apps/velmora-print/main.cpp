@@ -2,7 +2,10 @@
 // It hosts a Velmora control, sets its properties from the options, assigns the result set and
 // calls FormShow; the preview window loads offscreen and is then driven like a user would.
 #include "batch_run.h"
+#include "exit_status.h"
+#include "font_check.h"
 #include "options.h"
+#include "stop_on_signal.h"
 
 #include <QApplication>
 
@@ -10,7 +13,10 @@
 #include <QFile>
 #include <QFont>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 
 #include <unistd.h>
 
@@ -22,7 +28,9 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace velmora::print_cli;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -35,22 +43,55 @@ int main(int argc, char** argv) {
     // Our options are read before Qt sees them: QApplication would take --style for itself.
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    CommandLine line;
+    try {
+        line = parseCommandLine(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "velmora-print: %s\n", e.message.toUtf8().constData());
+        return kBadInput;
+    }
+    const auto say = [](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()) ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "velmora-print: cannot write to standard output: %s\n", std::strerror(errno));
+            return int(kOutputError);
+        }
+        return int(kPrinted);
+    };
+    if (line.request == Request::Help) return say(helpText());
+    if (line.request == Request::Version) return say(versionText());
+
+    installSignalStop();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The ambient font of the hosted control, and so its three default fonts.
     QApplication::setFont(QFont(QStringLiteral("宋体"), 10));
     QApplication::setApplicationName("velmora-print");
-
-    if (args.contains("--help") || args.contains("-h")) {
-        std::fputs(helpText().toUtf8().constData(), stdout);
-        return 0;
-    }
-    Options options;
     try {
-        options = parseOptions(args);
+        checkFontsInstalled(line.options);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "velmora-print: %s\n", e.message.toUtf8().constData());
-        return 2;
+        return kBadInput;
     }
-    return runBatch(options);
+    const int status = runBatch(line.options);
+    // A run that failed may have failed because of the signal (an interrupted query); a run that
+    // completed has every output in place, and says so by its status.
+    if (status != kPrinted) stopIfSignalled();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // No failure ends the program with an exception: whatever escapes is an output error, said.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-print: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "velmora-print: an unexpected failure stopped the run\n");
+    }
+    velmora::print_cli::stopIfSignalled();
+    return velmora::print_cli::kOutputError;
 }

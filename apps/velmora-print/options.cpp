@@ -1,17 +1,110 @@
 #include "options.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <vector>
+
+#if __has_include(<Velmora/version.h>)
+#include <Velmora/version.h>
+#endif
+#ifndef VELMORA_VERSION_STRING
+#ifdef VELMORA_VERSION
+#define VELMORA_VERSION_STRING VELMORA_VERSION
+#else
+#define VELMORA_VERSION_STRING "unknown"
+#endif
+#endif
 
 namespace velmora::print_cli {
 
 namespace {
 
+// The largest page a PDF holds: 200 inches.
+constexpr int kMaxPaperTwips = 288000;
+constexpr double kTwipsPerMm = 1440 / 25.4;
+
+[[noreturn]] void usage(const QString& message) { throw UsageError{message}; }
+
 int parseInt(const QString& option, const QString& value, int min, int max) {
     bool ok = false;
-    const int v = value.toInt(&ok);
+    const int v = value.trimmed().toInt(&ok);
     if (!ok || v < min || v > max)
-        throw UsageError{QString("%1 needs a whole number from %2 to %3, not \"%4\"").arg(option).arg(min).arg(max).arg(value)};
+        usage(QStringLiteral("%1 needs a whole number from %2 to %3, not \"%4\"").arg(option).arg(min).arg(max).arg(value));
     return v;
+}
+
+// A finite decimal number in [min, max]; nullopt when the text is none.
+std::optional<double> number(const QString& text, double min, double max) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* valueName;  // nullptr for a switch
+    const char* description;
+};
+
+// Every option, in the order --help lists them. The descriptions name the defaults.
+const std::vector<OptionSpec>& optionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {"sqlite", "FILE", "SQLite database file, opened read-only (read as the DAO kind)."},
+        {"odbc", "CONNECTION", "ODBC connection string, e.g. \"Driver=SQLite3;Database=x.db;\" (read as the RDO kind)."},
+        {"sql", "QUERY", "The query whose rows are printed (required; one statement that only reads)."},
+        {"busy-timeout", "SECONDS", "How long to wait for another program's lock on the SQLite database. Default 5."},
+        {"title", "TEXT", "Table title. Default: none."},
+        {"seq", nullptr, "Sequence-number column (顺序号)."},
+        {"style", "0|1|2", "0 不分页, 1 分页单标题, 2 分页多标题. Default: the control's, 2."},
+        {"paper", "SIZE", "Paper: A4, A3, B5, Letter, Legal, WxHmm in millimetres or WxH in twips (1440 an inch). "
+                          "Default: the control's."},
+        {"margin", "MM", "Left margin in millimetres, 0 to 5080 (the window's margin box). Default: the window's."},
+        {"font-title", "NAME,SIZE[,bold][,underline]", "Title font; SIZE in points from 1 to 1000."},
+        {"font-date", "NAME,SIZE[,bold][,underline]", "Date-line font."},
+        {"font-body", "NAME,SIZE[,bold][,underline]", "Table font. Default for all three: 宋体."},
+        {"simple", nullptr, "Simple print mode."},
+        {"date", "YYYY-MM-DD", "Date of the date line. Default: today."},
+        {"totals", "NAME[,NAME...]", "Tick 汇总 and total these columns."},
+        {"toggle-seq", nullptr, "Toggle 顺序号 after loading (and after the totals)."},
+        {"lines", nullptr, "Write the table lines 0..intLine to stdout, UTF-8."},
+        {"layout", nullptr, "Write the layout figures to stdout, one name=value a line."},
+        {"preview-png", "FILE", "Save a picture of the window showing --page."},
+        {"page", "N", "Page shown in the --preview-png picture, 1 to 32767. Default 1."},
+        {"pdf", "FILE", "Print to a PDF file; it replaces FILE only when complete."},
+        {"printer", "QUEUE", "Print to a CUPS queue."},
+        {"copies", "N", "Copies, 1 to 32767. Default 1."},
+        {"from", "P", "First page to print (with --to). Default: the first."},
+        {"to", "Q", "Last page to print (with --from). Default: the last."},
+        {"pause", nullptr, "Pause after every page (逐页暂停)."},
+        {"answers", "LIST", "yes, no, ok or cancel, comma-separated: the job's questions in order; once the list "
+                            "runs out every question is answered Yes/OK."},
+        {"list-printers", nullptr, "List the CUPS queues and exit."},
+    };
+    return specs;
+}
+
+void addOptions(QCommandLineParser& parser) {
+    for (const OptionSpec& spec : optionSpecs()) {
+        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromUtf8(spec.description));
+        if (spec.valueName) option.setValueName(QString::fromUtf8(spec.valueName));
+        parser.addOption(option);
+    }
+    parser.addOption(QCommandLineOption({"h", "help"}, "Show this help and exit."));
+    parser.addOption(QCommandLineOption({"v", "version"}, "Show the version and exit."));
+}
+
+void checkAnswers(const QString& value, const QStringList& words) {
+    for (const QString& word : words) {
+        const QString w = word.trimmed().toLower();
+        if (w != "yes" && w != "no" && w != "ok" && w != "cancel")
+            usage(QStringLiteral("--answers: \"%1\" is not an answer (allowed: yes, no, ok, cancel), in \"%2\"")
+                      .arg(word, value));
+    }
 }
 
 }  // namespace
@@ -19,13 +112,12 @@ int parseInt(const QString& option, const QString& value, int min, int max) {
 FontOption parseFont(const QString& option, const QString& value) {
     const QStringList parts = value.split(',');
     if (parts.size() < 2 || parts[0].trimmed().isEmpty())
-        throw UsageError{option + " needs \"NAME,SIZE[,bold][,underline]\", not \"" + value + "\""};
+        usage(option + " needs \"NAME,SIZE[,bold][,underline]\", not \"" + value + "\"");
     FontOption f;
     f.name = parts[0].trimmed();
-    bool ok = false;
-    f.size = parts[1].trimmed().toDouble(&ok);
-    if (!ok || f.size <= 0 || f.size > 1000)
-        throw UsageError{option + ": the size must be a number of points above 0, not \"" + parts[1] + "\""};
+    const auto size = number(parts[1], 1, 1000);
+    if (!size) usage(option + ": the size must be a number of points from 1 to 1000, not \"" + parts[1] + "\"");
+    f.size = *size;
     for (int i = 2; i < parts.size(); ++i) {
         const QString flag = parts[i].trimmed().toLower();
         if (flag == "bold")
@@ -33,104 +125,146 @@ FontOption parseFont(const QString& option, const QString& value) {
         else if (flag == "underline")
             f.underline = true;
         else
-            throw UsageError{option + ": unknown style \"" + parts[i] + "\" (allowed: bold, underline)"};
+            usage(option + ": unknown style \"" + parts[i] + "\" (allowed: bold, underline)");
     }
     return f;
 }
 
-Options parseOptions(const QStringList& args) {
-    Options o;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            return args[++i];
-        };
-        if (a == "--sqlite") o.sqliteFile = value();
-        else if (a == "--odbc") o.odbcConnection = value();
-        else if (a == "--sql") o.sql = value();
-        else if (a == "--title") o.title = value();
-        else if (a == "--seq") o.seq = true;
-        else if (a == "--style") o.style = parseInt(a, value(), 0, 2);
-        else if (a == "--date") {
-            const QString d = value();
-            if (!QDate::fromString(d, "yyyy-MM-dd").isValid())
-                throw UsageError{"--date needs a date as YYYY-MM-DD, not \"" + d + "\""};
-            o.date = d;
-        } else if (a == "--paper") {
-            const QString v = value();
-            const QStringList wh = v.split('x');
-            if (wh.size() != 2) throw UsageError{"--paper needs WIDTHxHEIGHT in twips, not \"" + v + "\""};
-            o.paper = {parseInt(a, wh[0], -2147483647, 2147483647), parseInt(a, wh[1], -2147483647, 2147483647)};
-        } else if (a == "--margin") {
-            const QString mm = value();
-            bool ok = false;
-            const double v = mm.trimmed().toDouble(&ok);
-            if (!ok || !(v >= 0) || v > 100000)
-                throw UsageError{"--margin needs a number of millimetres from 0 to 100000, not \"" + mm + "\""};
-            o.margin = mm;
-        }
-        else if (a == "--font-title") o.fontTitle = parseFont(a, value());
-        else if (a == "--font-date") o.fontDate = parseFont(a, value());
-        else if (a == "--font-body") o.fontBody = parseFont(a, value());
-        else if (a == "--simple") o.simple = true;
-        else if (a == "--lines") o.lines = true;
-        else if (a == "--layout") o.layout = true;
-        else if (a == "--preview-png") o.previewPng = value();
-        else if (a == "--page") o.page = QString::number(parseInt(a, value(), 1, 32767));
-        else if (a == "--pdf") o.pdf = value();
-        else if (a == "--printer") o.printerQueue = value();
-        else if (a == "--copies") o.copies = parseInt(a, value(), 0, 32767);
-        else if (a == "--from") o.fromPage = parseInt(a, value(), 1, 32767);
-        else if (a == "--to") o.toPage = parseInt(a, value(), 1, 32767);
-        else if (a == "--pause") o.pause = true;
-        else if (a == "--answers") o.answers = value().split(',', Qt::SkipEmptyParts);
-        else if (a == "--list-printers") o.listPrinters = true;
-        else if (a == "--totals") o.totals = value().split(',', Qt::SkipEmptyParts);
-        else if (a == "--toggle-seq") o.toggleSeq = true;
-        else throw UsageError{"unknown option \"" + a + "\" (see --help)"};
+std::pair<int, int> parsePaper(const QString& value) {
+    struct Named {
+        const char* name;
+        double widthMm, heightMm;
+        int widthTwips, heightTwips;  // inch sizes, exact in twips
+    };
+    static const Named named[] = {
+        {"A4", 210, 297, 0, 0},     {"A3", 297, 420, 0, 0},         {"B5", 176, 250, 0, 0},
+        {"Letter", 0, 0, 12240, 15840}, {"Legal", 0, 0, 12240, 20160},
+    };
+    const QString v = value.trimmed();
+    for (const Named& n : named) {
+        if (v.compare(QLatin1String(n.name), Qt::CaseInsensitive) != 0) continue;
+        if (n.widthTwips) return {n.widthTwips, n.heightTwips};
+        return {int(std::lround(n.widthMm * kTwipsPerMm)), int(std::lround(n.heightMm * kTwipsPerMm))};
     }
-    if (o.listPrinters) return o;
+    const QString allowed = QStringLiteral("A4, A3, B5, Letter, Legal, WxHmm (millimetres) or WxH (twips)");
+    const bool mm = v.endsWith(QLatin1String("mm"), Qt::CaseInsensitive);
+    const QStringList wh = (mm ? v.chopped(2) : v).split(QRegularExpression("[xX×]"));
+    if (wh.size() != 2) usage(QStringLiteral("--paper needs %1, not \"%2\"").arg(allowed, value));
+    const double max = mm ? kMaxPaperTwips / kTwipsPerMm : kMaxPaperTwips;
+    const auto w = number(wh[0], 0, 1e12), h = number(wh[1], 0, 1e12);
+    if (!w || !h) usage(QStringLiteral("--paper needs %1, not \"%2\"").arg(allowed, value));
+    const int tw = int(std::lround(mm ? *w * kTwipsPerMm : *w)), th = int(std::lround(mm ? *h * kTwipsPerMm : *h));
+    if (tw < 1 || th < 1 || tw > kMaxPaperTwips || th > kMaxPaperTwips)
+        usage(QStringLiteral("--paper \"%1\": width and height must each be from 1 to %2 %3 (200 inches)")
+                  .arg(value, QString::number(std::lround(max)), mm ? QStringLiteral("mm") : QStringLiteral("twips")));
+    return {tw, th};
+}
+
+CommandLine parseCommandLine(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addOptions(parser);
+    if (!parser.parse(QStringList{QStringLiteral("velmora-print")} + args))
+        usage(parser.errorText() + " (see --help)");
+    CommandLine line;
+    if (parser.isSet("help")) {
+        line.request = Request::Help;
+        return line;
+    }
+    if (parser.isSet("version")) {
+        line.request = Request::Version;
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        usage("unexpected argument \"" + parser.positionalArguments().first() + "\" (options start with --; see --help)");
+
+    Options& o = line.options;
+    const auto value = [&](const char* name) { return parser.value(QString::fromLatin1(name)); };
+    const auto set = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+    // A value option given as the last word, or empty, says nothing: refuse it with its name.
+    for (const OptionSpec& spec : optionSpecs())
+        if (spec.valueName && set(spec.name) && value(spec.name).isEmpty() && std::string_view(spec.name) != "title")
+            usage(QStringLiteral("--%1 needs a value (%2)").arg(QLatin1String(spec.name), QString::fromUtf8(spec.valueName)));
+
+    o.sqliteFile = value("sqlite");
+    o.odbcConnection = value("odbc");
+    o.sql = value("sql");
+    if (set("busy-timeout")) {
+        const auto seconds = number(value("busy-timeout"), 0, 3600);
+        if (!seconds)
+            usage("--busy-timeout needs a number of seconds from 0 to 3600, not \"" + value("busy-timeout") + "\"");
+        o.busyTimeoutMs = int(std::lround(*seconds * 1000));
+    }
+    if (set("title")) o.title = value("title");
+    o.seq = set("seq");
+    if (set("style")) o.style = parseInt("--style", value("style"), 0, 2);
+    if (set("date")) {
+        const QString d = value("date");
+        if (!QDate::fromString(d, "yyyy-MM-dd").isValid()) usage("--date needs a date as YYYY-MM-DD, not \"" + d + "\"");
+        o.date = d;
+    }
+    if (set("paper")) o.paper = parsePaper(value("paper"));
+    if (set("margin")) {
+        const QString mm = value("margin");
+        if (!number(mm, 0, kMaxPaperTwips / kTwipsPerMm))
+            usage("--margin needs a number of millimetres from 0 to 5080, not \"" + mm + "\"");
+        o.margin = mm;
+    }
+    if (set("font-title")) o.fontTitle = parseFont("--font-title", value("font-title"));
+    if (set("font-date")) o.fontDate = parseFont("--font-date", value("font-date"));
+    if (set("font-body")) o.fontBody = parseFont("--font-body", value("font-body"));
+    o.simple = set("simple");
+    o.lines = set("lines");
+    o.layout = set("layout");
+    o.previewPng = value("preview-png");
+    if (set("page")) o.page = QString::number(parseInt("--page", value("page"), 1, 32767));
+    o.pdf = value("pdf");
+    o.printerQueue = value("printer");
+    if (set("copies")) o.copies = parseInt("--copies", value("copies"), 1, 32767);
+    if (set("from")) o.fromPage = parseInt("--from", value("from"), 1, 32767);
+    if (set("to")) o.toPage = parseInt("--to", value("to"), 1, 32767);
+    o.pause = set("pause");
+    if (set("answers")) {
+        o.answers = value("answers").split(',', Qt::SkipEmptyParts);
+        checkAnswers(value("answers"), o.answers);
+    }
+    o.listPrinters = set("list-printers");
+    if (set("totals")) o.totals = value("totals").split(',', Qt::SkipEmptyParts);
+    o.toggleSeq = set("toggle-seq");
+
+    if (o.listPrinters) return line;
     if (o.sqliteFile.isEmpty() == o.odbcConnection.isEmpty())
-        throw UsageError{"give exactly one of --sqlite FILE and --odbc CONNECTION"};
-    if (o.sql.isEmpty()) throw UsageError{"--sql QUERY is required"};
-    if (!o.pdf.isEmpty() && !o.printerQueue.isEmpty()) throw UsageError{"give at most one of --pdf and --printer"};
-    if (o.fromPage.has_value() != o.toPage.has_value()) throw UsageError{"--from and --to go together"};
-    return o;
+        usage("give exactly one of --sqlite FILE and --odbc CONNECTION");
+    if (o.sql.isEmpty()) usage("--sql QUERY is required");
+    if (!o.pdf.isEmpty() && !o.printerQueue.isEmpty()) usage("give at most one of --pdf and --printer");
+    if (o.fromPage.has_value() != o.toPage.has_value()) usage("--from and --to go together");
+    if (o.fromPage && *o.fromPage > *o.toPage)
+        usage(QStringLiteral("--from %1 is after --to %2").arg(*o.fromPage).arg(*o.toPage));
+    if (set("busy-timeout") && o.sqliteFile.isEmpty()) usage("--busy-timeout applies to --sqlite only");
+    return line;
 }
 
 QString helpText() {
-    return QString::fromUtf8(R"(velmora-print: print a query result as a ruled table, without a visible window.
-
-Usage: velmora-print (--sqlite FILE | --odbc CONNECTION) --sql QUERY [options]
-       velmora-print --list-printers
-
-Source (SQLite is read natively as the DAO kind, ODBC as the RDO kind):
-  --sqlite FILE            SQLite database file, opened read-only
-  --odbc CONNECTION        ODBC connection string, e.g. "Driver=SQLite3;Database=x.db;"
-  --sql QUERY              the query whose rows are printed
-Control properties:
-  --title T                table title            --seq           sequence-number column
-  --style 0|1|2            0 不分页, 1 分页单标题, 2 分页多标题
-  --paper WxH              paper width and height in twips (1440 a inch)
-  --margin MM              left margin in millimetres (the window's margin box)
-  --font-title|--font-date|--font-body "NAME,SIZE[,bold][,underline]"
-  --simple                 simple print mode      --date YYYY-MM-DD  date of the date line
-Table changes after loading:
-  --totals NAME[,NAME...]  tick 汇总 and total these columns
-  --toggle-seq             toggle 顺序号 after loading (and after the totals)
-Outputs (any combination):
-  --lines                  the table lines 0..intLine on stdout, UTF-8
-  --layout                 the layout figures, one name=value a line
-  --preview-png FILE       picture of the window showing --page N (default 1)
-Printing:
-  --pdf FILE | --printer QUEUE   print to a PDF file (every ended document appended) or a CUPS queue
-  --copies N  --from P --to Q  --pause   the print settings dialog's fields
-  --answers LIST           yes/no/ok/cancel, comma-separated, for the job's questions in order;
-                           once the list runs out every question is answered Yes/OK
-Messages are written to stderr as "? TEXT [BUTTONS] -> ANSWER".
-Exit status: 0 the job ran to its end; 1 refused or failed (message on stderr); 2 usage error.
-)");
+    QCommandLineParser parser;
+    addOptions(parser);
+    parser.setApplicationDescription(
+        "velmora-print: print a query result as a ruled table, without a visible window.\n\n"
+        "  velmora-print (--sqlite FILE | --odbc CONNECTION) --sql QUERY [options]\n"
+        "  velmora-print --list-printers\n\n"
+        "Options take their value as \"--opt value\" or \"--opt=value\". Outputs (--lines, --layout,\n"
+        "--preview-png, --pdf or --printer) combine freely; none of them may be the database or another output.");
+    QString text = parser.helpText();
+    // The parser's own usage line names no program before QCoreApplication exists; ours is above.
+    text.remove(0, text.indexOf('\n') + 1);
+    text += QString::fromUtf8(
+        "\nMessages of the job are written to stderr as \"? TEXT [BUTTONS] -> ANSWER\".\n"
+        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer; 2 bad input (an option,\n"
+        "the database, the query, the fonts or the layout; nothing was printed); 3 printer or output error\n"
+        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 130 or 143 stopped by\n"
+        "SIGINT or SIGTERM (no partial file is left).\n");
+    return text;
 }
+
+QString versionText() { return QStringLiteral("velmora-print %1\n").arg(QStringLiteral(VELMORA_VERSION_STRING)); }
 
 }  // namespace velmora::print_cli

@@ -1,10 +1,14 @@
 #include "platform/dao_recordset.h"
 
 #include "platform/error.h"
+#include "platform/interrupt.h"
+#include "platform/read_limit.h"
 #include "platform/sqlite_types.h"
 #include "platform/value_text.h"
 
 #include <sqlite3.h>
+
+#include <QFileInfo>
 
 #include <cctype>
 #include <vector>
@@ -12,8 +16,10 @@
 namespace velmora::platform {
 namespace {
 
-// How long a read waits for another connection's write lock before it reports "database is locked".
-constexpr int kBusyTimeoutMs = 2000;
+// Virtual machine steps between two looks at a stop request.
+constexpr int kInterruptCheckSteps = 1000;
+
+int stopWhenInterrupted(void*) { return interruptRequested() ? 1 : 0; }
 
 struct Field {
     ColumnInfo info;
@@ -46,7 +52,8 @@ struct DaoRecordset::Private {
     }
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw Error(what.empty() ? std::string(sqlite3_errmsg(db)) : what + ": " + sqlite3_errmsg(db));
+        const std::string reason = sqlite3_errcode(db) == SQLITE_INTERRUPT ? std::string("interrupted") : sqlite3_errmsg(db);
+        throw Error(what.empty() ? reason : what + ": " + reason);
     }
 
     // One step: true on a row, false at the end; failures throw.
@@ -73,7 +80,9 @@ struct DaoRecordset::Private {
             std::string query = sqlite3_sql(stmt);
             while (!query.empty() && (std::isspace(static_cast<unsigned char>(query.back())) || query.back() == ';'))
                 query.pop_back();
-            const std::string counting = "SELECT count(*) FROM (\n" + query + "\n)";
+            // Counting stops at the read limit too, so that a query without end comes to one.
+            const std::string counting = "SELECT count(*) FROM (SELECT 1 FROM (\n" + query + "\n) LIMIT " +
+                                         std::to_string(kReadRowLimit) + ")";
             if (sqlite3_prepare_v2(db, counting.c_str(), int(counting.size()), &countStmt, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(countStmt);
                 countStmt = nullptr;
@@ -88,7 +97,7 @@ struct DaoRecordset::Private {
         }
         sqlite3_reset(stmt);
         std::int64_t n = 0;
-        while (step()) ++n;
+        while (n < kReadRowLimit && step()) ++n;
         return n;
     }
 
@@ -129,23 +138,80 @@ struct DaoRecordset::Private {
 };
 
 DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, QObject* parent)
+    : DaoRecordset(databasePath, sql, OpenOptions(), parent) {}
+
+namespace {
+
+// Reads one integer a pragma returns; -1 when it returns none.
+std::int64_t pragmaNumber(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::int64_t n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+// The first problem PRAGMA quick_check reports, or an empty text.
+std::string quickCheckFault(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    std::string fault;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!text || std::string_view(text) != "ok") fault = text ? text : "no answer";
+    } else {
+        fault = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return fault;
+}
+
+}  // namespace
+
+DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, const OpenOptions& options,
+                           QObject* parent)
     : ResultSet(parent), d(std::make_unique<Private>()) {
     // A path is a path: keep "file:..." from being read as an SQLite URI with options.
     QByteArray path = databasePath.toUtf8();
     if (path.startsWith("file:")) path.prepend("./");
     if (path.isEmpty()) throw Error("unable to open database file: no path given");
+    const std::string named = " (" + databasePath.toStdString() + ")";
 
     // A recordset lives on the thread that made it: no connection mutex on every column read.
     if (sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = d->db ? sqlite3_errmsg(d->db) : "out of memory";
-        throw Error(message + " (" + databasePath.toStdString() + ")");
+        throw Error(message + named);
     }
-    sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(d->db, 1);
+    sqlite3_busy_timeout(d->db, std::max(0, options.busyTimeoutMs));
+    sqlite3_progress_handler(d->db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
     if (sqlite3_exec(d->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) d->fail({});
+    // A file cut short reads as pages of zeros, which look like rows of blanks: refuse it. With a
+    // write-ahead log the pages past the end of the file may still be in the log.
+    const std::int64_t pages = pragmaNumber(d->db, "PRAGMA page_count");
+    const std::int64_t pageSize = pragmaNumber(d->db, "PRAGMA page_size");
+    const QFileInfo file(databasePath);
+    if (pages > 0 && pageSize > 0 && file.size() < pages * pageSize && !QFileInfo::exists(databasePath + "-wal"))
+        throw DamagedDatabase("the database file is shorter than its header says (" + std::to_string(file.size()) +
+                              " of " + std::to_string(pages * pageSize) + " bytes): it was cut off" + named);
     // SQLite reads the file only when a statement needs the schema: read it now, so that a file
     // that is not a database (or is locked) is refused even for a query like "SELECT 1".
-    if (sqlite3_exec(d->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Error(std::string(sqlite3_errmsg(d->db)) + " (" + databasePath.toStdString() + ")");
+    if (sqlite3_exec(d->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A writer that was killed left a hot journal; rolling it back would write the file.
+        if (sqlite3_extended_errcode(d->db) == SQLITE_READONLY_ROLLBACK)
+            throw Error("the database has an unfinished write left by a program that stopped (hot journal " +
+                        databasePath.toStdString() + "-journal); it is read only after that write is rolled back, "
+                        "by opening the database once with write access");
+        if ((sqlite3_extended_errcode(d->db) & 0xff) == SQLITE_CORRUPT)
+            throw DamagedDatabase(std::string(sqlite3_errmsg(d->db)) + named);
+        throw Error(std::string(sqlite3_errmsg(d->db)) + named);
+    }
+    if (options.integrityCheck) {
+        const std::string fault = quickCheckFault(d->db);
+        if (!fault.empty()) throw DamagedDatabase("the database failed its integrity check: " + fault + named);
+    }
 
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
@@ -191,6 +257,9 @@ void DaoRecordset::MoveNext() {
         case Position::AfterLast: throw Error("no current row");
         case Position::LastNotFetched: d->position = Position::AfterLast; break;
         case Position::OnRow:
+            if (d->row + 1 >= kReadRowLimit)
+                throw Error("reading stops at row " + std::to_string(kReadRowLimit) +
+                            ": the result has more rows than a table can hold");
             if (d->step()) {
                 d->rowsSeen = std::max(d->rowsSeen, d->row + 2);
             } else {

@@ -7,7 +7,13 @@
 //
 // The database is opened read-only and never created: a missing file, a file that is not a
 // database, a locked database and SQL errors raise platform::Error carrying SQLite's message.
-// The SQL must be one statement that returns columns and writes nothing.
+// The SQL must be one statement that returns columns and writes nothing. A file cut short, or one
+// failing PRAGMA quick_check when the options ask for it, raises DamagedDatabase. A hot journal
+// left by a killed writer is refused (rolling it back would write the file).
+//
+// Bounds. Reading stops at platform::kReadRowLimit rows: MoveLast counts no further and a move
+// past that row throws. A lock held by another connection is waited for busyTimeoutMs; a stop
+// request (platform/interrupt.h) ends a running statement with an "interrupted" error.
 //
 // Counting. SQLite knows the number of rows only after stepping through them, so MoveLast
 // runs the statement to its end and counts. The walk after MoveFirst runs it again; both run
@@ -28,17 +34,31 @@
 //
 // Column types follow daoTypeForDeclared(); columns without a known declared type (expressions,
 // unknown names) take the type of the first row's storage class.
+#include "platform/error.h"
 #include "platform/resultset.h"
 
 #include <memory>
 
 namespace velmora::platform {
 
+// The database does not read back as what it claims to be.
+class DamagedDatabase : public Error {
+public:
+    using Error::Error;
+};
+
 class DaoRecordset : public ResultSet {
     Q_OBJECT
 public:
+    struct OpenOptions {
+        int busyTimeoutMs = 5000;     // how long a read waits for another connection's write lock
+        bool integrityCheck = false;  // run PRAGMA quick_check before reading
+    };
+
     // Opens `databasePath` read-only and prepares `sql` (UTF-8); positioned on the first row.
     DaoRecordset(const QString& databasePath, const QString& sql, QObject* parent = nullptr);
+    DaoRecordset(const QString& databasePath, const QString& sql, const OpenOptions& options,
+                 QObject* parent = nullptr);
     ~DaoRecordset() override;
 
     Kind kind() const override { return Kind::Dao; }

@@ -1,7 +1,9 @@
 #include "platform/qt_printer.h"
 
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/fonts.h"
+#include "platform/interrupt.h"
 #include "platform/twips.h"
 
 #include <QDir>
@@ -14,11 +16,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace velmora::platform {
@@ -80,8 +85,10 @@ struct QtPrinter::Private {
     QString queue;
     QString pdfPath;
     int sent = 0;
-    // The PDF output stays open across documents so that each ended one is appended.
-    std::unique_ptr<QFile> pdfFile;
+    int pagesQueued = 0;  // pages of the documents the CUPS queue took
+    // The PDF output stays open across documents so that each ended one is appended. It is
+    // written to a temporary file that replaces the target only when the output is complete.
+    std::unique_ptr<AtomicFile> pdfFile;
     std::unique_ptr<QPdfWriter> pdfWriter;
     std::unique_ptr<QPainter> pdfPainter;
     bool pdfComplete = false;
@@ -170,19 +177,36 @@ struct QtPrinter::Private {
         const bool ended = pdfPainter->end();
         pdfPainter.reset();
         pdfWriter.reset();
-        const bool flushed = pdfFile->flush();
-        const QString reason = pdfFile->errorString();
-        const bool failed = !ended || !flushed || pdfFile->error() != QFileDevice::NoError;
-        pdfFile->close();
-        pdfFile.reset();
         pdfComplete = true;
-        if (failed)
-            throw Error(QStringLiteral("the PDF file %1 could not be completed: %2").arg(pdfPath, reason).toStdString());
+        std::unique_ptr<AtomicFile> file = std::move(pdfFile);
+        if (!ended) {
+            file->discard();
+            throw Error(QStringLiteral("the PDF file %1 could not be completed: the PDF writer failed; the file was not changed")
+                            .arg(pdfPath)
+                            .toStdString());
+        }
+        if (!file->commit())
+            throw Error(QStringLiteral("the PDF file %1 could not be completed: %2; the file was not changed")
+                            .arg(pdfPath, file->errorString())
+                            .toStdString());
+    }
+
+    // Drops the PDF written so far: the temporary file goes, the target stays as it was.
+    void abandonPdf() {
+        if (pdfPainter) pdfPainter->end();
+        pdfPainter.reset();
+        pdfWriter.reset();
+        if (pdfFile) pdfFile->discard();
+        pdfFile.reset();
+        sent = 0;
     }
 
     void checkFile(QFile& file, const QString& what) {
-        if (!file.flush() || file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("writing %1 failed: %2").arg(what, file.errorString()).toStdString());
+        errno = 0;
+        if (!file.flush() || file.error() != QFileDevice::NoError) {
+            const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+            throw Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+        }
     }
 
     void appendToPdf() {
@@ -192,18 +216,17 @@ struct QtPrinter::Private {
                             .toStdString());
         bool newFirstPage = true;
         if (!pdfPainter) {
-            auto file = std::make_unique<QFile>(pdfPath);
-            if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            auto file = std::make_unique<AtomicFile>(pdfPath);
+            if (!file->open())
                 throw Error(QStringLiteral("cannot write the PDF file %1: %2").arg(pdfPath, file->errorString()).toStdString());
-            auto writer = std::make_unique<QPdfWriter>(file.get());
+            auto writer = std::make_unique<QPdfWriter>(file->device());
             writer->setResolution(dpi);
             writer->setCreator(QStringLiteral("Velmora"));
             writer->setTitle(QStringLiteral("Velmora"));
             writer->setPageLayout(pages.front().layout);
             auto painter = std::make_unique<QPainter>();
             if (!painter->begin(writer.get())) {
-                file->close();
-                file->remove();
+                file->discard();
                 throw Error(QStringLiteral("cannot write the PDF file %1").arg(pdfPath).toStdString());
             }
             pdfFile = std::move(file);
@@ -213,14 +236,11 @@ struct QtPrinter::Private {
         }
         try {
             paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage);
-            checkFile(*pdfFile, pdfPath);
+            checkFile(*pdfFile->device(), pdfPath);
         } catch (...) {
-            // The file is broken; it is closed so that nothing more is written to it.
-            pdfPainter->end();
-            pdfPainter.reset();
-            pdfWriter.reset();
-            pdfFile->close();
-            pdfFile.reset();
+            // The output is broken: nothing of it reaches the target, which keeps its old content.
+            abandonPdf();
+            pdfComplete = true;
             throw;
         }
     }
@@ -230,6 +250,7 @@ struct QtPrinter::Private {
         if (lp.isEmpty()) throw Error("the CUPS client program lp is not installed");
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.pdf")));
         if (!file.open()) throw Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
+        const PendingTemporaryFile removedOnInterrupt(file.fileName());
         {
             QPdfWriter writer(&file);
             writer.setResolution(dpi);
@@ -258,6 +279,17 @@ struct QtPrinter::Private {
             if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(process.exitCode());
             throw Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
         }
+        // Stopped while lp handed the job over: the job is cancelled, not left half-wanted.
+        if (interruptRequested() && hasStopAction()) {
+            const QRegularExpressionMatch id =
+                QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(process.readAllStandardOutput()));
+            if (id.hasMatch()) {
+                const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
+                if (!cancel.isEmpty()) QProcess::execute(cancel, {id.captured(1)});
+            }
+            stopIfInterrupted();
+        }
+        pagesQueued += int(pages.size());
     }
 };
 
@@ -431,6 +463,8 @@ void QtPrinter::setPdfOutput(const QString& path) {
                         .arg(path, info.absolutePath())
                         .toStdString());
     if (info.isDir()) throw Error(QStringLiteral("cannot write the PDF file %1: it is a folder").arg(path).toStdString());
+    if (info.exists() && !info.isFile())
+        throw Error(QStringLiteral("cannot write the PDF file %1: it is not a regular file").arg(path).toStdString());
     if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
         throw Error(QStringLiteral("cannot write the PDF file %1: permission denied").arg(path).toStdString());
     d->finishPdf();
@@ -483,6 +517,10 @@ void QtPrinter::runSetupDialog(QWidget* parent) {
 }
 
 void QtPrinter::finish() { d->finishPdf(); }
+
+void QtPrinter::abandonOutput() { d->abandonPdf(); }
+
+int QtPrinter::pagesQueued() const { return d->pagesQueued; }
 
 QPrinter& QtPrinter::device() { return d->setup; }
 

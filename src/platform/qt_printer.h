@@ -61,6 +61,11 @@ public:
     // afterwards needs the output chosen again. Throws platform::Error when the file cannot be
     // completed.
     void finish();
+    // Drops the PDF output written so far without completing it: the file at its path stays as it
+    // was. For a program that stops before its output is whole.
+    void abandonOutput();
+    // Pages of the documents CUPS queues have taken (a PDF output delivers only when finished).
+    int pagesQueued() const;
 
     // The QPrinter behind the setup dialog: chosen queue or file, paper and margins.
     QPrinter& device();

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/odbc_connection_string.h"
 #include "platform/odbc_types.h"
+#include "platform/read_limit.h"
 #include "platform/value_text.h"
 
 #include <sql.h>
@@ -74,6 +75,7 @@ struct RdoResultset::Private {
     std::vector<Cell> cells;  // row-major, columns.size() per row
     std::int64_t fetched = 0;
     bool complete = false;    // the driver has no more rows
+    bool limited = false;     // reading stopped at the read limit with rows left unread
 
     Position position = Position::AfterLast;
     std::int64_t row = 0;
@@ -207,7 +209,13 @@ struct RdoResultset::Private {
 
     // Fetches the next row into the store; false when the driver has no more.
     bool fetchOne() {
-        if (complete) return false;
+        if (complete || limited) return false;
+        if (fetched >= kReadRowLimit) {
+            // The rest is never asked for: release the statement so the server stops producing it.
+            limited = true;
+            release();
+            return false;
+        }
         if (!stmt) throw Error("no more rows can be read: the connection was closed after an earlier failure");
         const SQLRETURN rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA) {
@@ -234,8 +242,12 @@ struct RdoResultset::Private {
     }
 
     void moveTo(std::int64_t index) {
+        const bool there = index >= 0 && have(index);
+        if (!there && limited && index >= kReadRowLimit)
+            throw Error("reading stops at row " + std::to_string(kReadRowLimit) +
+                        ": the result has more rows than a table can hold");
         row = index;
-        position = index >= 0 && have(index) ? Position::OnRow : Position::AfterLast;
+        position = there ? Position::OnRow : Position::AfterLast;
     }
 };
 

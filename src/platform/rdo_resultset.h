@@ -11,7 +11,9 @@
 // 0), so the count is always taken on the client: rows are fetched forward once, as the walk
 // or MoveLast needs them, into a compact in-memory store of their text forms. MoveLast
 // fetches the rest; MoveFirst and the walk read the store, so every walk sees the same rows.
-// When the last row has been fetched the statement and the connection are released.
+// When the last row has been fetched the statement and the connection are released. Reading
+// stops at platform::kReadRowLimit rows (the statement is released there too): MoveLast counts
+// no further and a move past that row throws.
 //
 // Read-only. The statement runs with auto-commit off and its transaction is rolled back when
 // the result set is released, so even a statement that writes leaves the data as it was (for

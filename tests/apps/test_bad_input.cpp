@@ -179,28 +179,28 @@ void oneLinePerTableLine(const QStringList& lines, int dataRows) {
 
 const BadInput kCases[] = {
     // ---- the database file
-    {"MissingFile", [](Scratch& s) { return sqlite(s.path("无此文件.db"), "SELECT 1") << "--lines"; }, 1,
+    {"MissingFile", [](Scratch& s) { return sqlite(s.path("无此文件.db"), "SELECT 1") << "--lines"; }, 2,
      {"unable to open database file"}, Leaves::Nothing,
      [](const QStringList&, Scratch& s) { EXPECT_FALSE(QFile::exists(s.path("无此文件.db"))) << "the file was created"; }},
     {"NotADatabase",
      [](Scratch& s) { return sqlite(s.file("notes.db", QByteArray("plain text\n").repeated(300)), "SELECT * FROM t") << "--lines"; },
-     1, {"file is not a database"}, Leaves::Nothing},
+     2, {"file is not a database"}, Leaves::Nothing},
     // SQLite reads a file only when a statement needs its schema; "SELECT 1" must not print a table from it.
     {"NotADatabaseWithAQueryReadingNoTable",
      [](Scratch& s) { return sqlite(s.file("notes.db", QByteArray("plain text\n").repeated(300)), "SELECT 1") << "--lines"; },
-     1, {"file is not a database"}, Leaves::Nothing},
+     2, {"file is not a database"}, Leaves::Nothing},
     {"LockedDatabase",
      [](Scratch& s) {
          const QString db = s.db(kTwoRows);
          s.lock(db);
          return sqlite(db, "SELECT * FROM t") << "--lines" << "--pdf" << s.pdf();
      },
-     1, {"database is locked"}, Leaves::Nothing},
+     2, {"database is locked"}, Leaves::Nothing},
     // ---- the query
-    {"QueryError", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM 没有的表") << "--lines"; }, 1,
+    {"QueryError", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM 没有的表") << "--lines"; }, 2,
      {"no such table: 没有的表"}, Leaves::Nothing},
     {"PragmaReturningNoColumns", [](Scratch& s) { return sqlite(s.db(kTwoRows), "PRAGMA user_version = 7") << "--lines"; },
-     1, {"the SQL statement is not a query"}, Leaves::Nothing,
+     2, {"the SQL statement is not a query"}, Leaves::Nothing,
      [](const QStringList&, Scratch& s) {
          // The pragma did not run.
          sqlite3* db = nullptr;
@@ -213,17 +213,17 @@ const BadInput kCases[] = {
          sqlite3_close(db);
      }},
     {"UpdateIsRefusedAndChangesNothing",
-     [](Scratch& s) { return sqlite(s.db(kTwoRows), "UPDATE t SET a = 99") << "--lines"; }, 1,
+     [](Scratch& s) { return sqlite(s.db(kTwoRows), "UPDATE t SET a = 99") << "--lines"; }, 2,
      {"the SQL statement is not a query"}, Leaves::Nothing,
      [](const QStringList&, Scratch& s) {
          const PrintRun after = runVelmoraPrint(sqlite(s.path("t.db"), "SELECT sum(a) AS s FROM t") << "--lines");
          EXPECT_THAT(after.out.toStdString(), HasSubstr("         3┃")) << after;
      }},
     {"SeveralStatements", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t; DELETE FROM t") << "--lines"; },
-     1, {"only one SQL statement is allowed"}, Leaves::Nothing},
+     2, {"only one SQL statement is allowed"}, Leaves::Nothing},
     // ---- rows: one over the 16-bit line index refuses the whole table, also for printing
     {"RowsOverTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32762)), "SELECT * FROM t") << "--lines" << "--pdf" << s.pdf(); },
-     1, {"? 打印内容错误，请检查！ [OK] -> OK", "32762 rows; a table holds at most 32761"}, Leaves::Nothing},
+     2, {"? 打印内容错误，请检查！ [OK] -> OK", "32762 rows; a table holds at most 32761"}, Leaves::Nothing},
     {"RowsAtTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32761)), "SELECT * FROM t") << "--lines"; }, 0, {},
      Leaves::Lines,
      [](const QStringList& lines, Scratch&) {
@@ -306,35 +306,34 @@ const BadInput kCases[] = {
      {"the columns past the right edge are cut off"}, Leaves::Picture},
     // ---- fonts
     {"FontSizeZero", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--font-body" << "宋体,0" << "--pdf" << s.pdf(); },
-     2, {"--font-body: the size must be a number of points above 0, not \"0\""}, Leaves::Nothing},
+     2, {"--font-body: the size must be a number of points from 1 to 1000, not \"0\""}, Leaves::Nothing},
     {"FontSizeOne", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--font-body" << "宋体,1" << "--pdf" << s.pdf(); },
      0, {}, Leaves::Pdf},
     {"BodyFontSize400Printing",
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--font-body" << "宋体,400" << "--pdf" << s.pdf(); },
-     1, {"? 纸张设置太小，无法打印，请重设！ [OK] -> OK", "velmora-print: 纸张设置太小，无法打印，请重设！"}, Leaves::Nothing},
+     2, {"? 纸张设置太小，无法打印，请重设！ [OK] -> OK", "velmora-print: 纸张设置太小，无法打印，请重设！"}, Leaves::Nothing},
     {"BodyFontSize400Layout",
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--font-body" << "宋体,400" << "--layout" << "--preview-png" << s.png(); },
-     1, {"纸张设置太小，无法打印，请重设！", "the paper holds no table row"}, Leaves::Lines,
+     2, {"纸张设置太小，无法打印，请重设！", "the paper holds no table row"}, Leaves::Lines,
      [](const QStringList& lines, Scratch& s) {
          EXPECT_THAT(lines.join('\n').toStdString(), HasSubstr("lonRows1=0"));
          EXPECT_FALSE(QFile::exists(s.png()));
      }},
     {"TitleFontSize400", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--font-title" << "宋体,400" << "--pdf" << s.pdf(); },
      0, {}, Leaves::Pdf},
-    // ---- paper sizes (twips); the load takes the paper first, so a bad one fails the load
+    // ---- paper sizes: checked with the other options, before the database is read
     {"PaperZero", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--paper" << "0x0" << "--lines" << "--pdf" << s.pdf(); },
-     1, {"? 打印内容错误，请检查！ [OK] -> OK", "paper size 0 × ", "must be greater than 0"}, Leaves::Nothing},
-    // The control takes a paper size that is not positive as 0.
+     2, {"--paper \"0x0\": width and height must each be from 1 to 288000 twips"}, Leaves::Nothing},
     {"PaperNegative",
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--paper" << "11906x-16838" << "--lines" << "--pdf" << s.pdf(); },
-     1, {"打印内容错误，请检查！", "paper size 11906 × 0 twips is not valid"}, Leaves::Nothing},
+     2, {"--paper needs A4, A3, B5, Letter, Legal, WxHmm (millimetres) or WxH (twips), not \"11906x-16838\""}, Leaves::Nothing},
     // Ten million twips is 176 m: larger than a PDF page can be. Cutting it to 200 inches would
     // leave the layout counting rows for paper that does not exist.
     {"PaperTenMillionTwips",
      [](Scratch& s) {
          return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--paper" << "10000000x10000000" << "--lines" << "--pdf" << s.pdf();
      },
-     1, {"打印内容错误，请检查！", "paper size 10000000 × ", "neither may exceed 288000 twips"}, Leaves::Nothing},
+     2, {"--paper \"10000000x10000000\": width and height must each be from 1 to 288000 twips (200 inches)"}, Leaves::Nothing},
     // ---- margins (millimetres): the paper width includes the margin, so a wide margin widens the page
     {"MarginZero", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--margin" << "0" << "--pdf" << s.pdf(); },
      0, {}, Leaves::Pdf},
@@ -342,11 +341,11 @@ const BadInput kCases[] = {
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--margin" << "400" << "--pdf" << s.pdf(); }, 0, {},
      Leaves::Pdf},
     {"MarginWiderThanAnyPage",
-     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--margin" << "100000" << "--pdf" << s.pdf(); }, 1,
-     {"? 出现错误，请检查！\\npaper size", "neither may exceed 288000 twips"}, Leaves::Nothing},
+     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--margin" << "100000" << "--pdf" << s.pdf(); }, 2,
+     {"--margin needs a number of millimetres from 0 to 5080, not \"100000\""}, Leaves::Nothing},
     {"MarginWithLetters",
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--margin" << "abc" << "--pdf" << s.pdf(); }, 2,
-     {"--margin needs a number of millimetres from 0 to 100000, not \"abc\""}, Leaves::Nothing},
+     {"--margin needs a number of millimetres from 0 to 5080, not \"abc\""}, Leaves::Nothing},
     {"MarginNegative",
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--margin" << "-5" << "--pdf" << s.pdf(); }, 2,
      {"--margin needs a number of millimetres"}, Leaves::Nothing},
@@ -370,18 +369,18 @@ const BadInput kCases[] = {
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--preview-png" << s.png() << "--page" << "abc"; }, 2,
      {"--page needs a whole number from 1 to 32767, not \"abc\""}, Leaves::Nothing},
     {"PageBeyondTheTable",
-     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--preview-png" << s.png() << "--page" << "3"; }, 1,
+     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--preview-png" << s.png() << "--page" << "3"; }, 2,
      {"--page 3: the table has 1 page(s)"}, Leaves::Nothing},
     // ---- output paths
     {"PdfInAMissingFolder",
-     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--pdf" << s.path("无此目录/out.pdf"); }, 1,
+     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--pdf" << s.path("无此目录/out.pdf"); }, 3,
      {"cannot write the PDF file", "does not exist"}, Leaves::Nothing},
     {"PdfInAReadOnlyFolder",
-     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--pdf" << s.readOnlyFolder() + "/out.pdf"; }, 1,
+     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--pdf" << s.readOnlyFolder() + "/out.pdf"; }, 3,
      {"cannot write the PDF file", "permission denied"}, Leaves::Nothing,
      [](const QStringList&, Scratch& s) { EXPECT_FALSE(QFile::exists(s.path("readonly/out.pdf"))); }},
     {"PictureInAMissingFolder",
-     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--preview-png" << s.path("无此目录/out.png"); }, 1,
+     [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--preview-png" << s.path("无此目录/out.png"); }, 3,
      {"cannot write the preview picture"}, Leaves::Nothing},
 };
 

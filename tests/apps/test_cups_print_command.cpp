@@ -183,7 +183,7 @@ void PrintTo(const QueueChange& c, std::ostream* os) { *os << c.name; }
 
 class CupsPrintCommandQueueChange : public CupsPrintCommand, public ::testing::WithParamInterface<QueueChange> {};
 
-TEST_P(CupsPrintCommandQueueChange, FailsWithTheReasonAndExitStatusOne) {
+TEST_P(CupsPrintCommandQueueChange, FailsWithTheReasonAndTheOutputErrorStatus) {
     const QueueChange& c = GetParam();
     const QString bin = dir.filePath("bin");
     ASSERT_TRUE(QDir().mkpath(bin));
@@ -207,7 +207,7 @@ TEST_P(CupsPrintCommandQueueChange, FailsWithTheReasonAndExitStatusOne) {
 
     const ProcessRun r = run(args({"--printer", queue, "--pause"}), env);
     ASSERT_FALSE(r.crashed) << r.err.toStdString();
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("出现错误，请检查！"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(queue)) << r.err.toStdString();
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Cups, CupsPrintCommandQueueChange, ::testing::ValuesIn(
 TEST_F(CupsPrintCommand, UnknownQueueIsRefused) {
     const ProcessRun r = run(args({"--printer", "velmora_no_such_queue"}));
     ASSERT_FALSE(r.crashed);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains("velmora_no_such_queue")) << r.err.toStdString();
 }
 

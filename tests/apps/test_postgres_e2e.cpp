@@ -181,7 +181,7 @@ TEST_F(PostgresEndToEnd, WrongPasswordGivesTheDriversMessageWithoutThePassword) 
     const PrintRun run = runVelmoraPrint(
         {"--odbc", pg->connectionString(wrong), "--sql", "SELECT 1", "--lines", "--pdf", pdf});
     ASSERT_TRUE(run.endedCleanly()) << run;
-    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.exitCode, 2) << run;  // the source failed: bad input
     EXPECT_THAT(run.err.toStdString(), HasSubstr("password authentication failed")) << run;
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(wrong.toStdString())));
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(pg->password().toStdString())));
@@ -210,7 +210,7 @@ TEST_F(PostgresEndToEnd, ConnectionEndedDuringTheFetchGivesTheLoadMessageAndPrin
               "1");
     const PrintRun run = print.wait();
     ASSERT_TRUE(run.endedCleanly()) << run;
-    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.exitCode, 2) << run;  // the source failed: bad input
     EXPECT_THAT(run.err.toStdString(), HasSubstr("? 打印内容错误，请检查！ [OK] -> OK")) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("the table could not be loaded: cannot fetch a row")) << run;
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(pg->password().toStdString())));
@@ -264,7 +264,7 @@ TEST_F(PostgresEndToEnd, ZServerStoppedDuringTheFetchGivesTheLoadMessageAndPrint
 
     const PrintRun run = print.wait();
     ASSERT_TRUE(run.endedCleanly()) << run;
-    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.exitCode, 2) << run;  // the source failed: bad input
     EXPECT_THAT(run.err.toStdString(), HasSubstr("? 打印内容错误，请检查！ [OK] -> OK")) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("the table could not be loaded: cannot fetch a row")) << run;
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(pg->password().toStdString())));

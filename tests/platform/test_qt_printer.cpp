@@ -85,7 +85,7 @@ TEST_F(QtPrinterPdf, EndedDocumentsAppendInOrderAndAbandonedOnesVanish) {
     printer.newPage();
     printer.print("第一份 B");
     printer.endDoc();
-    EXPECT_TRUE(QFile::exists(out)) << "created when the first document ends";
+    EXPECT_FALSE(QFile::exists(out)) << "the file appears only when the output is complete";
     printer.print("放弃 X");
     printer.killDoc();
     printer.setPageWidth(21000);
@@ -229,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, QtPrinterFailingOutput,
                                            FailCase{"Folder", "/tmp", true}, FailCase{"Empty", "", true},
                                            // root may write anywhere, but not create files in /proc
                                            FailCase{"Unwritable", "/proc/velmora-out.pdf", false},
-                                           FailCase{"DiskFull", "/dev/full", false}),
+                                           // a device is never replaced by a finished file
+                                           FailCase{"Device", "/dev/full", true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(QtPrinterQueue, UnknownQueueIsAnError) {

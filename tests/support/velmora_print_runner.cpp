@@ -2,6 +2,10 @@
 
 #include <QProcessEnvironment>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace velmora::testing {
 
 bool PrintRun::endedCleanly() const {
@@ -26,7 +30,17 @@ std::ostream& operator<<(std::ostream& os, const PrintRun& run) {
 
 QString velmoraPrintPath() { return QStringLiteral(VELMORA_BINARY_DIR "/apps/velmora-print"); }
 
-VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args) : process_(std::make_unique<QProcess>()) {
+VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args, const PrintRunSetup& setup)
+    : process_(std::make_unique<QProcess>()) {
+    if (!setup.standardOutputFile.isEmpty()) process_->setStandardOutputFile(setup.standardOutputFile);
+    if (setup.fileSizeLimitBytes >= 0) {
+        const rlim_t limit = rlim_t(setup.fileSizeLimitBytes);
+        process_->setChildProcessModifier([limit] {
+            const rlimit l{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LC_ALL", "C.UTF-8");
@@ -46,6 +60,10 @@ VelmoraPrintProcess::~VelmoraPrintProcess() {
 
 bool VelmoraPrintProcess::running() const { return process_->state() == QProcess::Running; }
 
+void VelmoraPrintProcess::signal(int number) {
+    if (process_->state() == QProcess::Running) ::kill(pid_t(process_->processId()), number);
+}
+
 PrintRun VelmoraPrintProcess::wait(int timeoutMs) {
     PrintRun run;
     run.started = started_;
@@ -63,6 +81,11 @@ PrintRun VelmoraPrintProcess::wait(int timeoutMs) {
 
 PrintRun runVelmoraPrint(const QStringList& args, int timeoutMs) {
     VelmoraPrintProcess process(args);
+    return process.wait(timeoutMs);
+}
+
+PrintRun runVelmoraPrint(const QStringList& args, const PrintRunSetup& setup, int timeoutMs) {
+    VelmoraPrintProcess process(args, setup);
     return process.wait(timeoutMs);
 }
 

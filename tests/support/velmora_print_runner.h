@@ -37,15 +37,23 @@ std::ostream& operator<<(std::ostream& os, const PrintRun& run);
 // Absolute path of this build's velmora-print.
 QString velmoraPrintPath();
 
+// How the child runs besides its arguments.
+struct PrintRunSetup {
+    QString standardOutputFile;       // stdout goes to this file (e.g. /dev/full) instead of a pipe
+    long long fileSizeLimitBytes = -1;  // RLIMIT_FSIZE of the child, SIGXFSZ ignored: writes past it fail
+};
+
 // A running velmora-print; wait() collects the result (killing the child after the time limit).
 class VelmoraPrintProcess {
 public:
-    explicit VelmoraPrintProcess(const QStringList& args);
+    explicit VelmoraPrintProcess(const QStringList& args, const PrintRunSetup& setup = {});
     ~VelmoraPrintProcess();
     VelmoraPrintProcess(const VelmoraPrintProcess&) = delete;
     VelmoraPrintProcess& operator=(const VelmoraPrintProcess&) = delete;
 
     bool running() const;
+    // Sends a signal (SIGINT, SIGTERM) to the child.
+    void signal(int number);
     PrintRun wait(int timeoutMs = 120000);
 
 private:
@@ -54,5 +62,6 @@ private:
 };
 
 PrintRun runVelmoraPrint(const QStringList& args, int timeoutMs = 120000);
+PrintRun runVelmoraPrint(const QStringList& args, const PrintRunSetup& setup, int timeoutMs = 120000);
 
 }  // namespace velmora::testing

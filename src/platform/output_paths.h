@@ -1,0 +1,25 @@
+#pragma once
+// Whether an output path would overwrite the input or another output of the same run.
+//
+// Paths are compared as the file system sees them: symbolic links and ".." are resolved, and two
+// existing names of one file (hard links) are the same file by device and inode. A database
+// counts with its companion files (-journal, -wal, -shm), which SQLite reads too.
+#include <QString>
+
+#include <vector>
+
+namespace velmora::platform {
+
+struct NamedPath {
+    QString what;  // how the user named it: "--pdf", "--preview-png", "the database"
+    QString path;
+};
+
+// The first conflict as a message naming both paths, or an empty text when every output is a
+// file of its own. `database` may be empty (an ODBC source has no file here).
+QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs);
+
+// True when the two paths name the same file (or would, once created).
+bool sameFile(const QString& a, const QString& b);
+
+}  // namespace velmora::platform

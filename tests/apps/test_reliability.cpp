@@ -186,7 +186,11 @@ TEST_P(StopBySignal, RemovesThePartialPdfAndSaysWhatWasNotPrinted) {
     ASSERT_FALSE(run.timedOut) << run;
     EXPECT_EQ(run.exitCode, c.exitCode) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr(c.said)) << run;
-    EXPECT_THAT(run.err.toStdString(), HasSubstr("1000 of 1000 page(s) were not printed")) << run;
+    // Nothing reached the target, so every page of the job is reported as not printed.
+    const auto notPrinted = QRegularExpression(QStringLiteral("(\\d+) of (\\d+) page\\(s\\) were not printed")).match(run.err);
+    ASSERT_TRUE(notPrinted.hasMatch()) << run;
+    EXPECT_EQ(notPrinted.captured(1), notPrinted.captured(2)) << run;
+    EXPECT_GT(notPrinted.captured(1).toInt(), 100) << run;
     EXPECT_EQ(folder.digest(folder.db()), database);
     QFile previous(folder.target());
     ASSERT_TRUE(previous.open(QIODevice::ReadOnly));

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "platform/up_down.h"
 #include "platform/canvas.h"
+#include "preview/load_failure.h"
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
 #include "fonts/font_settings_dialog.h"
@@ -38,7 +39,6 @@ namespace {
 
 using preview::TwipsRect;
 
-const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
 const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
 
 constexpr std::uint32_t kCanvasBack = 0xFFF7F7;  // RGB(247, 247, 255)
@@ -328,7 +328,7 @@ void PreviewWindow::Form_Load() {
     } catch (const std::exception& e) {
         bolLoaded = true;
         loadFailure = QString::fromUtf8(e.what());
-        platform::ui().msgBox(kLoadFailed, platform::mb::OkOnly + platform::mb::Exclamation);
+        platform::ui().msgBox(preview::loadFailedMessage(loadFailure), platform::mb::OkOnly + platform::mb::Exclamation);
         disableControls();
         platform::ui().setWaitCursor(false);
     }

@@ -223,7 +223,7 @@ const BadInput kCases[] = {
      1, {"only one SQL statement is allowed"}, Leaves::Nothing},
     // ---- rows: one over the 16-bit line index refuses the whole table, also for printing
     {"RowsOverTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32762)), "SELECT * FROM t") << "--lines" << "--pdf" << s.pdf(); },
-     1, {"? 打印内容错误，请检查！ [OK] -> OK", "32762 rows; a table holds at most 32761"}, Leaves::Nothing},
+     1, {"? 打印内容错误，请检查！\\n结果集有32762行，超过了表格最多32761行的限度。 [OK] -> OK", "32762 rows; a table holds at most 32761"}, Leaves::Nothing},
     {"RowsAtTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32761)), "SELECT * FROM t") << "--lines"; }, 0, {},
      Leaves::Lines,
      [](const QStringList& lines, Scratch&) {
@@ -323,7 +323,7 @@ const BadInput kCases[] = {
      0, {}, Leaves::Pdf},
     // ---- paper sizes (twips); the load takes the paper first, so a bad one fails the load
     {"PaperZero", [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--paper" << "0x0" << "--lines" << "--pdf" << s.pdf(); },
-     1, {"? 打印内容错误，请检查！ [OK] -> OK", "paper size 0 × ", "must be greater than 0"}, Leaves::Nothing},
+     1, {"? 打印内容错误，请检查！\\n纸张尺寸 0 × ", "paper size 0 × ", "must be greater than 0"}, Leaves::Nothing},
     // The control takes a paper size that is not positive as 0.
     {"PaperNegative",
      [](Scratch& s) { return sqlite(s.db(kTwoRows), "SELECT * FROM t") << "--paper" << "11906x-16838" << "--lines" << "--pdf" << s.pdf(); },

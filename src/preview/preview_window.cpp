@@ -135,7 +135,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
         named(Option1[i], "Option1");
         Option1[i]->setProperty("Index", i);
         setTextColour(Option1[i], Qt::black);
-        place(Option1[i], {135, 225 + 255 * i, 1345, 300});
+        // 330 high, not 300: the line height of the CJK fonts needs it; the buttons overlap by
+        // design, their texts do not.
+        place(Option1[i], {135, 225 + 255 * i, 1345, 330});
     }
     Option1[0]->setChecked(true);
 
@@ -177,8 +179,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
         c->setFont(fontOf(QStringLiteral("宋体"), 9));
         setTextColour(c, kDarkBlue);
     }
-    place(Check2, {105, 165, 765, 255});
-    place(Check1, {975, 165, 930, 255});
+    // 270 high, not 255, for the CJK fonts' line height.
+    place(Check2, {105, 165, 765, 270});
+    place(Check1, {975, 165, 930, 270});
 
     Frame2 = new QFrame(this);
     named(Frame2, "Frame2");

@@ -1,0 +1,172 @@
+#include "windows/widget_fit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <optional>
+
+namespace velmora::testing {
+
+namespace {
+
+QString nameOf(const QWidget& w) {
+    QString name = w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) name += QStringLiteral(" \"%1\"").arg(b->text());
+    if (const auto* l = qobject_cast<const QLabel*>(&w)) name += QStringLiteral(" \"%1\"").arg(l->text());
+    if (const auto* g = qobject_cast<const QGroupBox*>(&w)) name += QStringLiteral(" \"%1\"").arg(g->title());
+    return name;
+}
+
+QString sizeText(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+// The size the text takes as the control draws it (mnemonic ampersands hidden).
+QSize textSize(const QWidget& w, const QString& text) {
+    return QFontMetrics(w.font()).size(Qt::TextShowMnemonic, text);
+}
+
+// The text's rectangle in the control, where its style puts the text, and the room it has.
+struct TextPlace {
+    QRect text;
+    QRect room;
+};
+
+std::optional<TextPlace> placeOfLabel(const QLabel& l) {
+    if (l.text().isEmpty() || l.wordWrap()) return std::nullopt;
+    if (l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()))) {
+        QTextDocument doc;
+        doc.setDefaultFont(l.font());
+        doc.setHtml(l.text());
+        doc.setDocumentMargin(0);
+        const QSize s = doc.size().toSize();
+        const QRect room = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+        return TextPlace{QStyle::alignedRect(l.layoutDirection(), l.alignment(), s, room), room};
+    }
+    const QRect room = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
+    const QSize s = textSize(l, l.text());
+    return TextPlace{QStyle::alignedRect(l.layoutDirection(), l.alignment(), s, room), room};
+}
+
+std::optional<TextPlace> placeOfButton(const QAbstractButton& b) {
+    if (b.text().isEmpty()) return std::nullopt;
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    opt.text = b.text();
+    opt.icon = b.icon();
+    opt.iconSize = b.iconSize();
+    QStyle::SubElement element;
+    if (qobject_cast<const QRadioButton*>(&b))
+        element = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QCheckBox*>(&b))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QPushButton*>(&b))
+        element = QStyle::SE_PushButtonContents;
+    else
+        return std::nullopt;  // tool buttons: their sizeHint says it all
+    const QRect room = b.style()->subElementRect(element, &opt, &b);
+    QSize s = textSize(b, b.text());
+    if (!b.icon().isNull()) s.rwidth() += b.iconSize().width() + 4;
+    const Qt::Alignment align = element == QStyle::SE_PushButtonContents ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    return TextPlace{QStyle::alignedRect(b.layoutDirection(), align, s, room), room};
+}
+
+std::optional<TextPlace> placeOfTitle(const QGroupBox& g) {
+    if (g.title().isEmpty()) return std::nullopt;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(&g);
+    opt.text = g.title();
+    opt.lineWidth = 1;
+    opt.midLineWidth = 0;
+    opt.textAlignment = Qt::Alignment(g.alignment());
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g.isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    opt.features = g.isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+    const QSize s = textSize(g, g.title());
+    return TextPlace{QRect(label.topLeft(), s), label};
+}
+
+bool checked(const QWidget& w) {
+    return qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QGroupBox*>(&w);
+}
+
+bool hasText(const QWidget& w) {
+    if (const auto* l = qobject_cast<const QLabel*>(&w)) return !l->text().isEmpty();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) return !b->text().isEmpty();
+    if (const auto* g = qobject_cast<const QGroupBox*>(&w)) return !g->title().isEmpty();
+    return false;
+}
+
+std::optional<TextPlace> placeOf(const QWidget& w) {
+    if (const auto* l = qobject_cast<const QLabel*>(&w)) return placeOfLabel(*l);
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) return placeOfButton(*b);
+    if (const auto* g = qobject_cast<const QGroupBox*>(&w)) return placeOfTitle(*g);
+    return std::nullopt;
+}
+
+// What a neighbour occupies, in its parent's coordinates: its text for a control that shows one,
+// the whole control otherwise.
+QRect occupied(const QWidget& w) {
+    if (checked(w)) {
+        if (!hasText(w)) return {};
+        if (const auto place = placeOf(w)) return place->text.translated(w.pos());
+    }
+    return w.geometry();
+}
+
+}  // namespace
+
+QStringList unfitTexts(const QWidget& window) {
+    QStringList problems;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || !checked(*w) || !hasText(*w)) continue;
+        const QString name = nameOf(*w);
+
+        // Group boxes without a layout have no useful sizeHint; their title is checked below.
+        if (!qobject_cast<const QGroupBox*>(w)) {
+            QSize hint = w->sizeHint();
+            if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) hint = QSize(0, l->heightForWidth(w->width()));
+            if (qobject_cast<const QPushButton*>(w)) hint.setWidth(0);
+            if (hint.width() > w->width() || hint.height() > w->height())
+                problems << QStringLiteral("%1: sizeHint %2 > size %3").arg(name, sizeText(hint), sizeText(w->size()));
+        }
+
+        const std::optional<TextPlace> place = placeOf(*w);
+        if (!place) continue;
+        if (place->text.width() > place->room.width() || place->text.height() > place->room.height())
+            problems << QStringLiteral("%1: text %2 > contents %3")
+                            .arg(name, sizeText(place->text.size()), sizeText(place->room.size()));
+        if (!w->rect().contains(place->text)) problems << QStringLiteral("%1: text runs outside the control").arg(name);
+
+        const QWidget* parent = w->parentWidget();
+        if (!parent || w->isWindow()) continue;
+        const QRect text = place->text.translated(w->pos());
+        if (!parent->rect().contains(text))
+            problems << QStringLiteral("%1: text is cut by its parent %2").arg(name, nameOf(*parent));
+        if (!w->isEnabled()) continue;
+        for (const QObject* o : parent->children()) {
+            const auto* other = qobject_cast<const QWidget*>(o);
+            if (!other || other == w || other->isWindow() || !other->isVisibleTo(&window)) continue;
+            if (occupied(*other).intersects(text)) problems << QStringLiteral("%1: text overlaps %2").arg(name, nameOf(*other));
+        }
+        if (qobject_cast<const QGroupBox*>(w)) {
+            for (const QObject* o : w->children()) {
+                const auto* child = qobject_cast<const QWidget*>(o);
+                if (!child || child->isWindow() || !child->isVisibleTo(&window)) continue;
+                if (occupied(*child).intersects(place->text))
+                    problems << QStringLiteral("%1: title covered by %2").arg(name, nameOf(*child));
+            }
+        }
+    }
+    return problems;
+}
+
+}  // namespace velmora::testing

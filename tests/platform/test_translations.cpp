@@ -2,7 +2,15 @@
 // once, and left out when the host already translates Qt.
 #include "platform/translations.h"
 
+#include "platform/error.h"
+#include "platform/qt_ui.h"
+#include "support/modal_driver.h"
+
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -75,6 +83,41 @@ TEST(QtChineseTranslator, AHostTranslatorOfQtIsKept) {
     EXPECT_EQ(ours(), nullptr) << "a second translator was put in front of the host's";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("host:OK"));
     QCoreApplication::removeTranslator(&host);
+}
+
+// The PDF file chooser that a print without a printer opens: Qt's own labels translated, the
+// buttons and the filter ours.
+TEST(QtChineseTranslator, ThePdfFileChooserReadsChinese) {
+    removeOurs();
+    ASSERT_TRUE(platform::installQtChineseTranslator());
+    QString title, fileNameLabel, lookInLabel, filter;
+    QStringList buttons;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        if (auto* l = dialog->findChild<QLabel*>("fileNameLabel")) fileNameLabel = l->text();
+        if (auto* l = dialog->findChild<QLabel*>("lookInLabel")) lookInLabel = l->text();
+        filter = dialog->selectedNameFilter();
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        dialog->reject();
+    });
+    platform::QtUi ui;
+    EXPECT_THROW(ui.choosePdfFile(QStringLiteral("/tmp/表.pdf"), nullptr), platform::Cancelled);
+    EXPECT_EQ(title, QStringLiteral("打印到PDF文件"));
+    EXPECT_EQ(filter, QStringLiteral("PDF 文件 (*.pdf)"));
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("保存"), QStringLiteral("取消")}));
+    // Qt's own labels, from the translator; their mnemonics "(&N)" aside, no Latin letter is left.
+    const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    EXPECT_FALSE(fileNameLabel.isEmpty());
+    EXPECT_FALSE(QString(fileNameLabel).remove(mnemonic).contains(latin)) << fileNameLabel.toStdString();
+    EXPECT_FALSE(lookInLabel.isEmpty());
+    EXPECT_FALSE(QString(lookInLabel).remove(mnemonic).contains(latin)) << lookInLabel.toStdString();
 }
 
 }  // namespace

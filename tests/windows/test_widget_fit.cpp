@@ -1,6 +1,7 @@
 // Every window a user meets, at device pixel ratios 1 and 2, with the fonts the install script
 // installs: no label, button, check box, option button or group title is clipped or covered.
-// Each window is also photographed (rendered offscreen) into build/artifacts/windows/.
+// Each window is also photographed (rendered by the platform the program runs on: offscreen in
+// the test suite, a real X server under scripts/screenshot.sh) into build/artifacts/windows/.
 //
 // A ratio other than the program's own is walked by a child run of this same program with
 // QT_SCALE_FACTOR set, which Qt reads only when the application starts.
@@ -13,6 +14,7 @@
 #include "platform/fonts.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_ui.h"
+#include "platform/translations.h"
 #include "preview/preview_window.h"
 #include "printing/paper_selection.h"
 #include "printing/print_settings_dialog.h"
@@ -145,7 +147,11 @@ struct FitCase {
 
 class WidgetFit : public ::testing::TestWithParam<FitCase> {};
 
-QString artifactsDir() { return QDir::cleanPath(QStringLiteral(VELMORA_BINARY_DIR "/../artifacts/windows")); }
+// Where the pictures go: VELMORA_WINDOW_SHOTS when set, else build/artifacts/windows.
+QString artifactsDir() {
+    const QString chosen = qEnvironmentVariable("VELMORA_WINDOW_SHOTS");
+    return chosen.isEmpty() ? QDir::cleanPath(QStringLiteral(VELMORA_BINARY_DIR "/../artifacts/windows")) : chosen;
+}
 
 // Runs this one test again in a child with the ratio; fails when it failed there.
 void walkInChild(int ratio) {
@@ -174,8 +180,9 @@ TEST_P(WidgetFit, EveryTextFits) {
         return;
     }
     // The CJK family names mapped to installed fonts, as the preview window's canvas has done
-    // before any dialog of the road opens.
+    // before any dialog of the road opens, and Qt's texts in Chinese, as the control makes them.
     platform::ensureFonts();
+    platform::installQtChineseTranslator();
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
     Opened opened = c.window.open();

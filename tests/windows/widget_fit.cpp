@@ -112,21 +112,39 @@ std::optional<TextPlace> placeOf(const QWidget& w) {
     return std::nullopt;
 }
 
-// What a neighbour occupies, in its parent's coordinates: its text for a control that shows one,
-// the whole control otherwise.
-QRect occupied(const QWidget& w) {
-    if (checked(w)) {
-        if (!hasText(w)) return {};
-        if (const auto place = placeOf(w)) return place->text.translated(w.pos());
+bool hasVisibleChildWidget(const QWidget& w, const QWidget& window) {
+    for (const QObject* o : w.children())
+        if (const auto* c = qobject_cast<const QWidget*>(o); c && !c->isWindow() && c->isVisibleTo(&window)) return true;
+    return false;
+}
+
+// Whether `b` is painted above `a`: among the children of their nearest common ancestor, the one
+// holding `b` comes later (a widget's own children always stand above it).
+bool paintedAbove(const QWidget& b, const QWidget& a) {
+    if (a.isAncestorOf(&b)) return true;
+    if (b.isAncestorOf(&a)) return false;
+    const QWidget* branchA = &a;
+    for (const QWidget* up = a.parentWidget(); up; branchA = up, up = up->parentWidget()) {
+        if (!up->isAncestorOf(&b)) continue;
+        const QWidget* branchB = &b;
+        while (branchB->parentWidget() != up) branchB = branchB->parentWidget();
+        const QObjectList& order = up->children();
+        return order.indexOf(const_cast<QWidget*>(branchB)) > order.indexOf(const_cast<QWidget*>(branchA));
     }
-    return w.geometry();
+    return false;
+}
+
+// A rectangle of `w` in the window's coordinates.
+QRect inWindow(const QWidget& w, const QRect& r, const QWidget& window) {
+    return QRect(w.mapTo(&window, r.topLeft()), r.size());
 }
 
 }  // namespace
 
 QStringList unfitTexts(const QWidget& window) {
     QStringList problems;
-    for (const QWidget* w : window.findChildren<QWidget*>()) {
+    const QList<QWidget*> all = window.findChildren<QWidget*>();
+    for (const QWidget* w : all) {
         if (!w->isVisibleTo(&window) || !checked(*w) || !hasText(*w)) continue;
         const QString name = nameOf(*w);
 
@@ -145,25 +163,37 @@ QStringList unfitTexts(const QWidget& window) {
             problems << QStringLiteral("%1: text %2 > contents %3")
                             .arg(name, sizeText(place->text.size()), sizeText(place->room.size()));
         if (!w->rect().contains(place->text)) problems << QStringLiteral("%1: text runs outside the control").arg(name);
+        if (w->isWindow()) continue;
 
-        const QWidget* parent = w->parentWidget();
-        if (!parent || w->isWindow()) continue;
-        const QRect text = place->text.translated(w->pos());
-        if (!parent->rect().contains(text))
-            problems << QStringLiteral("%1: text is cut by its parent %2").arg(name, nameOf(*parent));
-        if (!w->isEnabled()) continue;
-        for (const QObject* o : parent->children()) {
-            const auto* other = qobject_cast<const QWidget*>(o);
-            if (!other || other == w || other->isWindow() || !other->isVisibleTo(&window)) continue;
-            if (occupied(*other).intersects(text)) problems << QStringLiteral("%1: text overlaps %2").arg(name, nameOf(*other));
+        // Every container on the way up to the window shows only what lies inside it.
+        for (const QWidget* up = w->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+            const QRect text = QRect(w->mapTo(up, place->text.topLeft()), place->text.size());
+            if (!up->rect().contains(text)) problems << QStringLiteral("%1: text is cut by %2").arg(name, nameOf(*up));
         }
-        if (qobject_cast<const QGroupBox*>(w)) {
-            for (const QObject* o : w->children()) {
-                const auto* child = qobject_cast<const QWidget*>(o);
-                if (!child || child->isWindow() || !child->isVisibleTo(&window)) continue;
-                if (occupied(*child).intersects(place->text))
-                    problems << QStringLiteral("%1: title covered by %2").arg(name, nameOf(*child));
+        if (!w->isEnabled()) continue;
+
+        // The text must stay clear of the text of every other control, and of every control without
+        // children (a box, a scroll bar) painted above it; containers count by their title only. A
+        // group box's own children must not cover its title.
+        const QRect text = inWindow(*w, place->text, window);
+        for (const QWidget* other : all) {
+            if (other == w || other->isWindow() || !other->isVisibleTo(&window)) continue;
+            if (other->isAncestorOf(w)) continue;
+            const bool ownChild = w->isAncestorOf(other);
+            if (ownChild && !qobject_cast<const QGroupBox*>(w)) continue;
+            QRect occupied;
+            if (checked(*other)) {
+                if (!hasText(*other)) continue;
+                const auto otherPlace = placeOf(*other);
+                if (!otherPlace) continue;
+                occupied = inWindow(*other, otherPlace->text, window);
+            } else if (hasVisibleChildWidget(*other, window) || !paintedAbove(*other, *w)) {
+                continue;
+            } else {
+                occupied = inWindow(*other, other->rect(), window);
             }
+            if (occupied.intersects(text))
+                problems << QStringLiteral("%1: %2 %3").arg(name, ownChild ? "title covered by" : "text overlaps", nameOf(*other));
         }
     }
     return problems;

@@ -145,6 +145,8 @@ struct FitCase {
     int ratio;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.window.name << " at ratio " << c.ratio; }
+
 class WidgetFit : public ::testing::TestWithParam<FitCase> {};
 
 // Where the pictures go: VELMORA_WINDOW_SHOTS when set, else build/artifacts/windows.

@@ -6,10 +6,11 @@ set -euo pipefail
 BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc)
 FONT_PKGS=(fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-noto-cjk)
+L10N_PKGS=(qt6-translations-l10n)  # Qt's own dialogs and buttons in Chinese
 TEST_PKGS=(libgtest-dev libgmock-dev googletest libbenchmark-dev time poppler-utils odbc-postgresql postgresql locales
   cups cups-client cups-bsd xvfb xauth imagemagick clang libclang-rt-14-dev)
 
-want=("${BUILD_PKGS[@]}" "${FONT_PKGS[@]}")
+want=("${BUILD_PKGS[@]}" "${FONT_PKGS[@]}" "${L10N_PKGS[@]}")
 [[ "${1:-}" == "--test" ]] && want+=("${TEST_PKGS[@]}")
 
 missing=()

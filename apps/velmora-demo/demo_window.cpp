@@ -4,6 +4,7 @@
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
 #include "platform/rdo_resultset.h"
+#include "preview/load_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,7 @@ void DemoWindow::print() {
         resultSet_ = std::move(set);
         control_->FormShow();
     } catch (const Error& e) {
-        QMessageBox::warning(this, "Velmora 演示", QString::fromStdString(e.what()));
+        // The same message as the window's own load failure: what failed, then why.
+        QMessageBox::warning(this, "Velmora 演示", velmora::preview::loadFailedMessage(QString::fromUtf8(e.what())));
     }
 }

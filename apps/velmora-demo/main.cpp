@@ -1,6 +1,8 @@
 // velmora-demo: a small database front-end that embeds the Velmora control.
 #include "demo_window.h"
 
+#include "platform/translations.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("velmora-demo");
+    velmora::platform::installQtChineseTranslator();
     // The sample database is built next to the programs' build tree; an argument overrides it.
     QString sample = QCoreApplication::applicationDirPath() + "/../examples/sample.db";
     if (argc > 1) sample = QString::fromLocal8Bit(argv[1]);

@@ -7,6 +7,8 @@
 #include "options.h"
 #include "stop_on_signal.h"
 
+#include "platform/translations.h"
+
 #include <QApplication>
 
 #include <QDir>
@@ -68,6 +70,7 @@ int run(int argc, char** argv) {
     // The ambient font of the hosted control, and so its three default fonts.
     QApplication::setFont(QFont(QStringLiteral("宋体"), 10));
     QApplication::setApplicationName("velmora-print");
+    velmora::platform::installQtChineseTranslator();
     try {
         checkFontsInstalled(line.options);
     } catch (const UsageError& e) {

@@ -56,7 +56,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
     cmdOK = new QPushButton(QStringLiteral("确 定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(pxX(5175), pxY(240), pxX(870), pxY(315));
+    cmdOK->setGeometry(pxX(5175), pxY(240), pxX(870), pxY(360));  // 360 high, not 315: the button's size hint
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -54,7 +54,7 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(QString::fromUtf8(styles[i]), Frame1);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        place(Option1[i], 315, 375 + 435 * i, 1345, 315);
+        place(Option1[i], 315, 375 + 435 * i, 1345, 330);  // 330 high, not 315: the CJK fonts' line height
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Option1_Click(i);
         });
@@ -73,7 +73,7 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     place(lbllonYW, 270, 285, 1305, 240);
     lbllonYH = new QLabel(QStringLiteral("纸张高度:"), Frame2);
     lbllonYH->setObjectName("lbllonYH");
-    place(lbllonYH, 270, 960, 1305, 225);
+    place(lbllonYH, 270, 960, 1305, 240);  // 240 high as lbllonYW, not 225
     QFont mmFont(QStringLiteral("MS Sans Serif"));
     mmFont.setPointSizeF(9.75);
     mmFont.setBold(true);
@@ -119,10 +119,11 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     place(Frame4, 195, 2700, 5490, 615);
     chkbolBgXH = new QCheckBox(QStringLiteral("自动顺序号"), Frame4);
     chkbolBgXH->setObjectName("chkbolBgXH");
-    place(chkbolBgXH, 325, 225, 1305, 285);
+    // 330 high, not 285: the check boxes' size hint in the CJK fonts.
+    place(chkbolBgXH, 325, 225, 1305, 330);
     chkbolBgJD = new QCheckBox(QStringLiteral("简单打印方式"), Frame4);
     chkbolBgJD->setObjectName("chkbolBgJD");
-    place(chkbolBgJD, 3000, 225, 1815, 285);
+    place(chkbolBgJD, 3000, 225, 1815, 330);
 
     // Code that sets a value raises the same handler as the user's edit.
     connect(chkbolBgXH, &QCheckBox::toggled, this, [this] { chkbolBgXH_Click(); });

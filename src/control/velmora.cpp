@@ -3,6 +3,7 @@
 #include "control/about_box.h"
 #include "control/control_error.h"
 #include "control/control_icon.h"
+#include "platform/translations.h"
 #include "platform/twips.h"
 #include "preview/open_preview.h"
 
@@ -16,6 +17,7 @@
 namespace velmora {
 
 Velmora::Velmora(QWidget* parent) : QWidget(parent) {
+    platform::installQtChineseTranslator();  // Qt's own buttons and dialogs in Chinese
     InitProperties();
     keepFixedSize();
 }

@@ -83,7 +83,8 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
         const double captionPlace[3][3] = {{195, 315, 630}, {2250, 315, 585}, {195, 690, 630}};
         for (int c = 0; c < 3; ++c) {
             auto* l = new QLabel(QString::fromUtf8(captions[c]), frame);
-            place(l, captionPlace[c][0], captionPlace[c][1] + design.shift, captionPlace[c][2], 210);
+            // 240 high, not 210: the line height of the CJK fonts.
+            place(l, captionPlace[c][0], captionPlace[c][1] + design.shift, captionPlace[c][2], 240);
             setTextColour(l, palette().color(QPalette::WindowText));
             Label3[design.captionLabels[c]] = l;
         }
@@ -107,7 +108,7 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
 
         auto* b = new QPushButton(QStringLiteral("改 变"), frame);
         b->setObjectName(QStringLiteral("Command3_%1").arg(f));
-        place(b, 2250, 645 + design.shift, 1245, 270);
+        place(b, 2250, 645 + design.shift, 1245, 360);  // 360 high, not 270: the button's size hint
         connect(b, &QPushButton::clicked, this, [this, f] { Command3_Click(f); });
         Command3[f] = b;
     }

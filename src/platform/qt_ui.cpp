@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -171,6 +173,26 @@ FontChoice QtUi::chooseFont(const FontChoice& preset, int flags, QWidget* parent
     result.bold = styles && chosen.bold();
     result.underline = effects && chosen.underline();
     return result;
+}
+
+QString QtUi::choosePdfFile(const QString& suggested, QWidget* parent) {
+    QFileDialog dialog(dialogParent(parent), QStringLiteral("打印到PDF文件"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (!suggested.isEmpty()) dialog.selectFile(suggested);
+    const bool wait = waiting_;
+    if (wait) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = dialog.exec();
+    if (wait) QApplication::restoreOverrideCursor();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) throw Cancelled();
+    QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QLatin1String(".pdf");
+    return path;
 }
 
 // The process-wide seam.

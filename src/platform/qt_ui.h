@@ -23,6 +23,8 @@ public:
     QDate today() override;
     void showPrinterSetup(Printer& printer, QWidget* parent) override;
     FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) override;
+    // Qt's save dialog in Chinese, for PDF files; a name without the suffix gets ".pdf".
+    QString choosePdfFile(const QString& suggested, QWidget* parent) override;
 
     // Builds the message box msgBox() shows (icon, buttons, escape button, title), unshown.
     static QMessageBox* buildMessageBox(const QString& text, int buttonsAndIcon, const QString& title,

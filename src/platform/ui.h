@@ -68,6 +68,10 @@ public:
     virtual void showPrinterSetup(Printer& printer, QWidget* parent) = 0;
     // Font chooser preset with `preset`, limited by fontflags. Throws Cancelled on cancel.
     virtual FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) = 0;
+    // Asks for the PDF file a print goes to when there is no printer, `suggested` as the proposed
+    // path. Returns an absolute path ending in ".pdf"; throws Cancelled when the user cancels.
+    // Seams without a person refuse with platform::Error.
+    virtual QString choosePdfFile(const QString& suggested, QWidget* parent);
 };
 
 // The process-wide seam; a Qt implementation unless a test installed its own.

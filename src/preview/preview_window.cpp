@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "platform/up_down.h"
 #include "platform/canvas.h"
+#include "preview/load_failure.h"
 #include "preview/preview_window_private.h"
 #include "printing/paper_selection.h"
 #include "fonts/font_settings_dialog.h"
@@ -38,7 +39,6 @@ namespace {
 
 using preview::TwipsRect;
 
-const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
 const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
 
 constexpr std::uint32_t kCanvasBack = 0xFFF7F7;  // RGB(247, 247, 255)
@@ -135,7 +135,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
         named(Option1[i], "Option1");
         Option1[i]->setProperty("Index", i);
         setTextColour(Option1[i], Qt::black);
-        place(Option1[i], {135, 225 + 255 * i, 1345, 300});
+        // 330 high, not 300: the line height of the CJK fonts needs it; the buttons overlap by
+        // design, their texts do not.
+        place(Option1[i], {135, 225 + 255 * i, 1345, 330});
     }
     Option1[0]->setChecked(true);
 
@@ -177,8 +179,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
         c->setFont(fontOf(QStringLiteral("宋体"), 9));
         setTextColour(c, kDarkBlue);
     }
-    place(Check2, {105, 165, 765, 255});
-    place(Check1, {975, 165, 930, 255});
+    // 270 high, not 255, for the CJK fonts' line height.
+    place(Check2, {105, 165, 765, 270});
+    place(Check1, {975, 165, 930, 270});
 
     Frame2 = new QFrame(this);
     named(Frame2, "Frame2");
@@ -328,7 +331,7 @@ void PreviewWindow::Form_Load() {
     } catch (const std::exception& e) {
         bolLoaded = true;
         loadFailure = QString::fromUtf8(e.what());
-        platform::ui().msgBox(kLoadFailed, platform::mb::OkOnly + platform::mb::Exclamation);
+        platform::ui().msgBox(preview::loadFailedMessage(loadFailure), platform::mb::OkOnly + platform::mb::Exclamation);
         disableControls();
         platform::ui().setWaitCursor(false);
     }

@@ -3,6 +3,7 @@
 #include "preview/preview_window.h"
 
 #include "control/print_state.h"
+#include "preview/load_failure.h"
 #include "platform/printer.h"
 #include "platform/twips.h"
 #include "platform/ui.h"
@@ -64,8 +65,9 @@ template <typename F>
 void PreviewWindow::guarded(F&& handler) {
     try {
         handler();
-    } catch (const std::exception&) {
-        platform::ui().msgBox(QStringLiteral("打印内容错误，请检查！"), platform::mb::OkOnly + platform::mb::Exclamation);
+    } catch (const std::exception& e) {
+        platform::ui().msgBox(preview::loadFailedMessage(QString::fromUtf8(e.what())),
+                              platform::mb::OkOnly + platform::mb::Exclamation);
     }
 }
 

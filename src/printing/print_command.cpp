@@ -1,11 +1,13 @@
 #include "printing/print_command.h"
 
 #include "control/print_state.h"
+#include "platform/error.h"
 #include "platform/printer.h"
 #include "platform/ui.h"
 #include "preview/page_layout.h"
 #include "preview/preview_window.h"
 #include "printing/print_settings_dialog.h"
+#include "printing/print_target.h"
 
 namespace velmora::printing {
 
@@ -52,6 +54,16 @@ PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent) {
         return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(preview::kPaperTooSmall), 0};
     cmd设置_Click(parent);
     if (!isTrue(printState().intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0};
+    try {
+        ensurePrintTarget(platform::printer(), platform::ui(), systemDefaultQueue(),
+                          suggestedPdfPath(printState().strTitle), parent);
+    } catch (const platform::Cancelled&) {
+        return {PrintOutcome::NotConfirmed, {}, 0};
+    } catch (const std::exception&) {
+        const QString text = noPrinterMessage();
+        platform::ui().msgBox(text, platform::mb::OkOnly + platform::mb::Exclamation);
+        return {PrintOutcome::Failed, text, 0};
+    }
     return printTable(input, printState(), platform::printer(), platform::ui());
 }
 

@@ -26,8 +26,10 @@ bool refusePaperTooSmall(std::int32_t lonRows1, std::int32_t lonRowsN, int style
 // shows the settings dialog modally.
 void cmd设置_Click(QWidget* parent = nullptr);
 
-// The print button: refused when no row fits a page; otherwise cmd设置_Click, then printTable on
-// the process-wide printer when the dialog was confirmed.
+// The print button: refused when no row fits a page; otherwise cmd设置_Click and, when the dialog
+// was confirmed, printTable on the process-wide printer once it has an output (ensurePrintTarget:
+// the chosen printer, the default queue or a PDF file; cancelling the file chooser counts as not
+// confirmed).
 PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent = nullptr);
 
 }  // namespace velmora::printing

@@ -104,17 +104,20 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent) : QDialog(parent) {
     Frame1 = frame("Frame1", QStringLiteral("打印范围"), true);
     place(Frame1, 120, 60, 1785, 1875);
     Option1[0] = option(Frame1, "Option1_0", QStringLiteral("全部"));
-    place(Option1[0], 240, 360, 1395, 255);
+    // Sizes grown from the design where the CJK fonts need more room: the option buttons to their
+    // size hint (the range caption up to "全部32767页"), the page labels to their text, moved
+    // left so that the fields keep their places.
+    place(Option1[0], 240, 360, 1530, 300);
     Option1[1] = option(Frame1, "Option1_1", QStringLiteral("页数"));
-    place(Option1[1], 240, 720, 855, 255);
+    place(Option1[1], 240, 720, 855, 300);
     Label2[0] = label(Frame1, "Label2_0", QStringLiteral("从:第"));
-    place(Label2[0], 500, 1140, 690, 195);
+    place(Label2[0], 420, 1140, 540, 210);
     Text2[0] = field(Frame1, "Text2_0");
     place(Text2[0], 960, 1080, 450, 270);
     Label3[0] = label(Frame1, "Label3_0", QStringLiteral("页"));
     place(Label3[0], 1450, 1140, 240, 270);
     Label2[1] = label(Frame1, "Label2_1", QStringLiteral("到:第"));
-    place(Label2[1], 495, 1500, 510, 195);
+    place(Label2[1], 420, 1500, 540, 210);
     Text2[1] = field(Frame1, "Text2_1");
     place(Text2[1], 960, 1440, 450, 270);
     Label3[1] = label(Frame1, "Label3_1", QStringLiteral("页"));
@@ -126,14 +129,16 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent) : QDialog(parent) {
     Frame2 = frame("Frame2", QStringLiteral("打印方式"), true);
     place(Frame2, 2040, 60, 2595, 735);
     Option2[0] = option(Frame2, "Option2_0", QStringLiteral("连续打印"));
-    place(Option2[0], 180, 360, 1035, 195);
+    // Both mode buttons at their size hint: the first moved 60 left and the second 90, to stay
+    // inside the frame.
+    place(Option2[0], 120, 360, 1215, 300);
     Option2[1] = option(Frame2, "Option2_1", QStringLiteral("页间暂停"));
-    place(Option2[1], 1440, 360, 1035, 195);
+    place(Option2[1], 1350, 360, 1215, 300);
 
     Frame3 = frame("Frame3", QString(), false);
     place(Frame3, 2040, 810, 2595, 645);
     Label1 = label(Frame3, "Label1", QStringLiteral("打 印 份 数："));
-    place(Label1, 330, 300, 1185, 255);
+    place(Label1, 225, 300, 1365, 255);  // widened to its text, moved left to clear the field
     Text1 = field(Frame3, "Text1");
     place(Text1, 1600, 240, 450, 270);
     Label4 = label(Frame3, "Label4", QStringLiteral("份"));

@@ -43,7 +43,7 @@ TEST_F(AboutBoxTest, Layout) {
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(box.cmdOK->text(), QStringLiteral("确 定"));
     EXPECT_EQ(box.cmdOK->geometry(), QRect(platform::twipsToPxX(5175, &box), platform::twipsToPxY(240, &box),
-                                           platform::twipsToPxX(870, &box), platform::twipsToPxY(315, &box)));
+                                           platform::twipsToPxX(870, &box), platform::twipsToPxY(360, &box)));
     // The text lines stand right of the icon's outline (which ends at 630 twips) and left of the button.
     for (QLabel* label : {box.Label1, box.Label2, box.Label3, box.Label4}) {
         EXPECT_GE(label->x(), platform::twipsToPxX(630, &box));

@@ -210,7 +210,7 @@ TEST_F(PreviewWindowTest, WithoutAKindTheWindowSaysSoAndOnlyReturnWorks) {
 }
 
 TEST_F(PreviewWindowTest, AFailingBuildEndsTheLoadWithTheMessage) {
-    ui->expect("打印内容错误，请检查！", Exclamation);
+    ui->expect("打印内容错误，请检查！\nthe data library refused the move", Exclamation);
     auto* w = open("DAO", 5, true);
     expectDisabled(w);
     EXPECT_FALSE(ui->waitCursor);
@@ -218,12 +218,12 @@ TEST_F(PreviewWindowTest, AFailingBuildEndsTheLoadWithTheMessage) {
 
 TEST_F(PreviewWindowTest, AFailingPrinterEndsTheLoadWithTheMessage) {
     printer->failOn = "height";
-    ui->expect("打印内容错误，请检查！", Exclamation);
+    ui->expect("打印内容错误，请检查！\nrecording printer: height failed", Exclamation);
     expectDisabled(open("DAO", 5));
 }
 
 TEST_F(PreviewWindowTest, TooManyRowsForOneTableEndTheLoadWithTheMessage) {
-    ui->expect("打印内容错误，请检查！", Exclamation);
+    ui->expect("打印内容错误，请检查！\n结果集有32762行，超过了表格最多32761行的限度。", Exclamation);
     expectDisabled(open("DAO", 32762));
 }
 

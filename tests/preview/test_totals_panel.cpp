@@ -120,7 +120,7 @@ TEST_P(TotalsPanel, AResultSetGoneBeforeTheWalkLeavesTheTableAndUnticksTheBox) {
     window_->List1->item(0)->setSelected(true);
     const auto before = window_->table.strLines;
     set_.reset();  // the host released its result set while the panel was open
-    ui->expect("打印内容错误，请检查！", platform::mb::OkOnly + platform::mb::Exclamation);
+    ui->expect("打印内容错误，请检查！\n要打印的结果集已不存在。", platform::mb::OkOnly + platform::mb::Exclamation);
     QTest::mouseClick(window_->cmd确认, Qt::LeftButton);
     EXPECT_EQ(window_->table.strLines, before);
     EXPECT_FALSE(window_->Check2->isChecked());

@@ -51,6 +51,15 @@ void ScriptedUi::showPrinterSetup(platform::Printer& printer, QWidget*) {
     onPrinterSetup(printer);
 }
 
+QString ScriptedUi::choosePdfFile(const QString& suggested, QWidget*) {
+    pdfFileSuggestions << suggested;
+    if (!onChoosePdfFile) {
+        ADD_FAILURE() << "PDF file chooser opened without a scripted answer";
+        throw platform::Cancelled();
+    }
+    return onChoosePdfFile(suggested);
+}
+
 platform::FontChoice ScriptedUi::chooseFont(const platform::FontChoice& preset, int flags, QWidget*) {
     fontPresets.push_back(preset);
     fontFlags.push_back(flags);

@@ -34,6 +34,9 @@ public:
     void queueFont(std::optional<platform::FontChoice> choice) { fonts_.push_back(std::move(choice)); }
     // Runs when the printer setup dialog is shown; throw platform::Cancelled from it to cancel.
     std::function<void(platform::Printer&)> onPrinterSetup;
+    // Answers the PDF file chooser with a path; throw platform::Cancelled from it to cancel. Unset:
+    // the chooser is unexpected and fails the test.
+    std::function<QString(const QString& suggested)> onChoosePdfFile;
 
     int msgBox(const QString& text, int buttonsAndIcon, const QString& title) override;
     void beep() override { ++beeps; }
@@ -42,6 +45,7 @@ public:
     QDate today() override { return date; }
     void showPrinterSetup(platform::Printer& printer, QWidget* parent) override;
     platform::FontChoice chooseFont(const platform::FontChoice& preset, int flags, QWidget* parent) override;
+    QString choosePdfFile(const QString& suggested, QWidget* parent) override;
 
     // What happened, for assertions.
     std::vector<Message> shown;            // every message box, in order
@@ -52,6 +56,7 @@ public:
     std::vector<platform::FontChoice> fontPresets;  // preset of every chooser opened
     std::vector<int> fontFlags;
     int printerSetups = 0;
+    QStringList pdfFileSuggestions;  // `suggested` of every file chooser opened
 
 private:
     std::deque<Message> expected_;

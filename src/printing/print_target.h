@@ -1,0 +1,44 @@
+#pragma once
+// Where a print goes when the user presses "打 印": the printer chosen in the printer setup
+// dialog (or by the host), else the system's default CUPS queue, else a PDF file the user names
+// in the file chooser. The decision is made on the platform::Printer interface only.
+#include <QString>
+
+class QWidget;
+
+namespace velmora::platform {
+class Printer;
+class Ui;
+}  // namespace velmora::platform
+
+namespace velmora::printing {
+
+enum class PrintTarget {
+    Chosen,        // the printer already had an output: kept as it is
+    DefaultQueue,  // the system's default queue was chosen now
+    PdfFile,       // the user named a PDF file
+};
+
+// What a printer without any output describes itself as (a QtPrinter made while the system had no
+// default queue, before any choice).
+inline constexpr const char* kNoOutputDescription = "no printer";
+
+// The refusal when there is neither a printer nor a file chooser (a seam without a person).
+QString noPrinterMessage();
+// The message when the named PDF file cannot be written; the chooser then opens again.
+QString pdfNotWritableMessage(const QString& path);
+
+// Gives `printer` an output unless it has one. `defaultQueue` is the system's default queue name
+// (empty: none); a queue the printer refuses counts as none. The chooser proposes
+// `suggestedPdf`. Throws platform::Cancelled when the user cancels the chooser, platform::Error
+// when the seam has no chooser.
+PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, const QString& defaultQueue,
+                              const QString& suggestedPdf, QWidget* parent = nullptr);
+
+// The system's default CUPS destination now; empty when there is none.
+QString systemDefaultQueue();
+// "<home>/<title>.pdf", the title's characters that cannot stand in a file name replaced; "表格"
+// for an empty title.
+QString suggestedPdfPath(const QString& title);
+
+}  // namespace velmora::printing

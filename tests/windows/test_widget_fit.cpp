@@ -1,0 +1,220 @@
+// Every window a user meets, at device pixel ratios 1 and 2, with the fonts the install script
+// installs: no label, button, check box, option button or group title is clipped or covered.
+// Each window is also photographed (rendered by the platform the program runs on: offscreen in
+// the test suite, a real X server under scripts/screenshot.sh) into build/artifacts/windows/.
+//
+// A ratio other than the program's own is walked by a child run of this same program with
+// QT_SCALE_FACTOR set, which Qt reads only when the application starts.
+#include "control/about_box.h"
+#include "control/print_state.h"
+#include "control/property_page.h"
+#include "control/velmora.h"
+#include "fonts/font_settings_dialog.h"
+#include "platform/dao_recordset.h"
+#include "platform/fonts.h"
+#include "platform/qt_printer.h"
+#include "platform/qt_ui.h"
+#include "platform/translations.h"
+#include "preview/preview_window.h"
+#include "printing/paper_selection.h"
+#include "printing/print_settings_dialog.h"
+#include "support/recording_printer.h"
+#include "support/scripted_ui.h"
+#include "support/sqlite_fixture.h"
+#include "windows/widget_fit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace velmora::testing {
+namespace {
+
+// A shown window and whatever must outlive it.
+struct Opened {
+    QWidget* window = nullptr;
+    std::shared_ptr<void> keep;
+    std::function<void()> close;
+};
+
+void usualPrintState() {
+    auto& s = printState();
+    s = 打印专用{};
+    s.strBtName = s.strBtName0 = s.strBrName = s.strBrName0 = s.strBbName = s.strBbName0 = QStringLiteral("宋体");
+    s.intBtSize = s.intBtSize0 = 16;
+    s.bolBtBold = s.bolBtBold0 = kTrue;
+    s.intBrSize = s.intBrSize0 = 9;
+    s.intBbSize = s.intBbSize0 = 10;
+    s.lonPaperW = 11906;
+    s.lonPaperH = 16838;
+    s.lonBack = 0xFFFFFF;
+    s.strTitle = QStringLiteral("商品销售表");
+    s.bolAbout = kTrue;
+    s.intStyle = 2;
+}
+
+Opened preview(bool simple, bool totals) {
+    usualPrintState();
+    auto db = std::make_shared<SqliteFixture>(
+        "CREATE TABLE 商品销售(商品名称 VARCHAR(10), 数量 INTEGER, 金额 REAL);"
+        "INSERT INTO 商品销售 VALUES('显示器', 3, 2997.5), ('键盘', 12, 1188.0);");
+    auto set = std::make_shared<platform::DaoRecordset>(db->path(), QStringLiteral("SELECT * FROM 商品销售"));
+    auto& s = printState();
+    s.bolSimple = toFlag(simple);
+    s.strSetKind = QStringLiteral("DAO");
+    s.objDaoSet = set.get();
+    PreviewWindow* w = PreviewWindow::open();
+    if (totals) w->Check2->click();
+    return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set), [w] {
+                w->bolReady = false;
+                delete w;
+            }};
+}
+
+template <class Dialog>
+Opened plain(Dialog* d) {
+    d->show();
+    return {d, nullptr, [d] { delete d; }};
+}
+
+Opened printSettings(std::int16_t pages) {
+    usualPrintState();
+    printState().intPages = pages;
+    printState().bolFanfold = kTrue;
+    return plain(new PrintSettingsDialog());
+}
+
+Opened propertyPage() {
+    auto control = std::make_shared<Velmora>();
+    auto* page = new PropertyPage();
+    page->SelectedControls = {control.get()};
+    page->PropertyPage_SelectionChanged();
+    page->show();
+    return {page, control, [page] { delete page; }};
+}
+
+Opened printerSetup() {
+    auto printer = std::make_shared<platform::QtPrinter>();
+    auto* dialog = new QPrintDialog(&printer->device());
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile);
+    dialog->show();
+    return {dialog, printer, [dialog] { delete dialog; }};
+}
+
+struct WindowCase {
+    const char* name;
+    std::function<Opened()> open;
+};
+
+const WindowCase kWindows[] = {
+    {"Control", [] { return plain(new Velmora()); }},
+    {"Preview", [] { return preview(false, false); }},
+    {"PreviewSimpleMode", [] { return preview(true, false); }},
+    {"PreviewTotalsPanel", [] { return preview(false, true); }},
+    {"PrintSettings", [] { return printSettings(12); }},
+    // The widest caption of the range button the page count allows: "全部32767页".
+    {"PrintSettingsMostPages", [] { return printSettings(32767); }},
+    {"PaperQuestion",
+     [] {
+         return plain(platform::QtUi::buildMessageBox(printing::paperQuestion(), platform::mb::YesNo + platform::mb::Question,
+                                                      QStringLiteral("Velmora"), nullptr));
+     }},
+    {"PrinterSetup", printerSetup},
+    {"Fonts",
+     [] {
+         usualPrintState();
+         FontSettingsDialog* d = FontSettingsDialog::open(nullptr);
+         return Opened{d, nullptr, [d] { delete d; }};
+     }},
+    {"PropertyPage", propertyPage},
+    {"About", [] { return plain(new AboutBox()); }},
+};
+
+struct FitCase {
+    WindowCase window;
+    int ratio;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.window.name << " at ratio " << c.ratio; }
+
+class WidgetFit : public ::testing::TestWithParam<FitCase> {};
+
+// Where the pictures go: VELMORA_WINDOW_SHOTS when set, else build/artifacts/windows.
+QString artifactsDir() {
+    const QString chosen = qEnvironmentVariable("VELMORA_WINDOW_SHOTS");
+    return chosen.isEmpty() ? QDir::cleanPath(QStringLiteral(VELMORA_BINARY_DIR "/../artifacts/windows")) : chosen;
+}
+
+// Runs this one test again in a child with the ratio; fails when it failed there.
+void walkInChild(int ratio) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", QString::number(ratio));
+    env.remove("QT_SCREEN_SCALE_FACTORS");
+    env.insert("VELMORA_FIT_CHILD", "1");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {filter});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the ratio-" << ratio << " run did not end";
+    const QString log = QString::fromLocal8Bit(child.readAll());
+    EXPECT_TRUE(child.exitCode() == 0 && log.contains("[  PASSED  ] 1 test")) << log.toStdString();
+}
+
+TEST_P(WidgetFit, EveryTextFits) {
+    const FitCase& c = GetParam();
+    const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    if (ratio != c.ratio) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("VELMORA_FIT_CHILD"))
+            << "QT_SCALE_FACTOR=" << c.ratio << " gave a device pixel ratio of " << ratio;
+        walkInChild(c.ratio);
+        return;
+    }
+    // The CJK family names mapped to installed fonts, as the preview window's canvas has done
+    // before any dialog of the road opens, and Qt's texts in Chinese, as the control makes them.
+    platform::ensureFonts();
+    platform::installQtChineseTranslator();
+    ScopedRecordingPrinter printer;
+    ScopedScriptedUi ui;
+    Opened opened = c.window.open();
+    ASSERT_NE(opened.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened.window));
+    QApplication::processEvents();
+    ASSERT_EQ(opened.window->devicePixelRatioF(), c.ratio);
+
+    const QStringList problems = unfitTexts(*opened.window);
+    QDir().mkpath(artifactsDir());
+    const QString shot = artifactsDir() + QStringLiteral("/%1-ratio%2.png").arg(c.window.name).arg(c.ratio);
+    EXPECT_TRUE(opened.window->grab().save(shot)) << shot.toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems (" << shot.toStdString() << "):\n"
+                                    << problems.join('\n').toStdString();
+    opened.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    printState() = 打印专用{};
+    ui->verifyAllShown();
+}
+
+std::vector<FitCase> fitCases() {
+    std::vector<FitCase> cases;
+    for (int ratio : {1, 2})
+        for (const WindowCase& w : kWindows) cases.push_back({w, ratio});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WidgetFit, ::testing::ValuesIn(fitCases()), [](const auto& info) {
+    return std::string(info.param.window.name) + "_Ratio" + std::to_string(info.param.ratio);
+});
+
+}  // namespace
+}  // namespace velmora::testing

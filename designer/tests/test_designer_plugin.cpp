@@ -73,7 +73,9 @@ TEST(DesignerPlugin, CreatesADesignModeControlWithItsProperties) {
     auto* control = qobject_cast<Velmora*>(widget.get());
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->designMode());
-    EXPECT_THROW(control->setAboutEnable(true), ControlError);
+    control->setAboutEnable(true);
+    EXPECT_EQ(control->lastErrorNumber(), controlerror::SetOnlyAtRunTime);
+    EXPECT_FALSE(control->AboutEnable());
 }
 
 // A form cursor as Designer's: property writes become undo commands on the form's stack.

@@ -5,8 +5,13 @@
 #include "control/control_error.h"
 #include "control/property_page.h"
 #include "control/velmora.h"
+#include "support/modal_driver.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPluginLoader>
@@ -157,3 +162,39 @@ TEST(DesignerTaskMenu, OffersThePropertyPageForVelmoraOnly) {
 }
 
 }  // namespace
+
+// The control made by the plugin, its task menu's "属性..." opens the page modally on the control's
+// values, and 确定 writes what was changed back to the control.
+TEST(DesignerTaskMenu, PropertyPageOpensOnTheCreatedControlAndAppliesOnOk) {
+    auto* plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    auto* control = qobject_cast<Velmora*>(widget.get());
+    ASSERT_NE(control, nullptr);
+    control->setStrBgBT(QStringLiteral("月报"));
+    QExtensionManager manager;
+    manager.registerExtensions(new designer::VelmoraTaskMenuFactory(&manager), Q_TYPEID(QDesignerTaskMenuExtension));
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(&manager, control);
+    ASSERT_NE(menu, nullptr);
+
+    QString shownTitle;
+    bool opened = false;
+    velmora::testing::whenModal([&](QWidget* modal) {
+        opened = true;
+        auto* page = modal->findChild<PropertyPage*>();
+        if (!page) {
+            modal->close();
+            return;
+        }
+        shownTitle = page->txtstrBgBT->text();
+        page->txtstrBgBT->setText(QStringLiteral("年报"));
+        page->Option1[1]->click();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    menu->taskActions().first()->trigger();
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shownTitle.toStdString(), "月报");
+    EXPECT_EQ(control->strBgBT().toStdString(), "年报");
+    EXPECT_EQ(control->intBYS(), 1);
+}

@@ -22,7 +22,8 @@ constexpr std::uint32_t kNull = std::numeric_limits<std::uint32_t>::max();
 
 // ODBC SQL type codes.
 constexpr std::int16_t kBit = -7, kSmallInt = 5, kInteger = 4, kBigInt = -5, kReal = 7, kDouble = 8, kDate = 9,
-                       kTime = 10, kTimestamp = 11, kVarBinary = -3, kVarChar = 12;
+                       kTime = 10, kTimestamp = 11, kVarBinary = -3, kVarChar = 12,
+                       kNumeric = 2;
 
 struct Cell {
     std::uint64_t offset = 0;
@@ -69,6 +70,7 @@ QString driverMessage(const QSqlError& error) {
 
 struct QSqlResultset::Private {
     std::vector<ColumnInfo> columns;
+    std::vector<int> scales;  // digits after the point of each decimal column
     std::string arena;        // text forms of all values, back to back
     std::vector<Cell> cells;  // row-major, columns.size() per row
     std::int64_t rows = 0;
@@ -76,11 +78,11 @@ struct QSqlResultset::Private {
     std::string scratch;
     valuetext::NumberBuffer number{};
 
-    void append(const QVariant& value, std::int16_t type) {
+    void append(const QVariant& value, std::int16_t type, int scale) {
         Cell cell;
         if (!value.isNull()) {
             cell.offset = arena.size();
-            appendTextOf(value, type);
+            appendTextOf(value, type, scale);
             cell.size = std::uint32_t(arena.size() - cell.offset);
         }
         cells.push_back(cell);
@@ -88,7 +90,7 @@ struct QSqlResultset::Private {
 
     // The text form of a value of a column of `type`. A driver that hands a number over as text
     // (PostgreSQL's numeric in high precision) keeps its text.
-    void appendTextOf(const QVariant& value, std::int16_t type) {
+    void appendTextOf(const QVariant& value, std::int16_t type, int scale) {
         const bool isText = value.metaType().id() == QMetaType::QString;
         if (type == kBit) {
             const bool on = isText ? valuetext::isTrueText(value.toString().toStdString()) : value.toBool();
@@ -107,6 +109,7 @@ struct QSqlResultset::Private {
             return;
         case kReal:
         case kDouble: arena.append(valuetext::formatDouble(value.toDouble(), number)); return;
+        case kNumeric: appendText(QString::number(value.toDouble(), 'f', scale)); return;
         case kDate: appendText(value.toDate().toString(Qt::ISODate)); return;
         case kTime: appendText(value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
         case kTimestamp: appendText(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
@@ -135,18 +138,20 @@ struct QSqlResultset::Private {
         columns.reserve(std::size_t(record.count()));
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField field = record.field(i);
-            const std::int16_t type = odbcTypeFor(field.metaType());
-            columns.push_back({field.name(), type, std::int32_t(std::max(field.length(), 0))});
+            std::int16_t type = odbcTypeFor(field.metaType());
+            // A double with declared digits after the point is a decimal column (numeric(10,2)).
+            if (type == kDouble && field.precision() > 0 && field.length() > 0) type = kNumeric;
+            const bool sized = type == kVarChar || type == kNumeric;
+            columns.push_back({field.name(), type, sized ? std::int32_t(std::max(field.length(), 0)) : 0});
+            scales.push_back(type == kNumeric ? field.precision() : 0);
         }
         // Text columns without a declared length take their widest value.
         std::vector<std::int64_t> widest(columns.size(), 0);
         const int n = int(columns.size());
-        // Forward only: the rows are kept here, so the driver need not keep them.
-        query.setForwardOnly(true);
         while (query.next()) {
             for (int i = 0; i < n; ++i) {
                 const QVariant value = query.value(i);
-                append(value, columns[std::size_t(i)].type);
+                append(value, columns[std::size_t(i)].type, scales[std::size_t(i)]);
                 if (columns[std::size_t(i)].type == kVarChar && !value.isNull())
                     widest[std::size_t(i)] = std::max(widest[std::size_t(i)], cellsOf(value.toString()));
             }
@@ -171,6 +176,8 @@ QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, Q
     if (!database.isOpen()) throw Error("the Qt SQL database is not open: " + driverMessage(database.lastError()).toStdString());
     QSqlQuery query(database);
     query.setForwardOnly(true);
+    // Decimal values as the server's text, digit for digit.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql)) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
     d->read(query);
 }

@@ -14,13 +14,15 @@
 //
 // Types. columnInfo(i).type is the ODBC SQL type code for the column's Qt type: bool BIT (-7);
 // 8/16-bit integers SMALLINT (5); 32-bit INTEGER (4); 64-bit BIGINT (-5); float REAL (7); double
-// DOUBLE (8); QDate DATE (9); QTime TIME (10); QDateTime TIMESTAMP (11); QByteArray VARBINARY (-3);
-// everything else VARCHAR (12). size is the length the driver declares; for a VARCHAR column
-// without one (SQLite, PostgreSQL text) the widest value in half-width cells, so the column
-// shows its values whole.
+// DOUBLE (8), or NUMERIC (2) when the driver declares digits after the point; QDate DATE (9);
+// QTime TIME (10); QDateTime TIMESTAMP (11); QByteArray VARBINARY (-3); everything else VARCHAR
+// (12). size is the length the driver declares for VARCHAR and NUMERIC columns (0 for the others,
+// whose widths are fixed); for a VARCHAR column without one (SQLite, PostgreSQL text) the widest
+// value in half-width cells, so the column shows its values whole.
 //
 // Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integers as decimal,
-// floating values as "%.15G" (a driver that hands numbers over as text keeps its text), dates as
+// floating values as "%.15G", decimals with their declared digits after the point (a driver that
+// hands numbers over as text, as QPSQL does for the queries run here, keeps its text), dates as
 // yyyy-MM-dd, times as HH:mm:ss, timestamps as "yyyy-MM-dd HH:mm:ss", binary values as
 // upper-case hex, text as UTF-8 (U+0000 and broken surrogates become U+FFFD).
 //

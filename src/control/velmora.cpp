@@ -35,10 +35,12 @@ bool bodyFontLinesUp(const QString& family) {
     return *it;
 }
 
-// A host's default font is usually a Latin one (DejaVu Sans) whose digits and box-drawing
-// characters leave the cell grid, so that every print would be refused: the table body takes
-// 宋体 then, when an installed font stands for it. The title and date line keep the host's fonts.
-void fallBackToGridBodyFont(打印专用& s) {
+// A host's font is usually a Latin one (DejaVu Sans) whose digits and box-drawing characters
+// leave the cell grid, so that every print would be refused: a table body in the host's font
+// takes 宋体 then, when an installed font stands for it. A body font the host chose on purpose
+// stays (the print job refuses it with its message); the title and date line keep their fonts.
+void fallBackToGridBodyFont(打印专用& s, const QString& hostFamily) {
+    if (s.strBbName != hostFamily) return;
     if (bodyFontLinesUp(s.strBbName) || platform::mappedFamily(kGridFallbackFont).isEmpty()) return;
     s.strBbName = kGridFallbackFont;
     s.strBbName0 = kGridFallbackFont;
@@ -119,7 +121,7 @@ void Velmora::FormShow() {
     guarded("FormShow", [this] {
         auto& s = printState();
         fillPrintState(p_, s, platform::logicalDpiY(this));
-        fallBackToGridBodyFont(s);
+        fallBackToGridBodyFont(s, ambientFont().family());
         PreviewWindow* window = PreviewWindow::open();
         watchWindow(window);
         // The window reports its own failures in its message box; the host reads the same text.

@@ -84,8 +84,9 @@ public:
     // 1. Shows the About box modally; afterwards unloads it and empties its instance slot.
     Q_INVOKABLE void ShowAbout();
     // 2. Fills the print state record from the properties and opens the preview window. When the
-    // body font does not line up the table (a digit not half as wide as "田", box-drawing
-    // characters not as wide), the table body is printed in 宋体 instead, at the same size.
+    // body font is the host's font (the ambient font) and does not line up the table (a digit not
+    // half as wide as "田", box-drawing characters not as wide), the table body is printed in 宋体
+    // instead, at the same size.
     Q_INVOKABLE void FormShow();
 
     // How the last call of a member that can fail ended (see the top of this file).

@@ -181,6 +181,22 @@ TEST_F(HostBadInput, AFailedOpeningKeepsTheResultSetAssignedBefore) {
     EXPECT_EQ(control.DyReslutset(), good);
 }
 
+TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
+    QtSqlConnection c(db_.path());
+    QSqlQuery query(c.db());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT 名称, 数量 FROM 商品")));
+    Velmora control;
+    control.setAboutEnable(true);
+    ASSERT_TRUE(control.openQuery(std::move(query))) << control.lastError().toStdString();
+    control.FormShow();
+    ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
+    EXPECT_EQ(printState().strSetKind, QStringLiteral("RDO"));
+    PreviewWindow* window = windowSlots().打印;
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->table.intLine, 7);
+    EXPECT_EQ(window->table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
+}
+
 TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
     Velmora control;
     control.setAboutEnable(true);
@@ -237,7 +253,8 @@ TEST_F(HostBadInput, AGoodSourceAfterABadOneIsValidAgain) {
 
 struct BodyFontCase {
     const char* name;
-    const char* family;  // the host window's font
+    const char* host;     // the host window's font
+    const char* body;     // fntBB; nullptr: left at the host's font
     const char* printed;  // the body font FormShow puts into the print state
     friend void PrintTo(const BodyFontCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -254,34 +271,44 @@ protected:
     testing::ScopedRecordingPrinter printer;
 };
 
-TEST_P(HostBodyFont, FailingFontsFallBackToSongTi) {
+TEST_P(HostBodyFont, OnlyTheHostsFailingFontFallsBackToSongTi) {
     const auto& c = GetParam();
-    const QString family = QString::fromUtf8(c.family);
-    if (!QFontDatabase::hasFamily(family) && platform::mappedFamily(family).isEmpty())
-        GTEST_SKIP() << c.family << " is not installed";
+    for (const char* name : {c.host, c.body}) {
+        const QString family = QString::fromUtf8(name ? name : c.host);
+        if (!QFontDatabase::hasFamily(family) && platform::mappedFamily(family).isEmpty())
+            GTEST_SKIP() << family.toStdString() << " is not installed";
+    }
     QWidget host;
-    QFont font{QString::fromUtf8(c.family)};
+    QFont font{QString::fromUtf8(c.host)};
     font.setPointSize(11);
     host.setFont(font);
     Velmora control(&host);
+    if (c.body) {
+        QFont body{QString::fromUtf8(c.body)};
+        body.setPointSize(11);
+        control.setFntBB(body);
+    }
     control.setAboutEnable(true);
     control.FormShow();
     const auto& s = printState();
     EXPECT_EQ(s.strBbName.toStdString(), c.printed);
     EXPECT_EQ(s.strBbName0.toStdString(), c.printed);  // the font dialog's "缺 省 值" gives it too
     EXPECT_EQ(s.intBbSize, 11);
-    EXPECT_EQ(s.strBtName.toStdString(), c.family);  // title and date line keep the host's font
-    EXPECT_EQ(s.strBrName.toStdString(), c.family);
+    EXPECT_EQ(s.strBtName.toStdString(), c.host);  // title and date line keep the host's font
+    EXPECT_EQ(s.strBrName.toStdString(), c.host);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Control, HostBodyFont,
-    ::testing::Values(BodyFontCase{"DejaVuSansFallsBack", "DejaVu Sans", "宋体"},
-                      BodyFontCase{"DejaVuSansMonoFallsBack", "DejaVu Sans Mono", "宋体"},
-                      BodyFontCase{"MappedNameStays", "宋体", "宋体"},
-                      BodyFontCase{"KaiTiStays", "楷体_GB2312", "楷体_GB2312"},
-                      BodyFontCase{"PassingFamilyStays", "AR PL UMing CN", "AR PL UMing CN"},
-                      BodyFontCase{"ZenHeiMonoStays", "WenQuanYi Zen Hei Mono", "WenQuanYi Zen Hei Mono"}),
+    ::testing::Values(BodyFontCase{"HostDejaVuSansFallsBack", "DejaVu Sans", nullptr, "宋体"},
+                      BodyFontCase{"HostDejaVuSansMonoFallsBack", "DejaVu Sans Mono", nullptr, "宋体"},
+                      BodyFontCase{"HostMappedNameStays", "宋体", nullptr, "宋体"},
+                      BodyFontCase{"HostKaiTiStays", "楷体_GB2312", nullptr, "楷体_GB2312"},
+                      BodyFontCase{"HostPassingFamilyStays", "AR PL UMing CN", nullptr, "AR PL UMing CN"},
+                      BodyFontCase{"HostZenHeiMonoStays", "WenQuanYi Zen Hei Mono", nullptr, "WenQuanYi Zen Hei Mono"},
+                      // Chosen on purpose: the print job's font check refuses it, as before.
+                      BodyFontCase{"ChosenFailingFontStays", "AR PL UMing CN", "DejaVu Serif", "DejaVu Serif"},
+                      BodyFontCase{"ChosenPassingFontUnderAFailingHostStays", "DejaVu Sans", "黑体", "黑体"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a whole print from a host with the default Latin font

@@ -31,8 +31,14 @@ for bin in "$prefix"/bin/* $(find "$prefix" -path '*/plugins/designer/*.so'); do
 done
 [[ -x "$prefix/bin/velmora-print" ]] && env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen \
   "$prefix/bin/velmora-print" --help >/dev/null
-find "$prefix" -path '*/qt6/plugins/designer/libvelmora_designer.so' | grep -q . \
-  || echo "check-install: no Designer plugin in the prefix (built with VELMORA_DESIGNER=OFF?)"
+plugin=$(find "$prefix" -path '*/qt6/plugins/designer/libvelmora_designer.so' -print -quit)
+if [[ -z "$plugin" ]]; then
+  echo "check-install: no Designer plugin in the prefix (built with VELMORA_DESIGNER=OFF?)"
+elif [[ -x "$build/designer/test_designer" ]]; then
+  # Designer's way in: QPluginLoader on the installed file, the widget, its task menu's page.
+  VELMORA_DESIGNER_PLUGIN_FILE=$plugin QT_QPA_PLATFORM=offscreen "$build/designer/test_designer" >"$work/designer.log" 2>&1 \
+    || { cat "$work/designer.log" >&2; fail "the installed Designer plugin does not load and work"; }
+fi
 
 run_host() {
   local out

@@ -30,8 +30,11 @@ using namespace velmora;
 
 namespace {
 
+// The built plugin, or the file VELMORA_DESIGNER_PLUGIN_FILE names (the install check loads the
+// installed copy).
 QDesignerCustomWidgetInterface* loadPlugin() {
-    static QPluginLoader loader(QStringLiteral(VELMORA_DESIGNER_PLUGIN));
+    static QPluginLoader loader(
+        qEnvironmentVariable("VELMORA_DESIGNER_PLUGIN_FILE", QStringLiteral(VELMORA_DESIGNER_PLUGIN)));
     QObject* instance = loader.instance();
     EXPECT_NE(instance, nullptr) << loader.errorString().toStdString();
     return qobject_cast<QDesignerCustomWidgetInterface*>(instance);

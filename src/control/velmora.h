@@ -163,8 +163,9 @@ public:
 Q_SIGNALS:
     // A property was written; the container marks its window modified.
     void propertyChanged(const QString& name);
-    // A print started with the preview window's 打 印 ran to its end: `pages` pages went to the
-    // printer (the page range times the copies).
+    // A print started with the preview window's 打 印 ran to its end and sent at least one
+    // document: `pages` is the page range times the copies (a batch answered 否 at "现在就进行打印
+    //吗？" is counted although it was dropped).
     void printed(int pages);
     // The preview window opened by FormShow has closed.
     void closed();

@@ -164,8 +164,8 @@ Q_SIGNALS:
     // A property was written; the container marks its window modified.
     void propertyChanged(const QString& name);
     // A print started with the preview window's 打 印 ran to its end and sent at least one
-    // document: `pages` is the page range times the copies (a batch answered 否 at "现在就进行打印
-    //吗？" is counted although it was dropped).
+    // document: `pages` is the page range times the copies (a batch answered 否 at
+    // "现在就进行打印吗？" is counted although it was dropped).
     void printed(int pages);
     // The preview window opened by FormShow has closed.
     void closed();

@@ -5,8 +5,13 @@
 #include "control/control_error.h"
 #include "control/property_page.h"
 #include "control/velmora.h"
+#include "support/modal_driver.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPluginLoader>
@@ -25,8 +30,11 @@ using namespace velmora;
 
 namespace {
 
+// The built plugin, or the file VELMORA_DESIGNER_PLUGIN_FILE names (the install check loads the
+// installed copy).
 QDesignerCustomWidgetInterface* loadPlugin() {
-    static QPluginLoader loader(QStringLiteral(VELMORA_DESIGNER_PLUGIN));
+    static QPluginLoader loader(
+        qEnvironmentVariable("VELMORA_DESIGNER_PLUGIN_FILE", QStringLiteral(VELMORA_DESIGNER_PLUGIN)));
     QObject* instance = loader.instance();
     EXPECT_NE(instance, nullptr) << loader.errorString().toStdString();
     return qobject_cast<QDesignerCustomWidgetInterface*>(instance);
@@ -73,7 +81,9 @@ TEST(DesignerPlugin, CreatesADesignModeControlWithItsProperties) {
     auto* control = qobject_cast<Velmora*>(widget.get());
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->designMode());
-    EXPECT_THROW(control->setAboutEnable(true), ControlError);
+    control->setAboutEnable(true);
+    EXPECT_EQ(control->lastErrorNumber(), controlerror::SetOnlyAtRunTime);
+    EXPECT_FALSE(control->AboutEnable());
 }
 
 // A form cursor as Designer's: property writes become undo commands on the form's stack.
@@ -155,3 +165,39 @@ TEST(DesignerTaskMenu, OffersThePropertyPageForVelmoraOnly) {
 }
 
 }  // namespace
+
+// The control made by the plugin, its task menu's "属性..." opens the page modally on the control's
+// values, and 确定 writes what was changed back to the control.
+TEST(DesignerTaskMenu, PropertyPageOpensOnTheCreatedControlAndAppliesOnOk) {
+    auto* plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    auto* control = qobject_cast<Velmora*>(widget.get());
+    ASSERT_NE(control, nullptr);
+    control->setStrBgBT(QStringLiteral("月报"));
+    QExtensionManager manager;
+    manager.registerExtensions(new designer::VelmoraTaskMenuFactory(&manager), Q_TYPEID(QDesignerTaskMenuExtension));
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(&manager, control);
+    ASSERT_NE(menu, nullptr);
+
+    QString shownTitle;
+    bool opened = false;
+    velmora::testing::whenModal([&](QWidget* modal) {
+        opened = true;
+        auto* page = modal->findChild<PropertyPage*>();
+        if (!page) {
+            modal->close();
+            return;
+        }
+        shownTitle = page->txtstrBgBT->text();
+        page->txtstrBgBT->setText(QStringLiteral("年报"));
+        page->Option1[1]->click();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    menu->taskActions().first()->trigger();
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shownTitle.toStdString(), "月报");
+    EXPECT_EQ(control->strBgBT().toStdString(), "年报");
+    EXPECT_EQ(control->intBYS(), 1);
+}

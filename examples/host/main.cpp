@@ -1,8 +1,6 @@
-// The smallest host: a window with the control, a SQLite result set, FormShow.
+// The smallest host: a window with the control, a SQLite query, FormShow.
 // Usage: velmora-host DATABASE "SELECT ..."
-#include "control/velmora.h"
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
+#include <Velmora/Velmora>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,21 +13,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: velmora-host DATABASE QUERY\n");
         return 2;
     }
+    std::printf("Velmora %s\n", VELMORA_VERSION_STRING);
     QMainWindow window;
-    auto* control = new velmora::Velmora(&window);
-    try {
-        auto* set = new velmora::platform::DaoRecordset(QString::fromLocal8Bit(argv[1]),
-                                                        QString::fromLocal8Bit(argv[2]), &window);
-        control->setStrBgBT(QStringLiteral("商品销售表"));
-        control->setIntBYS(2);
-        control->setAboutEnable(true);
-        control->setDyReslutset(set);
-    } catch (const velmora::platform::Error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    auto* control = new velmora::Velmora(&window);  // fonts default to the window's font
+    control->setStrBgBT(QStringLiteral("商品销售表"));
+    control->setIntBYS(2);
+    control->setAboutEnable(true);
+    if (!control->openSqlite(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "%s\n", qPrintable(control->lastError()));
         return 1;
     }
     window.show();
     control->FormShow();
+    if (!control->isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(control->lastError()));
+        return 1;
+    }
+    QObject::connect(control, &velmora::Velmora::closed, &app, &QApplication::quit);
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) return 0;
     return app.exec();
 }

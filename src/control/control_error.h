@@ -1,7 +1,7 @@
 #pragma once
 // Numbered errors the control reports to its host: 382 and 383 for run-time-only properties set
-// in design mode. Thrown by the public C++ setters only; the Q_PROPERTY write path catches them,
-// so they never travel through Qt's meta-call (hosts call the setters directly to see them).
+// in design mode. The control records them (Velmora::lastErrorNumber() and lastError()); none is
+// thrown out of a public call.
 #include <QString>
 
 #include <stdexcept>

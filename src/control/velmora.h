@@ -7,14 +7,23 @@
 // properties. Each property is a Q_PROPERTY under its own name, so a host or Qt Designer can read
 // it through the meta-object; its description text is the class info "Description:<name>".
 //
+// No exception leaves a public member. Every member that can fail records how its last call
+// ended: isValid() is false after a failure and lastError() gives the message (the window's own
+// message when the preview could not load), lastErrorNumber() the numbered error (382, 383) or 0.
 // Run-time-only properties (the three result sets and AboutEnable) refuse writes in design mode
-// with ControlError 382 or 383 from their C++ setters. Their Q_PROPERTY write accessors catch that
-// error and log it, so nothing is thrown through Qt's meta-call; a host that wants the error calls
-// the setter directly.
+// that way, with error 382 or 383, and store nothing.
+//
+// Hosts that have no result set object of their own let the control open one: openSqlite,
+// openOdbc and openQuery build it (owned by the control), assign it to DyReslutset and return
+// false with the reason in lastError() when the database or the query fails.
+//
+// Signals: printed(pages) after a print from the preview window ran to its end, closed() when the
+// preview window has closed.
 #include "control/velmora_properties.h"
 
 #include <QFont>
 #include <QObject>
+#include <QSqlQuery>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -24,6 +33,7 @@
 namespace velmora {
 
 class PropertyBag;
+class PreviewWindow;
 
 class Velmora : public QWidget {
     Q_OBJECT
@@ -73,8 +83,26 @@ public:
 
     // 1. Shows the About box modally; afterwards unloads it and empties its instance slot.
     Q_INVOKABLE void ShowAbout();
-    // 2. Fills the print state record from the properties and opens the preview window.
+    // 2. Fills the print state record from the properties and opens the preview window. When the
+    // body font is the host's font (the ambient font) and does not line up the table (a digit not
+    // half as wide as "田", box-drawing characters not as wide), the table body is printed in 宋体
+    // instead, at the same size.
     Q_INVOKABLE void FormShow();
+
+    // How the last call of a member that can fail ended (see the top of this file).
+    bool isValid() const { return lastError_.isEmpty(); }
+    QString lastError() const { return lastError_; }
+    int lastErrorNumber() const { return lastErrorNumber_; }
+
+    // Opens a result set the control owns and assigns it to DyReslutset; a result set opened
+    // earlier this way is released. On failure nothing is assigned, the result set assigned
+    // before stays, and the call returns false with the reason in lastError().
+    // SQLite: the database file is opened read-only, the SQL is one statement returning rows.
+    bool openSqlite(const QString& databasePath, const QString& sql);
+    // ODBC: any unixODBC data source or driver connection string.
+    bool openOdbc(const QString& connectionString, const QString& sql);
+    // A Qt SQL query that has run, or a prepared one, which runs here.
+    bool openQuery(QSqlQuery query);
 
     // 3–17. Properties. Setters store the value unchanged, without range checks, and then emit
     // propertyChanged with the property's name (on every write, equal or not).
@@ -98,14 +126,14 @@ public:
     void setStrBgBT(const QString& title);
     bool bolBgXH() const { return isTrue(p_.bolBgXH); }
     void setBolBgXH(bool on);
-    // Run-time-only: in design mode these throw ControlError 383 and store nothing.
+    // Run-time-only: in design mode these record error 383 and store nothing.
     QObject* RdoReslutset() const { return p_.RdoReslutset; }
     void setRdoReslutset(QObject* set);
     QObject* DaoReslutset() const { return p_.DaoReslutset; }
     void setDaoReslutset(QObject* set);
     QObject* DyReslutset() const { return p_.DyReslutset; }
     void setDyReslutset(QObject* set);
-    // Run-time-only: in design mode throws ControlError 382 and stores nothing.
+    // Run-time-only: in design mode records error 382 and stores nothing.
     bool AboutEnable() const { return isTrue(p_.AboutEnable); }
     void setAboutEnable(bool on);
     bool bolBgJD() const { return isTrue(p_.bolBgJD); }
@@ -135,13 +163,19 @@ public:
 Q_SIGNALS:
     // A property was written; the container marks its window modified.
     void propertyChanged(const QString& name);
+    // A print started with the preview window's 打 印 ran to its end and sent at least one
+    // document: `pages` is the page range times the copies (a batch answered 否 at
+    // "现在就进行打印吗？" is counted although it was dropped).
+    void printed(int pages);
+    // The preview window opened by FormShow has closed.
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Meta-call accessors: the same as the setters, but a refused write is logged, not thrown.
+    // Meta-call accessors: the same as the setters; a refused write is also logged.
     int intBYSAsInt() const { return p_.intBYS; }
     void writeIntBYS(int style);
     void writeRdoReslutset(QObject* set);
@@ -149,12 +183,24 @@ private:
     void writeDyReslutset(QObject* set);
     void writeAboutEnable(bool on);
 
-    void requireRunMode(int errorNumber, const char* property) const;
+    // False (with error `errorNumber` recorded) in design mode.
+    bool allowedAtRunTime(int errorNumber, const char* property);
+    void succeed();
+    void fail(const QString& message, int number = 0);
+    // Runs `call`, turning any exception into a recorded failure; true when it did not throw.
+    template <typename F>
+    bool guarded(const char* member, F&& call);
+    bool adoptResultSet(QObject* set);
+    void watchWindow(PreviewWindow* window);
     void notify(const char* name);
     void keepFixedSize();
 
     VelmoraProperties p_;
     bool designMode_ = false;
+    QString lastError_;
+    int lastErrorNumber_ = 0;
+    QPointer<QObject> ownedSet_;      // the result set opened by openSqlite/openOdbc/openQuery
+    QPointer<QWidget> watchedWindow_;  // the preview window whose print and close are signalled
 };
 
 }  // namespace velmora

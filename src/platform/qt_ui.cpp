@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -79,6 +81,34 @@ QWidget* dialogParent(QWidget* parent) {
 void hideEffectsGroup(QFontDialog& dialog) {
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
         if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+    }
+}
+
+// With Qt's Chinese translation loaded, QFontDialog looks the preset's style up by its translated
+// name ("粗体 (Bold)") among the untranslated names the font database lists ("Bold"), finds none
+// and falls back to the first style, so a bold preset would come back plain. Select the style in
+// the dialog's style list by the database's own bold and italic answers instead.
+void selectPresetStyle(QFontDialog& dialog, const QFont& preset) {
+    const QFont shown = dialog.currentFont();
+    if (shown.bold() == preset.bold() && shown.italic() == preset.italic()) return;
+    const QStringList styles = QFontDatabase::styles(preset.family());
+    QString wanted;
+    for (const QString& style : styles) {
+        if (QFontDatabase::bold(preset.family(), style) != preset.bold() ||
+            QFontDatabase::italic(preset.family(), style) != preset.italic())
+            continue;
+        // The plainest such style: "Bold" rather than "Condensed Bold".
+        if (wanted.isEmpty() || style.size() < wanted.size()) wanted = style;
+    }
+    if (wanted.isEmpty()) return;
+    for (QListView* list : dialog.findChildren<QListView*>()) {
+        QAbstractItemModel* model = list->model();
+        if (!model || model->rowCount() != styles.size()) continue;
+        const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, wanted, 1, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            list->setCurrentIndex(found.front());
+            return;
+        }
     }
 }
 
@@ -160,6 +190,7 @@ FontChoice QtUi::chooseFont(const FontChoice& preset, int flags, QWidget* parent
     font.setBold(styles && preset.bold);
     font.setUnderline(effects && preset.underline);
     dialog.setCurrentFont(font);
+    selectPresetStyle(dialog, font);
     if (!effects) hideEffectsGroup(dialog);
 
     if (dialog.exec() != QDialog::Accepted) throw Cancelled();

@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,22 @@ TEST(QtUiFontChooser, WithoutEffectsNoUnderline) {
     EXPECT_TRUE(seen.preset.bold());
     EXPECT_FALSE(got.underline);
     EXPECT_TRUE(got.bold);
+}
+
+// Qt's Chinese translation names styles differently from the font database; a bold preset must
+// still open as bold and come back bold.
+TEST(QtUiFontChooser, BoldSurvivesQtsChineseTranslation) {
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "qt6-translations-l10n is not installed";
+    QCoreApplication::installTranslator(&chinese);
+    QtUi ui;
+    FontRun seen;
+    const auto got = chooseWith(ui, {kFamily, 12, true, false}, 258, {}, seen);
+    QCoreApplication::removeTranslator(&chinese);
+    EXPECT_TRUE(seen.preset.bold());
+    EXPECT_TRUE(got.bold);
+    EXPECT_EQ(got.name, kFamily);
 }
 
 TEST(QtUiFontChooser, WithoutStyleSelectionTheStyleIsNormal) {

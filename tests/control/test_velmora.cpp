@@ -158,14 +158,10 @@ TEST_P(RunTimeOnly, FailsInDesignModeStoringNothing) {
     control.setDesignMode(true);
     KindOnlyResultSet set(platform::ResultSet::Kind::Dao);
     QSignalSpy spy(&control, &Velmora::propertyChanged);
-    try {
-        c.set(control, &set);
-        FAIL() << "no error";
-    } catch (const ControlError& e) {
-        EXPECT_EQ(e.number(), c.error);
-        EXPECT_EQ(QString::fromStdString(e.what()), ControlError::standardText(c.error));
-        EXPECT_EQ(e.property(), QString::fromLatin1(c.name));
-    }
+    EXPECT_NO_THROW(c.set(control, &set));
+    EXPECT_FALSE(control.isValid());
+    EXPECT_EQ(control.lastErrorNumber(), c.error);
+    EXPECT_EQ(control.lastError(), ControlError::standardText(c.error));
     EXPECT_FALSE(c.isSet(control));
     EXPECT_EQ(spy.count(), 0);
 }
@@ -187,6 +183,8 @@ TEST_P(RunTimeOnly, WorksAtRunTime) {
     QSignalSpy spy(&control, &Velmora::propertyChanged);
     c.set(control, &set);
     EXPECT_TRUE(c.isSet(control));
+    EXPECT_TRUE(control.isValid());
+    EXPECT_EQ(control.lastErrorNumber(), 0);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.name));
 }

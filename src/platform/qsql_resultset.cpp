@@ -1,0 +1,221 @@
+#include "platform/qsql_resultset.h"
+
+#include "platform/error.h"
+#include "platform/value_text.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTime>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace velmora::platform {
+namespace {
+
+constexpr std::uint32_t kNull = std::numeric_limits<std::uint32_t>::max();
+
+// ODBC SQL type codes.
+constexpr std::int16_t kBit = -7, kSmallInt = 5, kInteger = 4, kBigInt = -5, kReal = 7, kDouble = 8, kDate = 9,
+                       kTime = 10, kTimestamp = 11, kVarBinary = -3, kVarChar = 12,
+                       kNumeric = 2;
+
+struct Cell {
+    std::uint64_t offset = 0;
+    std::uint32_t size = kNull;
+};
+
+std::int16_t odbcTypeFor(QMetaType type) {
+    switch (type.id()) {
+    case QMetaType::Bool: return kBit;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort: return kSmallInt;
+    case QMetaType::Int:
+    case QMetaType::UInt: return kInteger;
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return kBigInt;
+    case QMetaType::Float: return kReal;
+    case QMetaType::Double: return kDouble;
+    case QMetaType::QDate: return kDate;
+    case QMetaType::QTime: return kTime;
+    case QMetaType::QDateTime: return kTimestamp;
+    case QMetaType::QByteArray: return kVarBinary;
+    default: return kVarChar;
+    }
+}
+
+// Half-width cells of a text: a character above code 128 takes two.
+std::int64_t cellsOf(const QString& text) {
+    std::int64_t cells = 0;
+    for (char32_t c : text.toUcs4()) cells += c > 128 ? 2 : 1;
+    return cells;
+}
+
+QString driverMessage(const QSqlError& error) {
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("the Qt SQL driver reported a failure without a message") : text;
+}
+
+}  // namespace
+
+struct QSqlResultset::Private {
+    std::vector<ColumnInfo> columns;
+    std::vector<int> scales;  // digits after the point of each decimal column
+    std::string arena;        // text forms of all values, back to back
+    std::vector<Cell> cells;  // row-major, columns.size() per row
+    std::int64_t rows = 0;
+    std::int64_t row = 0;     // current row; rows when past the last
+    std::string scratch;
+    valuetext::NumberBuffer number{};
+
+    void append(const QVariant& value, std::int16_t type, int scale) {
+        Cell cell;
+        if (!value.isNull()) {
+            cell.offset = arena.size();
+            appendTextOf(value, type, scale);
+            cell.size = std::uint32_t(arena.size() - cell.offset);
+        }
+        cells.push_back(cell);
+    }
+
+    // The text form of a value of a column of `type`. A driver that hands a number over as text
+    // (PostgreSQL's numeric in high precision) keeps its text.
+    void appendTextOf(const QVariant& value, std::int16_t type, int scale) {
+        const bool isText = value.metaType().id() == QMetaType::QString;
+        if (type == kBit) {
+            const bool on = isText ? valuetext::isTrueText(value.toString().toStdString()) : value.toBool();
+            arena.append(on ? valuetext::kTrue : valuetext::kFalse);
+            return;
+        }
+        if (isText) type = kVarChar;
+        switch (type) {
+        case kSmallInt:
+        case kInteger:
+        case kBigInt:
+            if (value.metaType().id() == QMetaType::ULongLong || value.metaType().id() == QMetaType::ULong)
+                arena.append(std::to_string(value.toULongLong()));
+            else
+                arena.append(valuetext::formatInteger(value.toLongLong(), number));
+            return;
+        case kReal:
+        case kDouble: arena.append(valuetext::formatDouble(value.toDouble(), number)); return;
+        case kNumeric: appendText(QString::number(value.toDouble(), 'f', scale)); return;
+        case kDate: appendText(value.toDate().toString(Qt::ISODate)); return;
+        case kTime: appendText(value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
+        case kTimestamp: appendText(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
+        case kVarBinary: {
+            const QByteArray bytes = value.toByteArray();
+            valuetext::assignHex(scratch, bytes.constData(), std::size_t(bytes.size()));
+            arena.append(scratch);
+            return;
+        }
+        default: appendText(value.toString()); return;
+        }
+    }
+
+    void appendText(const QString& text) {
+        valuetext::appendUtf16(arena, reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    }
+
+    void read(QSqlQuery& query) {
+        if (!query.isActive()) {
+            if (query.lastError().isValid()) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
+            if (query.lastQuery().isEmpty()) throw Error("the query has no SQL to run");
+            if (!query.exec()) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
+        }
+        if (!query.isSelect()) throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
+        const QSqlRecord record = query.record();
+        columns.reserve(std::size_t(record.count()));
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField field = record.field(i);
+            std::int16_t type = odbcTypeFor(field.metaType());
+            // A double with declared digits after the point is a decimal column (numeric(10,2)).
+            if (type == kDouble && field.precision() > 0 && field.length() > 0) type = kNumeric;
+            const bool sized = type == kVarChar || type == kNumeric;
+            columns.push_back({field.name(), type, sized ? std::int32_t(std::max(field.length(), 0)) : 0});
+            scales.push_back(type == kNumeric ? field.precision() : 0);
+        }
+        // Text columns without a declared length take their widest value.
+        std::vector<std::int64_t> widest(columns.size(), 0);
+        const int n = int(columns.size());
+        while (query.next()) {
+            for (int i = 0; i < n; ++i) {
+                const QVariant value = query.value(i);
+                append(value, columns[std::size_t(i)].type, scales[std::size_t(i)]);
+                if (columns[std::size_t(i)].type == kVarChar && !value.isNull())
+                    widest[std::size_t(i)] = std::max(widest[std::size_t(i)], cellsOf(value.toString()));
+            }
+            ++rows;
+        }
+        if (query.lastError().isValid())
+            throw Error("reading the query's rows failed: " + driverMessage(query.lastError()).toStdString());
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].type == kVarChar && columns[i].size <= 0)
+                columns[i].size = std::int32_t(std::min<std::int64_t>(widest[i], std::numeric_limits<std::int32_t>::max()));
+        row = 0;
+    }
+};
+
+QSqlResultset::QSqlResultset(QSqlQuery query, QObject* parent) : ResultSet(parent), d(std::make_unique<Private>()) {
+    d->read(query);
+}
+
+QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, QObject* parent)
+    : ResultSet(parent), d(std::make_unique<Private>()) {
+    if (!database.isValid()) throw Error("the Qt SQL database is not valid (no such connection or driver)");
+    if (!database.isOpen()) throw Error("the Qt SQL database is not open: " + driverMessage(database.lastError()).toStdString());
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    // Decimal values as the server's text, digit for digit.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.exec(sql)) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
+    d->read(query);
+}
+
+QSqlResultset::~QSqlResultset() = default;
+
+void QSqlResultset::MoveLast() { d->row = d->rows > 0 ? d->rows - 1 : 0; }
+
+void QSqlResultset::MoveFirst() { d->row = 0; }
+
+void QSqlResultset::MoveNext() {
+    if (Eof()) throw Error("no current row");
+    ++d->row;
+}
+
+bool QSqlResultset::Eof() const { return d->row >= d->rows; }
+
+std::int32_t QSqlResultset::RowCount() {
+    const std::int64_t n = rowCount();
+    if (n > INT32_MAX) throw Error("more rows than a 32-bit count can hold: " + std::to_string(n));
+    return static_cast<std::int32_t>(n);
+}
+
+std::int64_t QSqlResultset::rowCount() { return d->rows; }
+
+int QSqlResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
+
+const ColumnInfo& QSqlResultset::columnInfo(int index) const {
+    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    return d->columns[std::size_t(index)];
+}
+
+CellValue QSqlResultset::value(int index) {
+    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    if (Eof()) throw Error("no current row");
+    const Cell& cell = d->cells[std::size_t(d->row) * d->columns.size() + std::size_t(index)];
+    if (cell.size == kNull) return {};
+    return {false, std::string_view(d->arena).substr(cell.offset, cell.size)};
+}
+
+}  // namespace velmora::platform

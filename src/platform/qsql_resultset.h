@@ -1,0 +1,71 @@
+#pragma once
+// An RDO-kind result set over a Qt SQL query, so that a Qt host hands the control the query it
+// already has (any Qt SQL driver: QSQLITE, QPSQL, QODBC, ...).
+//
+//   QSqlQuery query(db);
+//   query.exec("SELECT * FROM 商品销售");
+//   auto* set = new QSqlResultset(std::move(query), window);    // throws platform::Error
+//   control->setDyReslutset(set);
+//
+// Reading. The constructor runs a prepared query that has not run yet, then reads every row once,
+// forward only, into a compact in-memory store of the values' text forms; the count, MoveLast,
+// MoveFirst and the walk read that store. The query itself is not kept: the host may reuse it,
+// and later changes to the data do not change what prints.
+//
+// Types. columnInfo(i).type is the ODBC SQL type code for the column's Qt type: bool BIT (-7);
+// 8/16-bit integers SMALLINT (5); 32-bit INTEGER (4); 64-bit BIGINT (-5); float REAL (7); double
+// DOUBLE (8), or NUMERIC (2) when the driver declares digits after the point; QDate DATE (9);
+// QTime TIME (10); QDateTime TIMESTAMP (11); QByteArray VARBINARY (-3); everything else VARCHAR
+// (12). size is the length the driver declares for VARCHAR and NUMERIC columns (0 for the others,
+// whose widths are fixed); for a VARCHAR column without one (SQLite, PostgreSQL text) the widest
+// value in half-width cells, so the column shows its values whole.
+//
+// Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integers as decimal,
+// floating values as "%.15G", decimals with their declared digits after the point (a driver that
+// hands numbers over as text, as QPSQL does for the queries run here, keeps its text), dates as
+// yyyy-MM-dd, times as HH:mm:ss, timestamps as "yyyy-MM-dd HH:mm:ss", binary values as
+// upper-case hex, text as UTF-8 (U+0000 and broken surrogates become U+FFFD).
+//
+// Failures: a query that is not valid or that failed, a statement without a result (UPDATE, DDL)
+// and a failure while reading raise platform::Error with the driver's message.
+#include "platform/resultset.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace velmora::platform {
+
+class QSqlResultset : public ResultSet {
+    Q_OBJECT
+public:
+    // Takes a query that has run (or a prepared one, which it runs) and reads all its rows;
+    // stands on the first row.
+    explicit QSqlResultset(QSqlQuery query, QObject* parent = nullptr);
+    // Runs `sql` on `database` and reads all its rows.
+    QSqlResultset(const QSqlDatabase& database, const QString& sql, QObject* parent = nullptr);
+    ~QSqlResultset() override;
+
+    Kind kind() const override { return Kind::Rdo; }
+
+    void MoveLast() override;
+    void MoveFirst() override;
+    void MoveNext() override;
+    bool Eof() const override;
+
+    // The number of rows (all are read on construction). Throws beyond the 32-bit range.
+    std::int32_t RowCount();
+    Columns rdoColumns() { return columns(); }
+
+    std::int64_t rowCount() override;
+    int columnCount() const override;
+    const ColumnInfo& columnInfo(int index) const override;
+    CellValue value(int index) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> const d;
+};
+
+}  // namespace velmora::platform

@@ -2,7 +2,7 @@
 // against reading the same rows raw (sqlite3_step + sqlite3_column_text for every cell) in the
 // same run. Prints the ratio; the goal is at most 1.5x.
 #include "bench_fixture.h"
-#include "capture/table_builder.h"
+#include "core/table_builder.h"
 #include "platform/dao_recordset.h"
 
 #include <QDate>

@@ -3,14 +3,14 @@
 // event loop until the preview canvas has painted. Against the raw SQLite read of the same rows
 // in the same run; the goal is at most 2x. The window is closed between rounds, untimed.
 #include "bench_fixture.h"
-#include "control/print_state.h"
-#include "control/velmora.h"
-#include "platform/batch_ui.h"
-#include "platform/canvas.h"
+#include "core/print_state.h"
+#include "widgets/velmora.h"
+#include "widgets/batch_ui.h"
+#include "widgets/canvas.h"
 #include "platform/dao_recordset.h"
-#include "platform/fonts.h"
-#include "platform/ui.h"
-#include "preview/preview_window.h"
+#include "output/fonts.h"
+#include "session/ui.h"
+#include "widgets/preview_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // drawPreview on the last screen of an unpaged table of 32,761 rows against a table of 20 rows:
 // the visibility bound keeps both at about one canvas of lines (goal: at most 1.2 times).
 #include "bench_fixture.h"
-#include "control/print_state.h"
-#include "platform/canvas.h"
-#include "preview/page_painter.h"
+#include "core/print_state.h"
+#include "widgets/canvas.h"
+#include "output/page_painter.h"
 
 #include <QApplication>
 

@@ -5,8 +5,8 @@
 // paper); QtPrinter ends a document every 5 pages as the print job does, so each is appended to the
 // one PDF file. Reports the ratio and the peak resident memory.
 #include "bench_fixture.h"
-#include "platform/fonts.h"
-#include "platform/qt_printer.h"
+#include "output/fonts.h"
+#include "output/qt_printer.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 // A totals line needs one line index more than the 32,761 rows leave in the 16-bit range, so
 // the totals run over the first 32,760 rows (the raw read over the same rows).
 #include "bench_fixture.h"
-#include "capture/seq_column.h"
-#include "capture/table_builder.h"
-#include "capture/totals.h"
+#include "core/seq_column.h"
+#include "core/table_builder.h"
+#include "core/totals.h"
 #include "platform/dao_recordset.h"
 
 #include <QDate>

@@ -8,7 +8,7 @@
 //
 // WxH in twips, NAME one of the table font names (mapped to its installed family as the product
 // maps it). Prints "pages=N" on success.
-#include "platform/fonts.h"
+#include "output/fonts.h"
 
 #include <QFile>
 #include <QFont>

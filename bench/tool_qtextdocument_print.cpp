@@ -6,7 +6,7 @@
 //   tool_qtextdocument_print --sqlite FILE --sql QUERY --paper WxH --font NAME,SIZE --pdf OUT
 //
 // WxH in twips. Prints "pages=N" on success.
-#include "platform/fonts.h"
+#include "output/fonts.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "velmora_task_menu.h"
 
-#include "control/control_icon.h"
-#include "control/velmora.h"
+#include "widgets/control_icon.h"
+#include "widgets/velmora.h"
 
 #include <QIcon>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -19,7 +19,7 @@ QString VelmoraDesignerPlugin::toolTip() const { return Velmora::description(); 
 QString VelmoraDesignerPlugin::whatsThis() const {
     return QStringLiteral("把数据库结果集打印成表格：预览、分页、打印。");
 }
-QString VelmoraDesignerPlugin::includeFile() const { return QStringLiteral("control/velmora.h"); }
+QString VelmoraDesignerPlugin::includeFile() const { return QStringLiteral("widgets/velmora.h"); }
 
 QIcon VelmoraDesignerPlugin::icon() const {
     QIcon icon;
@@ -49,7 +49,7 @@ QString VelmoraDesignerPlugin::domXml() const {
         "  <customwidget>\n"
         "   <class>velmora::Velmora</class>\n"
         "   <extends>QWidget</extends>\n"
-        "   <header>control/velmora.h</header>\n"
+        "   <header>widgets/velmora.h</header>\n"
         "  </customwidget>\n"
         " </customwidgets>\n"
         "</ui>\n");

@@ -1,7 +1,7 @@
 #include "velmora_task_menu.h"
 
-#include "control/property_page.h"
-#include "control/velmora.h"
+#include "widgets/property_page.h"
+#include "widgets/velmora.h"
 
 #include <QAction>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // Input: one byte for the width, then a template and a text separated by the first NUL byte
 // (all text when there is none). Checks: no crash or sanitizer report; a fitted cell is always
 // exactly the width in cells; an all-"@" run gives max(run, characters) characters.
-#include "capture/cell_format.h"
-#include "capture/cells.h"
-#include "capture/number_text.h"
+#include "core/cell_format.h"
+#include "core/cells.h"
+#include "core/number_text.h"
 
 #include <cstdint>
 #include <cstdlib>

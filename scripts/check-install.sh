@@ -16,7 +16,7 @@ prefix=$work/moved
 [[ ! -e "$work/first" ]] || fail "the prefix was not moved"
 
 # Layout: public headers under include/Velmora, none of the private ones.
-for h in Velmora/Velmora Velmora/version.h Velmora/control/velmora.h Velmora/platform/qsql_resultset.h; do
+for h in Velmora/Velmora Velmora/version.h Velmora/widgets/velmora.h Velmora/platform/qsql_resultset.h; do
   [[ -f "$prefix/include/$h" ]] || fail "include/$h is not installed"
 done
 if find "$prefix/include" -name '*_private.h' | grep -q .; then fail "private headers are installed"; fi

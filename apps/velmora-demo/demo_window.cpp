@@ -1,10 +1,10 @@
 #include "demo_window.h"
 
-#include "control/velmora.h"
+#include "widgets/velmora.h"
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
 #include "platform/rdo_resultset.h"
-#include "preview/load_failure.h"
+#include "core/load_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,20 +3,20 @@
 #include "exit_status.h"
 #include "stop_on_signal.h"
 
-#include "control/print_state.h"
-#include "control/velmora.h"
+#include "core/print_state.h"
+#include "widgets/velmora.h"
 #include "platform/atomic_file.h"
-#include "platform/batch_ui.h"
+#include "widgets/batch_ui.h"
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
-#include "platform/printer.h"
+#include "output/printer.h"
 #include "platform/output_paths.h"
 #include "platform/progress.h"
-#include "platform/qt_printer.h"
+#include "output/qt_printer.h"
 #include "platform/rdo_resultset.h"
-#include "preview/preview_window.h"
-#include "printing/print_command.h"
-#include "printing/print_settings_dialog.h"
+#include "widgets/preview_window.h"
+#include "widgets/print_command.h"
+#include "widgets/print_settings_dialog.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "font_check.h"
 
-#include "platform/fonts.h"
+#include "output/fonts.h"
 
 #include <QFontDatabase>
 

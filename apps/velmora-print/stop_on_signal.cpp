@@ -1,11 +1,11 @@
 #include "stop_on_signal.h"
 
-#include "control/print_state.h"
+#include "core/print_state.h"
 #include "exit_status.h"
 #include "platform/atomic_file.h"
 #include "platform/interrupt.h"
-#include "platform/printer.h"
-#include "platform/qt_printer.h"
+#include "output/printer.h"
+#include "output/qt_printer.h"
 
 #include <csignal>
 #include <cstdio>

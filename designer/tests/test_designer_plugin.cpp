@@ -2,9 +2,9 @@
 // QDesignerCustomWidgetInterface, and the task menu's page applying through a form cursor.
 #include "velmora_task_menu.h"
 
-#include "control/control_error.h"
-#include "control/property_page.h"
-#include "control/velmora.h"
+#include "core/control_error.h"
+#include "widgets/property_page.h"
+#include "widgets/velmora.h"
 #include "support/modal_driver.h"
 
 #include <QAction>
@@ -45,7 +45,7 @@ TEST(DesignerPlugin, DescribesTheControlForTheWidgetBox) {
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(plugin->name().toStdString(), "velmora::Velmora");
     EXPECT_EQ(plugin->group().toStdString(), "Database");
-    EXPECT_EQ(plugin->includeFile().toStdString(), "control/velmora.h");
+    EXPECT_EQ(plugin->includeFile().toStdString(), "widgets/velmora.h");
     EXPECT_FALSE(plugin->isContainer());
     EXPECT_FALSE(plugin->icon().isNull());
     EXPECT_TRUE(plugin->domXml().contains("class=\"velmora::Velmora\""));

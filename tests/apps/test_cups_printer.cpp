@@ -2,11 +2,11 @@
 // read back page by page with pdftotext, and what happens when the queue goes away, stops taking
 // jobs or is paused in the middle of a job.
 #include "platform/error.h"
-#include "platform/fonts.h"
-#include "platform/printer.h"
-#include "platform/qt_printer.h"
+#include "output/fonts.h"
+#include "output/printer.h"
+#include "output/qt_printer.h"
 #include "support/job_fixture.h"
-#include "printing/print_job.h"
+#include "session/print_job.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
 

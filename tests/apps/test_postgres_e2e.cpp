@@ -10,10 +10,10 @@
 // psqlODBC's defaults the whole result even arrives in the statement's execution; a server-side
 // cursor (UseDeclareFetch=1) keeps most rows on the server until the fetch needs them, which is
 // what the stop tests use to stop the server in the middle of a large result.
-#include "control/velmora.h"
-#include "control/print_state.h"
+#include "widgets/velmora.h"
+#include "core/print_state.h"
 #include "platform/rdo_resultset.h"
-#include "preview/preview_window.h"
+#include "widgets/preview_window.h"
 #include "support/postgres_server.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"

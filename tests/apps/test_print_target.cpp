@@ -1,14 +1,14 @@
 // Where "打 印" sends the table: the printer already chosen, else the default queue of the private
 // CUPS scheduler, else a PDF file named in the file chooser. Real Qt printers, a real scheduler,
 // the PDF read back.
-#include "control/print_state.h"
+#include "core/print_state.h"
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
-#include "platform/qt_printer.h"
-#include "preview/preview_window.h"
-#include "printing/print_command.h"
-#include "printing/print_settings_rules.h"
-#include "printing/print_target.h"
+#include "output/qt_printer.h"
+#include "widgets/preview_window.h"
+#include "widgets/print_command.h"
+#include "core/print_settings_rules.h"
+#include "session/print_target.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
 #include "support/scripted_ui.h"

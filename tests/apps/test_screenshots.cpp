@@ -6,10 +6,10 @@
 // The test program runs on the offscreen platform, so the window is shown by a child run of this
 // same program on the xcb platform (the disabled test RealWindowChild.ShowsThePreview, which does nothing
 // unless VELMORA_SCREENSHOT_OUT is set).
-#include "control/print_state.h"
-#include "control/velmora.h"
+#include "core/print_state.h"
+#include "widgets/velmora.h"
 #include "platform/dao_recordset.h"
-#include "preview/preview_window.h"
+#include "widgets/preview_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

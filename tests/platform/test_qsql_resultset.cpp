@@ -1,8 +1,8 @@
 // QSqlResultset over two Qt SQL drivers: QSQLITE on a real SQLite file and QPSQL against the
 // private PostgreSQL server. Types, sizes, text forms and nulls, the walk the table builder makes,
 // the table it builds, and the failures a host can cause.
-#include "capture/table_builder.h"
-#include "capture/table_text.h"
+#include "core/table_builder.h"
+#include "core/table_text.h"
 #include "platform/error.h"
 #include "platform/qsql_resultset.h"
 #include "support/postgres_server.h"

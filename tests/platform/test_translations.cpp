@@ -3,7 +3,7 @@
 #include "platform/translations.h"
 
 #include "platform/error.h"
-#include "platform/qt_ui.h"
+#include "widgets/qt_ui.h"
 #include "support/modal_driver.h"
 
 #include <QAbstractButton>

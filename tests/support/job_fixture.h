@@ -2,8 +2,8 @@
 // Shared fixtures of the print job tests: a small table with named lines, a print state with
 // distinct fonts, and a UI double that writes every message into the printer's transcript so
 // that one flattened string shows the job's printed lines, document operations and questions.
-#include "capture/table_text.h"
-#include "control/print_state.h"
+#include "core/table_text.h"
+#include "core/print_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 

@@ -3,7 +3,7 @@
 // documents as pages of positioned lines. Metrics are a simple model in twips: a narrow
 // character is size*10 wide, a wide one (code > 128) size*20, a line size*20*1.25 high; tests may
 // replace either rule.
-#include "platform/printer.h"
+#include "output/printer.h"
 
 #include <functional>
 #include <memory>

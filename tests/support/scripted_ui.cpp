@@ -1,7 +1,7 @@
 #include "support/scripted_ui.h"
 
 #include "platform/error.h"
-#include "platform/focus.h"
+#include "widgets/focus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted UI seam for tests: expected message boxes with their answers, beeps, cursor state,
 // a fixed date, scripted font choices and printer setups. An unexpected message fails the test.
-#include "platform/ui.h"
+#include "session/ui.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,0 +1,43 @@
+#include "core/column_shape.h"
+
+#include "core/build_error.h"
+#include "core/cells.h"
+
+namespace velmora::capture {
+
+ColumnShape columnShape(const platform::ColumnInfo& info, const Dialect& dialect) {
+    ColumnShape shape;
+    shape.name = info.name.toStdString();
+    if (dialect.isRaw(info.type)) {
+        shape.placing = ColumnShape::Placing::Raw;
+        return shape;
+    }
+    const std::size_t nameCells = cellWidth(shape.name);
+    const TemplateShape type = dialect.templateOf(info.type, info.size);
+    if (dialect.isBoolean(info.type)) {
+        shape.placing = ColumnShape::Placing::Boolean;
+        shape.width = nameCells <= 4 ? 4 : roundUpEven(nameCells);
+    } else {
+        shape.placing = dialect.isLeftAligned(info.type) ? ColumnShape::Placing::LeftAligned
+                        : dialect.isFitted(info.type)    ? ColumnShape::Placing::Fitted
+                                                         : ColumnShape::Placing::RightAligned;
+        const auto typeWidth = static_cast<std::size_t>(type.width);
+        shape.width = typeWidth < nameCells ? roundUpEven(nameCells) : typeWidth;
+    }
+    if (shape.width > std::size_t(kMaxColumnCells))
+        throw BuildError("column \"" + shape.name + "\" would be " + std::to_string(shape.width) +
+                         " cells wide; at most " + std::to_string(kMaxColumnCells) + " are possible");
+    shape.cellTemplate = shape.placing == ColumnShape::Placing::Boolean ? booleanTemplate(std::int64_t(shape.width))
+                                                                          : std::string(shape.width, '@');
+    return shape;
+}
+
+std::vector<ColumnShape> columnShapes(const platform::ResultSet& set, const Dialect& dialect) {
+    std::vector<ColumnShape> shapes;
+    const int count = set.columnCount();
+    shapes.reserve(std::size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) shapes.push_back(columnShape(set.columnInfo(i), dialect));
+    return shapes;
+}
+
+}  // namespace velmora::capture

@@ -1,0 +1,41 @@
+#pragma once
+// The points where RDO result sets and DAO recordsets differ for the table capture: the type
+// table of the templates and which type codes are raw, boolean, left-aligned, fitted, or offered
+// for totals. Everything else the builder and the totals do is the same for both kinds.
+#include "core/templates.h"
+#include "platform/resultset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace velmora::capture {
+
+struct Dialect {
+    const char* name;
+    TemplateTable templates;
+    std::span<const std::int16_t> rawTypes;  // binary data: no cells in the table
+    std::int16_t booleanType;                // the two-section template
+    std::span<const std::int16_t> leftAlignedTypes;
+    std::span<const std::int16_t> fittedTypes;  // right-aligned and cut to the width
+    std::span<const std::int16_t> totalTypes;   // offered in the totals list
+
+    static bool holds(std::span<const std::int16_t> types, std::int16_t type) {
+        return std::find(types.begin(), types.end(), type) != types.end();
+    }
+    bool isRaw(std::int16_t type) const { return holds(rawTypes, type); }
+    bool isBoolean(std::int16_t type) const { return type == booleanType; }
+    bool isLeftAligned(std::int16_t type) const { return holds(leftAlignedTypes, type); }
+    bool isFitted(std::int16_t type) const { return holds(fittedTypes, type); }
+    bool isOfferedForTotals(std::int16_t type) const { return holds(totalTypes, type); }
+    TemplateShape templateOf(std::int16_t type, std::int32_t size) const {
+        return templateShape(templates, type, size);
+    }
+};
+
+extern const Dialect kRdoDialect;
+extern const Dialect kDaoDialect;
+
+const Dialect& dialectFor(platform::ResultSet::Kind kind);
+
+}  // namespace velmora::capture

@@ -1,0 +1,47 @@
+#include "core/numbers.h"
+
+#include "platform/error.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::preview {
+
+double roundHalfEven(double value) {
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    if (diff < 0.5) return lower;
+    if (diff > 0.5) return lower + 1;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+namespace {
+template <typename Int>
+Int roundedInto(double value, const char* what) {
+    const double r = roundHalfEven(value);
+    if (!std::isfinite(r) || r < double(std::numeric_limits<Int>::min()) ||
+        r > double(std::numeric_limits<Int>::max()))
+        throw platform::Error(std::string("overflow: ") + std::to_string(value) + " does not fit a " + what);
+    return static_cast<Int>(r);
+}
+}  // namespace
+
+std::int16_t toInt16(double value) { return roundedInto<std::int16_t>(value, "16-bit integer"); }
+std::int32_t toInt32(double value) { return roundedInto<std::int32_t>(value, "32-bit integer"); }
+
+int clampInt(double value, int low, int high) {
+    if (std::isnan(value) || value < low) return low;
+    if (value > high) return high;
+    return static_cast<int>(value);
+}
+
+std::optional<double> boxNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double pageBoxNumber(const QString& text) { return boxNumber(text).value_or(1.0); }
+
+}  // namespace velmora::preview

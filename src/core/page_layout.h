@@ -1,0 +1,78 @@
+#pragma once
+// The page layout (cmd预览_Click's arithmetic): line heights measured on the printer, rows per
+// page, page count for the three table styles, and the set-up of the paging controls. Free of
+// widgets: the window applies the result to its controls.
+#include "core/surface.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+struct 打印专用;
+}
+
+namespace velmora::preview {
+
+// Table styles, the index of the selected Option1 button.
+inline constexpr int kUnpaged = 0;       // 不分页
+inline constexpr int kSingleTitle = 1;   // 分页单标题
+inline constexpr int kTitleEachPage = 2;  // 分页多标题
+
+inline constexpr const char* kHeightSample = "文本行高";
+inline constexpr const char* kPaperTooSmall = "纸张设置太小，无法打印，请重设！";
+
+struct ScrollSetup {
+    bool visible = true;
+    int maximum = 0;
+    int smallStep = 1;
+    int largeStep = 1;
+};
+
+struct LayoutInput {
+    int style = kUnpaged;
+    std::int16_t intLine = 0;
+    std::string ruleLine;           // strLines(5)
+    std::int32_t windowWidth = 0;   // W, the window's outer width in twips
+};
+
+struct PageLayout {
+    std::int16_t hT = 0, hD = 0, hB = 0;
+    std::int32_t lonUsableH = 0;
+    std::int32_t lonRows1 = 0;
+    std::int32_t lonRowsN = 0;
+    // False when the paper holds no row on the first page: only the figures above and the
+    // horizontal bar are valid, the page count and the controls keep their previous state.
+    bool fits = false;
+    std::int16_t intPages = 0;
+    ScrollSetup hScroll;
+    ScrollSetup vScroll;
+    int upDown2Maximum = 1;
+    QString pagesCaption;  // Label4(1)
+    QString strIndent;
+};
+
+// The canvas room left of the vertical scroll bar: W - 255 - 150 - 20.
+constexpr std::int32_t canvasRoom(std::int32_t windowWidth) { return windowWidth - 425; }
+
+// HScroll1 for the paper width and the window width: hidden when the room plus 99 reaches the
+// paper, otherwise its maximum is the part of the paper the room does not show.
+ScrollSetup horizontalScroll(std::int32_t lonPaperW, std::int32_t windowWidth);
+// Large step of VScroll1: lonRows1 / 5 rounded, at least 1.
+int verticalLargeStep(std::int32_t lonRows1);
+// "页/共 N页", the count right-aligned in two characters.
+QString pagesCaption(int pages);
+// Blanks in front of the page-number line for a rule line of that many characters.
+QString pageNumberIndent(const std::string& ruleLine);
+// Pages the table takes in a style, for n data rows.
+std::int16_t pageCount(int style, std::int32_t n, std::int32_t lonRows1, std::int32_t lonRowsN);
+
+// Measures the three fonts of the state on the printer (leaving it in the body font, plain) and
+// computes the layout. Throws platform::Error when a measured height does not fit 16 bits.
+PageLayout computeLayout(platform::TextSurface& printer, const 打印专用& state, const LayoutInput& input);
+
+// Print range reset after a layout that fits: pages, from 1, to the last page, one copy.
+void applyPrintRange(打印专用& state, const PageLayout& layout);
+
+}  // namespace velmora::preview

@@ -1,0 +1,122 @@
+#include "core/print_settings_rules.h"
+
+#include <limits>
+
+namespace velmora::printing {
+
+SettingsLoadState formLoadState(std::int16_t intPages, Flag bolFanfold) {
+    SettingsLoadState st;
+    st.intRangeMode = 0;
+    const bool fanfold = isTrue(bolFanfold);
+    // Single sheets are always printed with a pause between pages.
+    st.intPauseMode = fanfold ? 0 : 1;
+    st.frame2Enabled = fanfold;
+    st.option1Caption = QStringLiteral("全部") + QString::number(intPages) + QStringLiteral("页");
+    const bool onePageFanfold = intPages <= 1 && fanfold;
+    st.option1_1Enabled = !onePageFanfold;
+    st.option2_1Enabled = !onePageFanfold;
+    st.pageFieldsEnabled = false;
+    st.copiesText = QStringLiteral("1");
+    return st;
+}
+
+KeyAction filterKey(int keyAscii) {
+    if (keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9')) return KeyAction::Pass;
+    if (keyAscii == 13) return KeyAction::Tab;
+    return KeyAction::Refuse;
+}
+
+QString digitsOnly(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9') out += c;
+    return out;
+}
+
+std::int64_t fieldNumber(const QString& text) {
+    // Far above every page count and copies limit, and far below overflow.
+    constexpr std::int64_t kSaturated = std::int64_t(1) << 40;
+    std::int64_t value = -1;
+    for (QChar c : text.trimmed()) {
+        if (c < u'0' || c > u'9') break;
+        if (value < 0) value = 0;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > kSaturated) value = kSaturated;
+    }
+    return value;
+}
+
+QString toPageAfterLeavingFrom(const QString& fromText, const QString& toText) {
+    const std::int64_t from = fieldNumber(fromText);
+    if (from < 0) return toText;
+    const std::int64_t to = fieldNumber(toText);
+    if (to < 0 || to < from) return fromText;
+    return toText;
+}
+
+QString fromPageRangeMessage(std::int16_t intPages) {
+    return QStringLiteral("页号必须在１和") + QString::number(intPages) + QStringLiteral("之间，") +
+           QStringLiteral("请重新输入。");
+}
+QString toPageRangeMessage(std::int16_t intPages) {
+    return QStringLiteral("页号必须在1和") + QString::number(intPages) + QStringLiteral("之间，") +
+           QStringLiteral("请重新输入。");
+}
+QString pageOrderMessage() { return QStringLiteral("终止页号必须大于起始页号！") + QStringLiteral("请重新输入。"); }
+
+QString emptyFieldMessage(SettingsField field) {
+    switch (field) {
+    case SettingsField::From: return QStringLiteral("请输入起始页号。");
+    case SettingsField::To: return QStringLiteral("请输入终止页号。");
+    case SettingsField::Copies: break;
+    }
+    return QStringLiteral("请输入打印份数。");
+}
+
+QString copiesRangeMessage() { return QStringLiteral("打印份数必须在0和32767之间，请重新输入。"); }
+
+SettingsVerdict checkSettings(const SettingsInput& input, std::int16_t intPages) {
+    SettingsVerdict v;
+    auto refuse = [&v](QString message, SettingsField field) {
+        v.accepted = false;
+        v.message = std::move(message);
+        v.focus = field;
+        return v;
+    };
+    const std::int64_t from = fieldNumber(input.fromText);
+    const std::int64_t to = fieldNumber(input.toText);
+    const std::int64_t copies = fieldNumber(input.copiesText);
+
+    if (from < 0) return refuse(emptyFieldMessage(SettingsField::From), SettingsField::From);
+    if (from < 1 || from > intPages) return refuse(fromPageRangeMessage(intPages), SettingsField::From);
+    if (to < 0) return refuse(emptyFieldMessage(SettingsField::To), SettingsField::To);
+    if (to < 1 || to > intPages) return refuse(toPageRangeMessage(intPages), SettingsField::To);
+    if (to < from) return refuse(pageOrderMessage(), SettingsField::To);
+    if (copies < 0) return refuse(emptyFieldMessage(SettingsField::Copies), SettingsField::Copies);
+    if (copies > std::numeric_limits<std::int16_t>::max())
+        return refuse(copiesRangeMessage(), SettingsField::Copies);
+
+    v.accepted = true;
+    if (input.intRangeMode == 0) {
+        v.intFromPage = 1;
+        v.intToPage = intPages;
+    } else {
+        v.intFromPage = std::int16_t(from);
+        v.intToPage = std::int16_t(to);
+    }
+    // A one-page range never pauses.
+    v.intPrnMode = input.intPauseMode != 0 && v.intFromPage != v.intToPage ? 1 : 0;
+    v.intCopies = std::int16_t(copies);
+    return v;
+}
+
+void applySettings(打印专用& state, const SettingsVerdict& verdict) {
+    if (!verdict.accepted) return;
+    state.intFromPage = verdict.intFromPage;
+    state.intToPage = verdict.intToPage;
+    state.intPrnMode = verdict.intPrnMode;
+    state.intCopies = verdict.intCopies;
+    state.intSetupOK = kTrue;
+}
+
+}  // namespace velmora::printing

@@ -1,0 +1,15 @@
+#include "core/print_state.h"
+
+namespace velmora {
+
+打印专用& printState() {
+    static 打印专用 state;
+    return state;
+}
+
+WindowSlots& windowSlots() {
+    static WindowSlots instance;
+    return instance;
+}
+
+}  // namespace velmora

@@ -1,0 +1,184 @@
+#include "core/table_builder.h"
+
+#include "core/build_error.h"
+#include "core/cell_format.h"
+#include "core/cells.h"
+#include "core/column_shape.h"
+#include "core/number_text.h"
+#include "core/table_lines.h"
+#include "platform/progress.h"
+
+namespace velmora::capture {
+namespace {
+
+using Placing = ColumnShape::Placing;
+
+// The header cell: the name centred in W cells, the odd blank (halves to even) on the left.
+void appendHeaderCell(std::string& row, const ColumnShape& c) {
+    const TextMeasure name = measure(c.name);
+    const std::size_t nameCells = name.chars + name.wide;
+    const std::size_t spare = c.width - nameCells;
+    const std::size_t half = spare / 2;
+    const std::size_t after = spare % 2 == 0 ? spare / 2 : (half % 2 == 0 ? half : half + 1);
+    std::string cell = c.name;
+    appendBlanks(cell, after);
+    appendRightAligned(row, cell, c.width - name.wide);
+}
+
+// The two texts of a boolean column, false and true, from its template.
+struct BooleanTexts {
+    std::string falseText, trueText;
+};
+
+void appendDataCell(std::string& row, const ColumnShape& c, const platform::CellValue& v, const BooleanTexts& b) {
+    if (v.isNull) {
+        appendBlanks(row, c.width);
+        return;
+    }
+    switch (c.placing) {
+    case Placing::Boolean:
+        // the result sets' own forms first: "-1" true, "0" false
+        if (v.text == "-1") row += b.trueText;
+        else if (v.text == "0") row += b.falseText;
+        else if (const auto n = textAsNumber(v.text)) row += *n < 0 ? b.trueText : b.falseText;
+        else appendRightAligned(row, v.text, c.width);
+        break;
+    case Placing::LeftAligned: {
+        const TextMeasure m = measure(v.text);
+        if (m.wide > c.width)
+            throw BuildError("a value of column \"" + c.name + "\" has " + std::to_string(m.wide) +
+                             " wide characters, more than the column's " + std::to_string(c.width) + " cells");
+        appendLeftAligned(row, v.text, c.width - m.wide, m.chars);
+        break;
+    }
+    case Placing::Fitted:
+        appendFitted(row, v.text, c.width);
+        break;
+    case Placing::RightAligned:
+        appendRightAligned(row, v.text, c.width);
+        break;
+    case Placing::Raw:
+        break;
+    }
+}
+
+}  // namespace
+
+std::string dateLine(const QDate& date) {
+    std::string year = std::to_string(date.year());
+    if (year.size() < 4 && date.year() >= 0) year.insert(0, 4 - year.size(), '0');
+    return " 打印日期： " + year + "年 " + std::to_string(date.month()) + "月 " + std::to_string(date.day()) + "日";
+}
+
+void loadTableText(TableText& table, platform::ResultSet& set) {
+    set.MoveLast();
+    const std::int64_t rows = set.rowCount();
+    const int columns = set.columnCount();
+    if (rows < 0 || rows > kMaxDataRows)
+        throw BuildError("the result set has " + std::to_string(rows) + " rows; a table holds at most " +
+                         std::to_string(kMaxDataRows));
+    table.strLines.assign(std::size_t(rows) + 9, std::string());
+    table.intLine = 0;
+    const std::size_t entries = std::size_t(columns > 0 ? columns : 0) + 1;
+    table.varSums.assign(entries, SumValue(std::string(" ")));
+    table.intSumFlags.assign(entries, 0);
+}
+
+void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& dialect, const QString& title,
+                    bool seqNo, const QDate& today) {
+    if (table.strLines.size() < 9) throw BuildError("the table text has not been sized for the result set");
+    const std::int64_t counted = set.rowCount();
+    // Rows the model has room for: the count now, and no more than the load made room for.
+    const std::int64_t capacity = std::min<std::int64_t>(counted, std::int64_t(table.strLines.size()) - 9);
+    for (auto& line : table.strLines) line.clear();
+    const int columns = set.columnCount();
+    if (table.varSums.size() < std::size_t(columns) + 1) table.varSums.resize(std::size_t(columns) + 1);
+    if (table.intSumFlags.size() < std::size_t(columns) + 1) table.intSumFlags.resize(std::size_t(columns) + 1, 0);
+    for (int i = 0; i < columns; ++i) table.varSums[std::size_t(i)] = std::string(" ");
+
+    const std::vector<ColumnShape> shapes = columnShapes(set, dialect);
+    std::vector<BooleanTexts> booleans(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].placing == Placing::Boolean)
+            booleans[i] = {formatCell("0", shapes[i].cellTemplate), formatCell("-1", shapes[i].cellTemplate)};
+
+    std::string& head = table.strHeadRow;
+    std::string& top = table.strTopRule;
+    std::string& mid = table.strMidRule;
+    std::string& bottom = table.strBottomRule;
+    head = seqNo ? lines::kSeqHead : lines::kRow;
+    top = seqNo ? lines::kSeqTop : lines::kTopLeft;
+    mid = seqNo ? lines::kSeqMid : lines::kMidLeft;
+    bottom = seqNo ? lines::kSeqBottom : lines::kBottomLeft;
+
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const ColumnShape& c = shapes[i];
+        const bool last = i + 1 == shapes.size();
+        if (c.isRaw()) {
+            if (last) {
+                replaceLastChar(head, lines::kBorder);
+                replaceLastChar(top, lines::kTopRight);
+                replaceLastChar(mid, lines::kMidRight);
+                replaceLastChar(bottom, lines::kBottomRight);
+            }
+            continue;
+        }
+        top += repeat(lines::kHeavyFill, c.width / 2);
+        mid += repeat(lines::kLightFill, c.width / 2);
+        bottom += repeat(lines::kHeavyFill, c.width / 2);
+        appendHeaderCell(head, c);
+        head += last ? lines::kBorder : lines::kSeparator;
+        top += last ? lines::kTopRight : lines::kTopJoint;
+        mid += last ? lines::kMidRight : lines::kMidJoint;
+        bottom += last ? lines::kBottomRight : lines::kBottomJoint;
+    }
+
+    table.strLines[0] = title.toStdString();
+    blankControlCharacters(table.strLines[0]);  // a title from code may hold line breaks too
+    table.strLines[1].clear();
+    table.strLines[2] = dateLine(today);
+    table.strLines[3] = top;
+    blankControlCharacters(head);
+    table.strLines[4] = head;
+    table.strLines[5] = mid;
+    table.intLine = 6;
+
+    std::string row;
+    set.MoveFirst();
+    while (!set.Eof()) {
+        const std::int64_t rows = table.intLine - 6;
+        if (rows >= kMaxDataRows)
+            throw BuildError("the result set has more than " + std::to_string(kMaxDataRows) + " rows");
+        if (rows >= capacity)
+            throw BuildError("the result set has more rows than the " + std::to_string(counted) + " it counted");
+        row = lines::kRow;
+        if (seqNo) appendSeqNumber(row, rows + 1);
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const ColumnShape& c = shapes[i];
+            const bool last = i + 1 == shapes.size();
+            if (c.isRaw()) {
+                if (last) replaceLastChar(row, lines::kBorder);
+                continue;
+            }
+            appendDataCell(row, c, set.value(int(i)), booleans[i]);
+            row += last ? lines::kBorder : lines::kSeparator;
+        }
+        blankControlCharacters(row);
+        table.strLines[std::size_t(table.intLine)] = row;
+        ++table.intLine;
+        if ((rows & 255) == 255) platform::reportProgress("读取数据", rows + 1, counted);
+        set.MoveNext();
+    }
+    table.strLines[std::size_t(table.intLine)] = bottom;
+    platform::reportProgress("读取数据", counted, counted);
+}
+
+void rdoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today) {
+    buildTableText(table, set, kRdoDialect, title, seqNo, today);
+}
+
+void daoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today) {
+    buildTableText(table, set, kDaoDialect, title, seqNo, today);
+}
+
+}  // namespace velmora::capture

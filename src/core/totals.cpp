@@ -1,0 +1,148 @@
+#include "core/totals.h"
+
+
+#include "core/build_error.h"
+#include "core/cell_format.h"
+#include "core/column_shape.h"
+#include "core/number_text.h"
+#include "core/table_lines.h"
+#include "platform/progress.h"
+
+namespace velmora::capture {
+namespace {
+
+void appendTotalCell(std::string& line, const ColumnShape& c, const SumValue& sum) {
+    if (std::holds_alternative<std::string>(sum)) appendBlanks(line, c.width);
+    else appendFormatted(line, totalText(sum), c.cellTemplate);
+}
+
+// "合计" right-aligned in a column of `width` cells; alone when the column is narrower.
+void appendLabelCell(std::string& line, std::size_t width) {
+    appendRightAligned(line, lines::kTotalsLabel, width >= 2 ? width - 2 : 0);
+}
+
+std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector<SumValue>& sums, bool seqNo) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (!shapes[i].isRaw()) shown.push_back(i);
+    std::string line;
+    std::size_t first = 0;  // the first shown column with a cell of its own
+    if (seqNo) {
+        line = lines::kSeqTotals;
+    } else {
+        line = lines::kBorder;
+        if (shown.empty()) {
+            line += lines::kTotalsLabel;
+            line += lines::kBorder;
+            return line;
+        }
+        // The label takes the first shown column's cell; its own total is not shown.
+        appendLabelCell(line, shapes[shown[0]].width);
+        line += shown.size() == 1 ? lines::kBorder : lines::kSeparator;
+        first = 1;
+    }
+    for (std::size_t k = first; k < shown.size(); ++k) {
+        appendTotalCell(line, shapes[shown[k]], sums[shown[k]]);
+        line += k + 1 == shown.size() ? lines::kBorder : lines::kSeparator;
+    }
+    if (seqNo && shown.empty()) replaceLastChar(line, lines::kBorder);
+    return line;
+}
+
+}  // namespace
+
+std::vector<TotalsChoice> totalsChoices(const platform::ResultSet& set, const Dialect& dialect) {
+    std::vector<TotalsChoice> choices;
+    for (int i = 0; i < set.columnCount(); ++i) {
+        const auto& info = set.columnInfo(i);
+        if (!dialect.isOfferedForTotals(info.type)) continue;
+        if (info.name.contains(QStringLiteral("编号")) || info.name.contains(QStringLiteral("序号"))) continue;
+        choices.push_back({info.name, i});
+    }
+    return choices;
+}
+
+std::string totalText(const SumValue& sum) {
+    if (std::holds_alternative<std::string>(sum)) return {};
+    const double v = std::get<double>(sum);
+    if (v > 0)
+        if (auto fixed = fixedPointText(v)) return *fixed;
+    return generalText(v);
+}
+
+void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& dialect, bool seqNo, bool totals) {
+    if (!table.built()) throw BuildError("the table has not been built");
+    const std::vector<ColumnShape> shapes = columnShapes(set, dialect);
+    const std::size_t n = shapes.size();
+
+    std::vector<SumValue> sums = table.varSums;
+    if (sums.size() < n + 1) sums.resize(n + 1, SumValue(std::string(" ")));
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool isChosen = i < table.intSumFlags.size() && table.intSumFlags[i] == -1;
+        if (totals && isChosen) chosen.push_back(i);
+    }
+    std::vector<double> running(n, 0.0);
+
+    std::int64_t rows = 0;
+    set.MoveFirst();
+    while (!set.Eof()) {
+        for (std::size_t i : chosen) {
+            const platform::CellValue v = set.value(int(i));
+            if (!v.isNull) running[i] += leadingNumber(v.text);
+        }
+        ++rows;
+        if ((rows & 255) == 0) platform::reportProgress("汇总", rows, table.intLine - 6);
+        set.MoveNext();
+    }
+    platform::reportProgress("汇总", rows, rows);
+
+    const std::int64_t tableRows = table.intLine - 6;
+    if (rows != tableRows)
+        throw BuildError("the result set has " + std::to_string(rows) + " rows, the table " +
+                         std::to_string(tableRows));
+    if (!totals) return;  // intLine already indexes the bottom rule: 6 + rows
+
+    const std::int64_t bottom = 6 + rows;  // the bottom rule, where the totals line goes
+    if (bottom + 1 > 32767)
+        throw BuildError("a table of " + std::to_string(rows) + " rows has no room for a totals line");
+    if (std::size_t(bottom + 1) >= table.strLines.size())
+        throw BuildError("the table text has no room for a totals line");
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool isChosen = i < table.intSumFlags.size() && table.intSumFlags[i] == -1;
+        sums[i] = isChosen ? SumValue(running[i]) : SumValue(std::string(" "));
+    }
+    std::string line = totalsLine(shapes, sums, seqNo);
+
+    table.strLines[std::size_t(bottom + 1)] = table.strLines[std::size_t(bottom)];
+    table.strLines[std::size_t(bottom)] = std::move(line);
+    table.varSums = std::move(sums);
+    table.intLine = std::int16_t(bottom + 1);
+}
+
+void rdoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool totals) {
+    computeTotals(table, set, kRdoDialect, seqNo, totals);
+}
+
+void daoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool totals) {
+    computeTotals(table, set, kDaoDialect, seqNo, totals);
+}
+
+void removeTotalsLine(TableText& table) {
+    if (!table.built() || table.intLine < 7) return;
+    const auto bottom = std::size_t(table.intLine);
+    table.strLines[bottom - 1] = table.strLines[bottom];
+    --table.intLine;
+}
+
+const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect) {
+    static const SumValue kBlank{std::string(" ")};
+    for (int i = 0; i < set.columnCount(); ++i) {
+        if (dialect.isRaw(set.columnInfo(i).type)) continue;
+        return std::size_t(i) < table.varSums.size() ? table.varSums[std::size_t(i)] : kBlank;
+    }
+    return kBlank;
+}
+
+}  // namespace velmora::capture

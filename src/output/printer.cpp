@@ -1,0 +1,40 @@
+// The process-wide printer: a QtPrinter made on first use unless a test installed its own. It is
+// destroyed while the application still runs, so a PDF output file is complete when the program
+// ends normally.
+#include "output/printer.h"
+
+#include "output/qt_printer.h"
+
+#include <QCoreApplication>
+#include <QPrinterInfo>
+
+namespace velmora::platform {
+namespace {
+std::unique_ptr<Printer>& printerSlot() {
+    static std::unique_ptr<Printer> p;
+    return p;
+}
+void releasePrinter() { printerSlot().reset(); }
+void watchShutdown() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    qAddPostRoutine(releasePrinter);
+}
+}  // namespace
+
+Printer& printer() {
+    watchShutdown();
+    if (!printerSlot()) printerSlot() = std::make_unique<QtPrinter>();
+    return *printerSlot();
+}
+
+std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement) {
+    watchShutdown();
+    auto previous = std::move(printerSlot());
+    printerSlot() = std::move(replacement);
+    return previous;
+}
+
+QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }
+}  // namespace velmora::platform

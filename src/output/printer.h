@@ -1,0 +1,48 @@
+#pragma once
+// The system printer: one process-wide instance, replaceable in tests.
+#include "core/surface.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace velmora::platform {
+
+class Printer : public TextSurface {
+public:
+    // The request may be adjusted by the device; the getters give what the device holds.
+    virtual void setPageWidth(std::int32_t twips) = 0;
+    virtual void setPageHeight(std::int32_t twips) = 0;
+    virtual std::int32_t pageWidth() = 0;
+    virtual std::int32_t pageHeight() = 0;
+
+    virtual void newPage() = 0;
+    // Sends the pages drawn since the last end or abandon. Throws platform::Error on failure.
+    virtual void endDoc() = 0;
+    // Discards the pages drawn; harmless when nothing was drawn.
+    virtual void killDoc() = 0;
+
+    // Where ended documents go: a CUPS queue by name, or a PDF file to which every ended document
+    // is appended. The default is the system's default queue.
+    virtual void setPrinterName(const QString& queue) = 0;
+    virtual void setPdfOutput(const QString& path) = 0;
+    virtual QString outputDescription() const = 0;
+    // Documents ended since the output was chosen.
+    virtual int documentsSent() const = 0;
+
+    // The system's printer setup dialog (print-setup variant) for this printer. Throws
+    // platform::Cancelled when the user cancels. Printers without a dialog refuse.
+    virtual void runSetupDialog(QWidget* parent);
+};
+
+// The process-wide printer. Created on first use (a QPrinter-backed one) unless a test installed
+// its own. Needs a QGuiApplication.
+Printer& printer();
+// Replaces the process-wide printer and returns the previous one (which may be null).
+std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement);
+// The names of the CUPS queues.
+QStringList printerNames();
+
+}  // namespace velmora::platform

@@ -1,0 +1,530 @@
+#include "output/qt_printer.h"
+
+#include "platform/atomic_file.h"
+#include "platform/error.h"
+#include "output/fonts.h"
+#include "platform/interrupt.h"
+#include "output/twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace velmora::platform {
+
+namespace {
+
+// The largest page a PDF can hold (200 inches); larger requests are refused.
+constexpr double kMaxPagePoints = 14400;
+constexpr int kLpTimeoutMs = 120000;
+
+QString fontKey(const QString& name, double size, bool bold, bool underline) {
+    return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
+}
+
+// Paints recorded pages on a PDF writer whose painter is open; the first page is the writer's
+// current one unless `newFirstPage`.
+void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage) {
+    bool first = !newFirstPage;
+    for (const QtPrinter::Page& page : pages) {
+        if (!first) {
+            writer.setPageLayout(page.layout);
+            if (!writer.newPage()) throw Error("the PDF writer refused a new page");
+        }
+        first = false;
+        const GridLayouter* font = nullptr;
+        for (const QtPrinter::DrawnLine& line : page.lines) {
+            if (line.font != font) {
+                font = line.font;
+                painter.setFont(font->font());
+            }
+            drawGridLine(painter, line.topLeft, line.line, *font);
+        }
+    }
+}
+
+}  // namespace
+
+struct QtPrinter::Private {
+    enum class Output { None, Queue, Pdf };
+
+    QPrinter setup{QPrinter::HighResolution};    // chosen output, paper, margins; the dialog's printer
+    QPrinter measure{QPrinter::HighResolution};  // the 1200-dpi device text is measured and laid out on
+    int dpi = 1200;
+
+    QString fontName = QStringLiteral("宋体");
+    double fontSize = 9;
+    bool bold = false;
+    bool underline = false;
+    std::map<QString, std::unique_ptr<GridLayouter>> layouters;
+    GridLayouter* current = nullptr;
+
+    AxisScale xs, ys;
+    double x = 0, y = 0;
+    double reqW = 12240, reqH = 15840;  // twips
+
+    std::vector<Page> pages;
+
+    Output output = Output::None;
+    QString queue;
+    QString pdfPath;
+    int sent = 0;
+    int pagesQueued = 0;  // pages of the documents the CUPS queue took
+    // The PDF output stays open across documents so that each ended one is appended. It is
+    // written to a temporary file that replaces the target only when the output is complete.
+    std::unique_ptr<AtomicFile> pdfFile;
+    std::unique_ptr<QPdfWriter> pdfWriter;
+    std::unique_ptr<QPainter> pdfPainter;
+    bool pdfComplete = false;
+
+    GridLayouter& font() {
+        if (!current) {
+            auto& slot = layouters[fontKey(fontName, fontSize, bold, underline)];
+            if (!slot) slot = std::make_unique<GridLayouter>(surfaceFont(fontName, fontSize, bold, underline), &measure);
+            current = slot.get();
+        }
+        return *current;
+    }
+
+    Page& page() {
+        if (pages.empty()) pages.push_back({setup.pageLayout(), {}});
+        return pages.back();
+    }
+
+    void resetScale() {
+        xs.setTwips(dpi);
+        ys.setTwips(dpi);
+    }
+
+    // Applies the requested paper size; the device may adjust it.
+    void applyPageSize() {
+        if (!(reqW > 0) || !(reqH > 0))
+            throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
+                            .arg(reqW, 0, 'f', 0)
+                            .arg(reqH, 0, 'f', 0)
+                            .toStdString());
+        // A larger page would be cut to the limit on its way out, and everything laid out for
+        // the size asked for would run off it: refuse it like a size of 0.
+        if (reqW / 20.0 > kMaxPagePoints || reqH / 20.0 > kMaxPagePoints)
+            throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
+                            .arg(reqW, 0, 'f', 0)
+                            .arg(reqH, 0, 'f', 0)
+                            .arg(kMaxPagePoints * 20, 0, 'f', 0)
+                            .toStdString());
+        const QSizeF points(reqW / 20.0, reqH / 20.0);
+        const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
+        QPageLayout layout = setup.pageLayout();
+        layout.setOrientation(QPageLayout::Portrait);
+        layout.setPageSize(size, QMarginsF());
+        // Keep the device's margins where they fit, drop them where the paper is too small.
+        QMarginsF margins = setup.pageLayout().margins(QPageLayout::Point);
+        if (margins.left() + margins.right() >= points.width() || margins.top() + margins.bottom() >= points.height())
+            margins = QMarginsF();
+        layout.setUnits(QPageLayout::Point);
+        layout.setMargins(margins);
+        if (!setup.setPageLayout(layout)) {
+            layout.setMargins(QMarginsF());
+            if (!setup.setPageLayout(layout))
+                throw Error(QStringLiteral("the printer refused the paper size %1 × %2 twips")
+                                .arg(reqW)
+                                .arg(reqH)
+                                .toStdString());
+        }
+    }
+
+    // The paper the device holds, in twips, from the size's own definition (A4 in millimetres,
+    // Letter in inches, a custom size in points) so that no rounding to whole points creeps in.
+    QSizeF heldTwips() const {
+        const QPageLayout layout = setup.pageLayout();
+        const QPageSize size = layout.pageSize();
+        QSizeF twips;
+        if (size.definitionUnits() == QPageSize::Millimeter)
+            twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+        else if (size.definitionUnits() == QPageSize::Inch)
+            twips = size.definitionSize() * kTwipsPerInch;
+        else if (size.definitionUnits() == QPageSize::Point)
+            twips = size.definitionSize() * 20;
+        else
+            twips = size.size(QPageSize::Point) * 20;
+        if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
+        return twips;
+    }
+
+    void takeRequestFromDevice() {
+        const QSizeF held = heldTwips();
+        reqW = std::round(held.width());
+        reqH = std::round(held.height());
+    }
+
+    void finishPdf() {
+        if (!pdfPainter) return;
+        const bool ended = pdfPainter->end();
+        pdfPainter.reset();
+        pdfWriter.reset();
+        pdfComplete = true;
+        std::unique_ptr<AtomicFile> file = std::move(pdfFile);
+        if (!ended) {
+            file->discard();
+            throw Error(QStringLiteral("the PDF file %1 could not be completed: the PDF writer failed; the file was not changed")
+                            .arg(pdfPath)
+                            .toStdString());
+        }
+        if (!file->commit())
+            throw Error(QStringLiteral("the PDF file %1 could not be completed: %2; the file was not changed")
+                            .arg(pdfPath, file->errorString())
+                            .toStdString());
+    }
+
+    // Drops the PDF written so far: the temporary file goes, the target stays as it was.
+    void abandonPdf() {
+        if (pdfPainter) pdfPainter->end();
+        pdfPainter.reset();
+        pdfWriter.reset();
+        if (pdfFile) pdfFile->discard();
+        pdfFile.reset();
+        sent = 0;
+    }
+
+    void checkFile(QFile& file, const QString& what) {
+        errno = 0;
+        if (!file.flush() || file.error() != QFileDevice::NoError) {
+            const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+            throw Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+        }
+    }
+
+    void appendToPdf() {
+        if (pdfComplete)
+            throw Error(QStringLiteral("the PDF file %1 is already complete; choose the PDF output again for a new file")
+                            .arg(pdfPath)
+                            .toStdString());
+        bool newFirstPage = true;
+        if (!pdfPainter) {
+            auto file = std::make_unique<AtomicFile>(pdfPath);
+            if (!file->open())
+                throw Error(QStringLiteral("cannot write the PDF file %1: %2").arg(pdfPath, file->errorString()).toStdString());
+            auto writer = std::make_unique<QPdfWriter>(file->device());
+            writer->setResolution(dpi);
+            writer->setCreator(QStringLiteral("Velmora"));
+            writer->setTitle(QStringLiteral("Velmora"));
+            writer->setPageLayout(pages.front().layout);
+            auto painter = std::make_unique<QPainter>();
+            if (!painter->begin(writer.get())) {
+                file->discard();
+                throw Error(QStringLiteral("cannot write the PDF file %1").arg(pdfPath).toStdString());
+            }
+            pdfFile = std::move(file);
+            pdfWriter = std::move(writer);
+            pdfPainter = std::move(painter);
+            newFirstPage = false;
+        }
+        try {
+            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage);
+            checkFile(*pdfFile->device(), pdfPath);
+        } catch (...) {
+            // The output is broken: nothing of it reaches the target, which keeps its old content.
+            abandonPdf();
+            pdfComplete = true;
+            throw;
+        }
+    }
+
+    void sendToQueue() {
+        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+        if (lp.isEmpty()) throw Error("the CUPS client program lp is not installed");
+        QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.pdf")));
+        if (!file.open()) throw Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
+        const PendingTemporaryFile removedOnInterrupt(file.fileName());
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(dpi);
+            writer.setCreator(QStringLiteral("Velmora"));
+            writer.setTitle(QStringLiteral("Velmora"));
+            writer.setPageLayout(pages.front().layout);
+            QPainter painter;
+            if (!painter.begin(&writer)) throw Error("cannot start the spool file");
+            paintPages(writer, painter, pages, false);
+            if (!painter.end()) throw Error("cannot complete the spool file");
+        }
+        checkFile(file, QStringLiteral("the spool file"));
+        QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), QStringLiteral("Velmora")};
+        if (setup.duplex() == QPrinter::DuplexLongSide) args << "-o" << "sides=two-sided-long-edge";
+        if (setup.duplex() == QPrinter::DuplexShortSide) args << "-o" << "sides=two-sided-short-edge";
+        args << QStringLiteral("--") << file.fileName();
+        QProcess process;
+        process.start(lp, args);
+        if (!process.waitForFinished(kLpTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            throw Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(process.exitCode());
+            throw Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
+        }
+        // Stopped while lp handed the job over: the job is cancelled, not left half-wanted.
+        if (interruptRequested() && hasStopAction()) {
+            const QRegularExpressionMatch id =
+                QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(process.readAllStandardOutput()));
+            if (id.hasMatch()) {
+                const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
+                if (!cancel.isEmpty()) QProcess::execute(cancel, {id.captured(1)});
+            }
+            stopIfInterrupted();
+        }
+        pagesQueued += int(pages.size());
+    }
+};
+
+QtPrinter::QtPrinter() : d(std::make_unique<Private>()) {
+    ensureFonts();
+    d->measure.setOutputFormat(QPrinter::PdfFormat);
+    d->dpi = d->measure.resolution();
+    d->resetScale();
+    const QString queue = QPrinterInfo::defaultPrinterName();
+    if (!queue.isEmpty() && !QPrinterInfo::printerInfo(queue).isNull()) {
+        d->setup.setPrinterName(queue);
+        d->output = Private::Output::Queue;
+        d->queue = queue;
+    } else {
+        d->setup.setOutputFormat(QPrinter::PdfFormat);
+    }
+    d->takeRequestFromDevice();
+}
+
+QtPrinter::~QtPrinter() {
+    try {
+        d->finishPdf();
+    } catch (const std::exception& e) {
+        qWarning("Velmora: %s", e.what());
+    }
+}
+
+void QtPrinter::setFontName(const QString& name) {
+    d->fontName = name;
+    d->current = nullptr;
+}
+void QtPrinter::setFontSize(double points) {
+    if (!(points > 0) || !std::isfinite(points))
+        throw Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
+    d->fontSize = points;
+    d->current = nullptr;
+}
+void QtPrinter::setFontBold(bool bold) {
+    d->bold = bold;
+    d->current = nullptr;
+}
+void QtPrinter::setFontUnderline(bool underline) {
+    d->underline = underline;
+    d->current = nullptr;
+}
+QString QtPrinter::fontName() const { return d->fontName; }
+double QtPrinter::fontSize() const { return d->fontSize; }
+bool QtPrinter::fontBold() const { return d->bold; }
+bool QtPrinter::fontUnderline() const { return d->underline; }
+
+double QtPrinter::textWidth(const QString& text) {
+    return d->xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
+}
+double QtPrinter::textHeight(const QString&) { return d->ys.lengthToUser(d->font().lineStep()); }
+
+void QtPrinter::setScale(double left, double top, double right, double bottom) {
+    const QRectF area = d->setup.pageLayout().paintRect(QPageLayout::Point);
+    AxisScale xs, ys;
+    xs.setUser(left, right, area.width() * d->dpi / 72.0);
+    ys.setUser(top, bottom, area.height() * d->dpi / 72.0);
+    if (!xs.valid() || !ys.valid())
+        throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
+    d->xs = xs;
+    d->ys = ys;
+    d->x = left;
+    d->y = top;
+}
+double QtPrinter::currentX() const { return d->x; }
+double QtPrinter::currentY() const { return d->y; }
+void QtPrinter::setCurrentX(double x) { d->x = x; }
+void QtPrinter::setCurrentY(double y) { d->y = y; }
+
+void QtPrinter::print(const QString& text, bool lineEnd) {
+    Page& page = d->page();
+    GridLayouter& font = d->font();
+    qreal width = 0;
+    if (!text.isEmpty()) {
+        GridLine line = font.layout(text);
+        width = line.width;
+        page.lines.push_back({QPointF(d->xs.toDevice(d->x), d->ys.toDevice(d->y)), &font, std::move(line)});
+    }
+    if (lineEnd) {
+        d->x = 0;
+        d->y += d->ys.lengthToUser(font.lineStep());
+    } else {
+        d->x += d->xs.lengthToUser(width);
+    }
+}
+
+void QtPrinter::setPageWidth(std::int32_t twips) {
+    const double previous = d->reqW;
+    d->reqW = twips;
+    try {
+        d->applyPageSize();
+    } catch (...) {
+        d->reqW = previous;
+        throw;
+    }
+}
+void QtPrinter::setPageHeight(std::int32_t twips) {
+    const double previous = d->reqH;
+    d->reqH = twips;
+    try {
+        d->applyPageSize();
+    } catch (...) {
+        d->reqH = previous;
+        throw;
+    }
+}
+std::int32_t QtPrinter::pageWidth() { return std::int32_t(std::lround(d->heldTwips().width())); }
+std::int32_t QtPrinter::pageHeight() { return std::int32_t(std::lround(d->heldTwips().height())); }
+
+void QtPrinter::newPage() {
+    d->page();
+    d->pages.push_back({d->setup.pageLayout(), {}});
+    d->x = 0;
+    d->y = 0;
+}
+
+void QtPrinter::endDoc() {
+    if (!d->pages.empty()) {
+        switch (d->output) {
+            case Private::Output::None:
+                throw Error("no printer is chosen: choose a CUPS printer queue or a PDF file");
+            case Private::Output::Pdf:
+                d->appendToPdf();
+                break;
+            case Private::Output::Queue:
+                d->sendToQueue();
+                break;
+        }
+        ++d->sent;
+        d->pages.clear();
+        d->pages.shrink_to_fit();
+    }
+    d->x = d->y = 0;
+}
+
+void QtPrinter::killDoc() {
+    d->pages.clear();
+    d->pages.shrink_to_fit();
+    d->x = d->y = 0;
+}
+
+void QtPrinter::setPrinterName(const QString& queue) {
+    const QString name = queue.isEmpty() ? QPrinterInfo::defaultPrinterName() : queue;
+    if (name.isEmpty()) throw Error("there is no default printer queue");
+    if (QPrinterInfo::printerInfo(name).isNull())
+        throw Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+    if (d->output == Private::Output::Queue && d->queue == name) return;
+    d->finishPdf();
+    d->setup.setPrinterName(name);
+    d->output = Private::Output::Queue;
+    d->queue = name;
+    d->sent = 0;
+    try {
+        d->applyPageSize();
+    } catch (const Error&) {
+        d->takeRequestFromDevice();  // the queue keeps its own paper
+    }
+}
+
+void QtPrinter::setPdfOutput(const QString& path) {
+    if (path.isEmpty()) throw Error("no PDF file name is given");
+    const QFileInfo info(path);
+    const QString absolute = info.absoluteFilePath();
+    if (d->output == Private::Output::Pdf && d->pdfPath == absolute && !d->pdfComplete) return;
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.isDir())
+        throw Error(QStringLiteral("cannot write the PDF file %1: the folder %2 does not exist")
+                        .arg(path, info.absolutePath())
+                        .toStdString());
+    if (info.isDir()) throw Error(QStringLiteral("cannot write the PDF file %1: it is a folder").arg(path).toStdString());
+    if (info.exists() && !info.isFile())
+        throw Error(QStringLiteral("cannot write the PDF file %1: it is not a regular file").arg(path).toStdString());
+    if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
+        throw Error(QStringLiteral("cannot write the PDF file %1: permission denied").arg(path).toStdString());
+    d->finishPdf();
+    d->setup.setOutputFormat(QPrinter::PdfFormat);
+    d->setup.setOutputFileName(absolute);
+    d->output = Private::Output::Pdf;
+    d->pdfPath = absolute;
+    d->pdfComplete = false;
+    d->sent = 0;
+    d->applyPageSize();
+}
+
+QString QtPrinter::outputDescription() const {
+    switch (d->output) {
+        case Private::Output::Queue:
+            return QStringLiteral("CUPS queue %1").arg(d->queue);
+        case Private::Output::Pdf:
+            return QStringLiteral("PDF file %1").arg(d->pdfPath);
+        case Private::Output::None:
+            break;
+    }
+    return QStringLiteral("no printer");
+}
+
+int QtPrinter::documentsSent() const { return d->sent; }
+
+void QtPrinter::runSetupDialog(QWidget* parent) {
+    QPrintDialog dialog(&d->setup, parent);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (dialog.exec() != QDialog::Accepted) throw Cancelled();
+    if (d->setup.outputFormat() == QPrinter::PdfFormat && !d->setup.outputFileName().isEmpty()) {
+        const QString path = QFileInfo(d->setup.outputFileName()).absoluteFilePath();
+        if (d->output != Private::Output::Pdf || d->pdfPath != path) {
+            d->finishPdf();
+            d->output = Private::Output::Pdf;
+            d->pdfPath = path;
+            d->pdfComplete = false;
+            d->sent = 0;
+        }
+    } else if (d->setup.outputFormat() == QPrinter::NativeFormat && !d->setup.printerName().isEmpty()) {
+        if (d->output != Private::Output::Queue || d->queue != d->setup.printerName()) {
+            d->finishPdf();
+            d->output = Private::Output::Queue;
+            d->queue = d->setup.printerName();
+            d->sent = 0;
+        }
+    }
+    d->takeRequestFromDevice();
+}
+
+void QtPrinter::finish() { d->finishPdf(); }
+
+void QtPrinter::abandonOutput() { d->abandonPdf(); }
+
+int QtPrinter::pagesQueued() const { return d->pagesQueued; }
+
+QPrinter& QtPrinter::device() { return d->setup; }
+
+const std::vector<QtPrinter::Page>& QtPrinter::openPages() const { return d->pages; }
+int QtPrinter::resolution() const { return d->dpi; }
+
+}  // namespace velmora::platform

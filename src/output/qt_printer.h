@@ -1,0 +1,92 @@
+#pragma once
+// The system printer over QPrinter: every operation in twips and points, text measured with
+// fractional advances on the 1200-dpi printer device and drawn on the cell grid.
+//
+// A document is spooled as recorded draw operations (text runs with their positions and fonts,
+// not pictures) and goes out when it is ended: as one CUPS job on the chosen queue, or appended to
+// the one PDF output file. Abandoning it drops the pages.
+#include "output/grid_text.h"
+#include "output/printer.h"
+
+#include <QPageLayout>
+#include <QPointF>
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace velmora::platform {
+
+class QtPrinter : public Printer {
+public:
+    // Starts on the system's default CUPS queue, or with no output when there is none.
+    QtPrinter();
+    ~QtPrinter() override;
+    QtPrinter(const QtPrinter&) = delete;
+    QtPrinter& operator=(const QtPrinter&) = delete;
+
+    void setFontName(const QString& name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void setFontUnderline(bool underline) override;
+    QString fontName() const override;
+    double fontSize() const override;
+    bool fontBold() const override;
+    bool fontUnderline() const override;
+    double textWidth(const QString& text) override;
+    double textHeight(const QString& text) override;
+    void setScale(double left, double top, double right, double bottom) override;
+    double currentX() const override;
+    double currentY() const override;
+    void setCurrentX(double x) override;
+    void setCurrentY(double y) override;
+    void print(const QString& text, bool lineEnd = true) override;
+
+    void setPageWidth(std::int32_t twips) override;
+    void setPageHeight(std::int32_t twips) override;
+    std::int32_t pageWidth() override;
+    std::int32_t pageHeight() override;
+    void newPage() override;
+    void endDoc() override;
+    void killDoc() override;
+    void setPrinterName(const QString& queue) override;
+    void setPdfOutput(const QString& path) override;
+    QString outputDescription() const override;
+    int documentsSent() const override;
+    void runSetupDialog(QWidget* parent) override;
+
+    // Completes the PDF output file so that it is valid on disk with every document ended so far.
+    // Also done when the output is switched and when the printer is destroyed. A document ended
+    // afterwards needs the output chosen again. Throws platform::Error when the file cannot be
+    // completed.
+    void finish();
+    // Drops the PDF output written so far without completing it: the file at its path stays as it
+    // was. For a program that stops before its output is whole.
+    void abandonOutput();
+    // Pages of the documents CUPS queues have taken (a PDF output delivers only when finished).
+    int pagesQueued() const;
+
+    // The QPrinter behind the setup dialog: chosen queue or file, paper and margins.
+    QPrinter& device();
+
+    // The open document as recorded, for inspection. Positions are device units (resolution()
+    // per inch) from the top-left corner of the printable area.
+    struct DrawnLine {
+        QPointF topLeft;
+        const GridLayouter* font = nullptr;
+        GridLine line;
+    };
+    struct Page {
+        QPageLayout layout;
+        std::vector<DrawnLine> lines;
+    };
+    const std::vector<Page>& openPages() const;
+    int resolution() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> const d;
+};
+
+}  // namespace velmora::platform

@@ -1,0 +1,115 @@
+#include "session/paper_selection.h"
+
+#include "core/print_state.h"
+#include "platform/error.h"
+#include "output/printer.h"
+#include "session/ui.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+namespace velmora::printing {
+
+namespace {
+constexpr double kTwipsPerMillimetre = 56.7;
+// Devices hold page sizes in their own units (points, dots), so a request comes back a few twips
+// off (21000 x 16032 reads back as 20992 x 16024 on common drivers). Less than a millimetre is
+// such rounding, not a refusal, and is not worth a message.
+constexpr std::int32_t kRoundingTolerance = 57;
+
+bool adjusted(std::int32_t asked, std::int32_t held) {
+    return std::abs(std::int64_t(asked) - held) >= kRoundingTolerance;
+}
+}  // namespace
+
+QString paperQuestion() {
+    return QStringLiteral("是否为连续纸张（窄行、宽行齿孔打印纸）？") + QStringLiteral("\n\n") +
+           QStringLiteral("建议: 打印2页以上(含2页)使用连续纸张。");
+}
+
+int askPaperKind() {
+    const int answer = platform::ui().msgBox(paperQuestion(), platform::mb::YesNo + platform::mb::Question);
+    printState().intPaperAns = std::int16_t(answer);
+    return answer;
+}
+
+QString millimetreText(double twips) {
+    if (!std::isfinite(twips)) return QStringLiteral("0");
+    const double mm = std::nearbyint(twips / kTwipsPerMillimetre);  // halves to even
+    return QString::number(mm == 0 ? 0.0 : mm, 'f', 0);
+}
+
+QString millimetreText(const QString& twipsText) {
+    bool ok = false;
+    const double twips = twipsText.trimmed().toDouble(&ok);
+    return millimetreText(ok ? twips : 0.0);
+}
+
+QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int32_t heldW, std::int32_t heldH) {
+    return QStringLiteral("打印机不支持所要求的连续纸张尺寸（%1 × %2 毫米），已调整为 %3 × %4 毫米。\n\n"
+                          "预览和打印将按调整后的尺寸进行。")
+        .arg(millimetreText(askedW), millimetreText(askedH), millimetreText(heldW), millimetreText(heldH));
+}
+
+bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout) {
+    打印专用& s = printState();
+    const Flag fanfoldBefore = s.bolFanfold;
+    if (askPaperKind() == platform::answer::Yes) {
+        const std::int32_t askedW = s.lonLeft + kFanfoldWidth;
+        try {
+            platform::Printer& p = platform::printer();
+            p.setPageWidth(askedW);
+            p.setPageHeight(kFanfoldHeight);
+            const std::int32_t heldW = p.pageWidth();
+            const std::int32_t heldH = p.pageHeight();
+            s.lonPaperW = heldW;
+            s.lonPaperH = heldH;
+        } catch (const std::exception& e) {
+            // A device that refuses the size outright keeps the paper it had.
+            platform::ui().msgBox(QStringLiteral("打印机不能设置连续纸张，纸张未改变。\n\n") + QString::fromUtf8(e.what()),
+                                  platform::mb::OkOnly + platform::mb::Exclamation);
+            return false;
+        }
+        s.bolFanfold = kTrue;
+        s.intPrnMode = 1;
+        if (adjusted(askedW, s.lonPaperW) || adjusted(kFanfoldHeight, s.lonPaperH)) {
+            platform::ui().msgBox(adjustedPaperMessage(askedW, kFanfoldHeight, s.lonPaperW, s.lonPaperH),
+                                  platform::mb::OkOnly + platform::mb::Information);
+        }
+        try {
+            if (relayout) relayout();
+        } catch (const std::exception&) {
+            // The continuous paper is set; the layout reports its own failures in the window.
+        }
+        return true;
+    }
+    try {
+        s.bolFanfold = kFalse;
+        platform::Printer& p = platform::printer();
+        platform::ui().showPrinterSetup(p, parent);
+        p.endDoc();
+        s.lonPaperW = p.pageWidth() + s.lonLeft;
+        s.lonPaperH = p.pageHeight();
+        s.intPrnMode = 0;
+        if (relayout) relayout();
+        return true;
+    } catch (const std::exception&) {
+        // Cancel arrives as a failure of the dialog; every failure is handled as a cancel.
+        s.bolFanfold = fanfoldBefore;
+        return false;
+    }
+}
+
+std::optional<PaperTwips> choosePaperForPage(QWidget* parent) {
+    if (askPaperKind() == platform::answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
+    try {
+        platform::Printer& p = platform::printer();
+        platform::ui().showPrinterSetup(p, parent);
+        return PaperTwips{p.pageWidth(), p.pageHeight()};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace velmora::printing

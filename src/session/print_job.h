@@ -1,0 +1,74 @@
+#pragma once
+// printTable: the print job of the preview window, free of widgets. It prints the table text on a
+// printer in one of the three table styles, copies as the outer loop, each over the page range of
+// the print state, with the page heads, footers, questions and paper prompts of the job, and
+// reports how it ended so that a caller without a window (velmora-print) can set its exit status.
+#include "core/table_text.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace velmora {
+struct 打印专用;
+namespace platform {
+class Printer;
+class Ui;
+}  // namespace platform
+}  // namespace velmora
+
+namespace velmora::printing {
+
+// What the job reads from the preview window.
+struct PrintJobInput {
+    const capture::TableText& table;
+    QString strIndent;          // blanks in front of the footer line
+    std::int32_t lonRows1 = 0;  // rows on the first page (style 2: on every page)
+    std::int32_t lonRowsN = 0;  // rows on each later page in style 1
+    int style = 0;              // the checked style button: 0 不分页, 1 分页单标题, 2 分页多标题
+};
+
+// Builds the input from any window-like object with the preview window's public members, so
+// that the window can hand itself over without this file knowing the window class.
+template <class Window>
+PrintJobInput jobInputOf(const Window& w) {
+    return PrintJobInput{w.table, w.strIndent, w.lonRows1, w.lonRowsN, w.selectedStyle()};
+}
+
+enum class PrintOutcome {
+    Completed,           // ran to its end, whatever the print-now answers were
+    Cancelled,           // Cancel at a paper or copies prompt
+    NotConfirmed,        // the settings dialog was closed without 确 定 (print command only)
+    RefusedPaperTooSmall,  // no row fits a page (print command only, before the dialog)
+    RefusedFont,         // the body font fails the font check
+    Failed,              // the failure path: a printer error or an impossible layout
+};
+
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Completed;
+    QString message;        // the refusal or failure message as shown, empty otherwise
+    int documentsSent = 0;  // documents this job ended (sent to the printer)
+
+    // True when the job was refused or failed, false for every outcome the user chose.
+    bool failed() const {
+        return outcome == PrintOutcome::RefusedFont || outcome == PrintOutcome::RefusedPaperTooSmall ||
+               outcome == PrintOutcome::Failed;
+    }
+};
+
+// Message texts of the job.
+QString fontCheckMessage();
+QString fontCheckTitle();                 // "提示信息"
+QString failureMessage();                 // "出现错误，请检查！"
+QString printNowQuestion();               // "现在就进行打印吗？"
+QString paperPrompt(int nextPage);        // load paper for the next page
+QString copiesPrompt(int nextCopy);       // load paper for the next copy
+QString footerLine(const QString& strIndent, int intPages, int page);
+
+// Runs the whole job. Writes lonJ (copy), lonI (row) and intPaperAns (every answer) to `state`.
+// Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the
+// table) ends in the message "出现错误，请检查！" with the reason and, when documents were already
+// sent, how many; the open document is then left as it is.
+PrintResult printTable(const PrintJobInput& input, 打印专用& state, platform::Printer& printer, platform::Ui& ui);
+
+}  // namespace velmora::printing

@@ -1,0 +1,62 @@
+#pragma once
+// The stored values of one Velmora control, one per property, and what the control does with them
+// without a window: creation defaults, loading and saving through a property bag, and the copy
+// into the print state record that FormShow makes.
+#include "core/print_state.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+
+namespace velmora {
+
+class PropertyBag;
+
+struct VelmoraProperties {
+    QFont fntBT;  // title
+    QFont fntBR;  // date line
+    QFont fntBB;  // table body
+    std::uint32_t ForeColor = 0;           // 0x00BBGGRR
+    std::int16_t intBYS = 0;               // table style, 0..2 expected but not enforced
+    std::uint32_t BackColor = 0xFFFFFF;    // 0x00BBGGRR
+    std::int32_t lonYW = 21000;            // paper width, twips
+    std::int32_t lonYH = 16032;            // paper height, twips
+    QString strBgBT;                       // table title
+    Flag bolBgXH = kFalse;                 // sequence-number column
+    QPointer<QObject> RdoReslutset;
+    QPointer<QObject> DaoReslutset;
+    QPointer<QObject> DyReslutset;         // the result set to print
+    Flag AboutEnable = kFalse;
+    Flag bolBgJD = kFalse;                 // simple print mode
+
+    // Creation defaults: three copies of the ambient font, black on white, style 0, paper
+    // 21000 × 16032 twips, no title, switches off, no result sets.
+    static VelmoraProperties defaults(const QFont& ambient);
+};
+
+// Loads every property from its key in the store order; a missing or unreadable key gives the
+// default (fonts: `ambient`). Result sets are never stored: they read as none.
+VelmoraProperties readProperties(PropertyBag& bag, const QFont& ambient);
+// Saves every property under its key in the store order, skipping values equal to their default.
+// Result sets are live objects of the host and are never written.
+void writeProperties(const VelmoraProperties& props, PropertyBag& bag, const QFont& ambient);
+
+// The keys of the property store, in their order.
+const QStringList& propertyKeys();
+
+// A font's size in whole points, as the print state holds it: the size to four decimals rounded
+// to the nearest whole point, ties to the even neighbour (10.5 → 10, 11.5 → 12). A font sized in
+// pixels converts by `dpi`. The result is kept within the 16-bit range.
+std::int16_t wholePoints(const QFont& font, double dpi = 96.0);
+
+// Rounds to the nearest integer, exact halves to the even neighbour.
+double roundHalfEven(double value);
+
+// FormShow steps 1–8: recognises the kind of DyReslutset and copies the properties into the
+// print state record, in the order the record documents. Step 9 (the window) is the caller's.
+void fillPrintState(const VelmoraProperties& props, 打印专用& state, double dpi = 96.0);
+
+}  // namespace velmora

@@ -1,0 +1,369 @@
+// 打印: layout and drawing on the window's controls, resizing, keys, scroll bars, boxes and
+// up-downs.
+#include "widgets/preview_window.h"
+
+#include "core/print_state.h"
+#include "core/load_failure.h"
+#include "output/printer.h"
+#include "output/twips.h"
+#include "session/ui.h"
+#include "widgets/up_down.h"
+#include "widgets/canvas.h"
+#include "core/navigation.h"
+#include "core/numbers.h"
+#include "core/page_layout.h"
+#include "output/page_painter.h"
+#include "widgets/preview_window_private.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kMaxScroll = 32767;
+
+// Qt keys to the system's virtual key codes the handlers use (0: none of theirs).
+std::int16_t virtualKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    default: return qtKey > 0 && qtKey < 0x7F ? std::int16_t(qtKey) : std::int16_t(0xFF);
+    }
+}
+
+std::int16_t shiftState(Qt::KeyboardModifiers m) {
+    std::int16_t s = 0;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+}  // namespace
+
+template <typename F>
+void PreviewWindow::guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        platform::ui().msgBox(preview::loadFailedMessage(QString::fromUtf8(e.what())),
+                              platform::mb::OkOnly + platform::mb::Exclamation);
+    }
+}
+
+void PreviewWindow::connectHandlers() {
+    for (int i = 0; i < 3; ++i)
+        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) guarded([&] { Option1_Click(i); });
+        });
+    connect(Check1, &QCheckBox::toggled, this, [this] { guarded([&] { Check1_Click(); }); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { guarded([&] { Check2_Click(); }); });
+    connect(cmd确认, &QPushButton::clicked, this, [this] { guarded([&] { cmd确认_Click(); }); });
+    connect(cmd打印, &QPushButton::clicked, this, [this] { guarded([&] { cmd打印_Click(); }); });
+    connect(cmd设置, &QPushButton::clicked, this, [this] { guarded([&] { cmd设置_Click(); }); });
+    connect(cmd字体, &QPushButton::clicked, this, [this] { guarded([&] { cmd字体_Click(); }); });
+    connect(cmd纸张, &QPushButton::clicked, this, [this] { guarded([&] { cmd纸张_Click(); }); });
+    connect(cmd返回, &QPushButton::clicked, this, [this] { cmd返回_Click(); });
+    connect(cmd预览, &QPushButton::clicked, this, [this] { guarded([&] { cmd预览_Click(); }); });
+    UpDown1->onChange = [this] { guarded([&] { UpDown1_Change(); }); };
+    UpDown2->onChange = [this] { guarded([&] { UpDown2_Change(); }); };
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { guarded([&] { VScroll1_Change(); }); });
+    connect(VScroll1, &QScrollBar::sliderMoved, this, [this] { guarded([&] { VScroll1_Scroll(); }); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { guarded([&] { HScroll1_Change(); }); });
+    connect(HScroll1, &QScrollBar::sliderMoved, this, [this] { guarded([&] { HScroll1_Scroll(); }); });
+}
+
+std::int32_t PreviewWindow::canvasLeft() const { return d->canvas.left; }
+std::int32_t PreviewWindow::canvasWidth() const { return d->canvas.width; }
+std::int32_t PreviewWindow::canvasHeight() const { return d->canvas.height; }
+
+std::int32_t PreviewWindow::outerWidthTwips() const {
+    return std::int32_t(std::lround(platform::pixelsToTwipsX(frameGeometry().width(), this)));
+}
+std::int32_t PreviewWindow::outerHeightTwips() const {
+    return std::int32_t(std::lround(platform::pixelsToTwipsY(frameGeometry().height(), this)));
+}
+
+void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
+    d->canvas.left = left;
+    d->canvas.width = width;
+    Picture1->setTwipsGeometry(left, d->canvas.top, width, d->canvas.height);
+}
+
+// ---- Page layout and drawing ----
+
+void PreviewWindow::cmd预览_Click() {
+    if (!bolReady || !table.built()) return;
+    auto& s = printState();
+    const preview::LayoutInput input{selectedStyle(), table.intLine, table.strLines[5], outerWidthTwips()};
+    const preview::PageLayout layout = preview::computeLayout(platform::printer(), s, input);
+    lastLayout = layout;
+
+    HScroll1->setVisible(layout.hScroll.visible);
+    if (layout.hScroll.visible) {
+        HScroll1->setMaximum(layout.hScroll.maximum);
+        HScroll1->setSingleStep(layout.hScroll.smallStep);
+        HScroll1->setPageStep(layout.hScroll.largeStep);
+    }
+    lonUsableH = layout.lonUsableH;
+    lonRows1 = layout.lonRows1;
+    lonRowsN = layout.lonRowsN;
+    if (!layout.fits) {
+        platform::ui().msgBox(QString::fromUtf8(preview::kPaperTooSmall),
+                              platform::mb::OkOnly + platform::mb::Exclamation);
+        return;
+    }
+    preview::applyPrintRange(s, layout);
+    // The up-down needs a range that holds its minimum; a table of no rows has no page.
+    UpDown2->setMaximum(std::max(1, layout.upDown2Maximum));
+    VScroll1->setSingleStep(layout.vScroll.smallStep);
+    VScroll1->setPageStep(layout.vScroll.largeStep);
+    VScroll1->setMaximum(layout.vScroll.maximum);
+    Label4[1]->setText(layout.pagesCaption);
+    strIndent = layout.strIndent;
+    drawPreview();
+}
+
+void PreviewWindow::drawPreview() {
+    if (!bolReady || !table.built()) return;
+    preview::PreviewTarget target{*Picture1, double(d->canvas.width), double(d->canvas.height),
+                                  [this] { Picture1->clear(); },
+                                  [this](std::uint32_t c) { Picture1->setForeColor(c); }};
+    preview::PreviewInput input{table,    printState(), selectedStyle(), Text2->text(), Text3->text(),
+                                VScroll1->sliderPosition(), lonRows1, lonRowsN, strIndent};
+    const auto result = preview::drawPreview(target, input);
+    if (!result.drawn) return;
+    lonTopLine = result.lonTopLine;
+    lonEndLine = result.lonEndLine;
+    lonTableW = result.lonTableW;
+    Picture1->update();
+}
+
+// ---- Geometry ----
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    guarded([&] { Form_Resize(); });
+}
+
+void PreviewWindow::Form_Resize() {
+    if (isMinimized()) return;
+    const auto& s = printState();
+    const bool simple = isTrue(s.bolSimple);
+    const auto g = preview::resizeGeometry(outerWidthTwips(), outerHeightTwips(), s.lonPaperW, simple);
+    auto place = [this](QWidget* w, const preview::TwipsRect& r) {
+        w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+    };
+    auto line = [this](QFrame* l, const preview::TwipsLine& t, int thickness) {
+        const int x = px(std::min(t.x1, t.x2)), y = px(std::min(t.y1, t.y2));
+        const int w = std::max(px(std::abs(t.x2 - t.x1)), thickness);
+        const int h = std::max(px(std::abs(t.y2 - t.y1)), thickness);
+        l->setGeometry(x, y, w, h);
+    };
+    d->canvas = g.Picture1;
+    Picture1->setTwipsGeometry(g.Picture1.left, g.Picture1.top, g.Picture1.width, g.Picture1.height);
+    place(HScroll1, g.HScroll1);
+    place(VScroll1, g.VScroll1);
+    line(Line1, g.Line1, 1);
+    line(Line5, g.Line5, 1);
+    line(Line2, g.Line2, 1);
+    line(Line3, g.Line3, 2);
+    for (int i = 0; i < 4; ++i) line(Line4[i], g.Line4[i], 1);
+    place(Frame2, g.Frame2);
+    place(Frame6, g.Frame6);
+    place(Frame7, g.Frame7);
+    if (simple) {
+        place(Frame8, g.Frame8);
+    } else {
+        place(Frame1, g.Frame1);
+        place(Frame3, g.Frame3);
+        place(Frame4, g.Frame4);
+    }
+    cmd预览_Click();
+}
+
+// ---- Keys ----
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+    // A key a control ignores travels on to the window; it was handled when the control got it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    std::int16_t key = virtualKey(event->key());
+    guarded([&] { Form_KeyDown(key, shiftState(event->modifiers())); });
+    if (key == 0) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // Keys go to the focused control first and travel on to its parents when ignored: the
+        // window handles each key once, when the focused control is about to get it.
+        if (watched != QApplication::focusWidget()) return QWidget::eventFilter(watched, event);
+        std::int16_t key = virtualKey(ke->key());
+        guarded([&] { Form_KeyDown(key, shiftState(ke->modifiers())); });
+        if (key == 0) return true;
+        if (watched == VScroll1) {
+            VScroll1_KeyDown(key);
+            if (key == 0) return true;
+        }
+        if (key == 13 && (watched == Text1 || watched == Text2 || watched == Text3)) {
+            std::int16_t ascii = 13;
+            if (watched == Text1) Text1_KeyPress(ascii);
+            if (watched == Text2) Text2_KeyPress(ascii);
+            if (watched == Text3) Text3_KeyPress(ascii);
+            if (ascii == 0) return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == HScroll1) {
+        std::int16_t key = virtualKey(static_cast<QKeyEvent*>(event)->key());
+        HScroll1_KeyUp(key);
+        if (key == 0) return true;
+    } else if (event->type() == QEvent::FocusOut) {
+        // Only a move to another control of this window is a lost focus; a deactivated window is not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !d->closing) {
+            if (watched == Text1) guarded([&] { Text1_LostFocus(); });
+            if (watched == Text2) guarded([&] { Text2_LostFocus(); });
+            if (watched == Text3) guarded([&] { Text3_LostFocus(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewWindow::Form_KeyDown(std::int16_t& key, std::int16_t shift) {
+    const bool ctrlAlone = shift == 2;
+    if (const auto top = preview::verticalMove(key, ctrlAlone, lonTopLine, table.intLine)) {
+        lonTopLine = *top;
+        VScroll1->setValue(preview::scrollPosition(lonTopLine, VScroll1->maximum()));
+        if (key == preview::kKeyHome) HScroll1->setValue(0);
+        return;
+    }
+    if (!ctrlAlone) return;
+    const std::int32_t room = preview::canvasRoom(outerWidthTwips());
+    if (key == preview::kKeyLeft) {
+        const auto c = preview::ctrlLeft(room);
+        placeCanvas(c.left, c.width);
+        setHScrollPosition(-c.left);
+    } else if (key == preview::kKeyRight) {
+        const auto c = preview::ctrlRight({d->canvas.left, d->canvas.width}, room);
+        placeCanvas(c.left, c.width);
+        setHScrollPosition(-double(c.left));
+    }
+}
+
+void PreviewWindow::setHScrollPosition(double wanted) {
+    const int position = preview::scrollPosition(wanted, HScroll1->maximum());
+    if (position != HScroll1->value()) {
+        HScroll1->setValue(position);
+    } else if (HScroll1->isVisible() && position != wanted) {
+        // The bar could not follow the key: put the canvas where the bar's position says.
+        HScroll1_Change();
+    }
+}
+
+void PreviewWindow::VScroll1_KeyDown(std::int16_t& key) {
+    if (key == preview::kKeyPageUp || key == preview::kKeyPageDown) key = 0;
+}
+
+void PreviewWindow::HScroll1_KeyUp(std::int16_t& key) {
+    if (key == preview::kKeyUp || key == preview::kKeyDown) key = 0;
+}
+
+// ---- Scroll bars ----
+
+void PreviewWindow::VScroll1_Change() { drawPreview(); }
+void PreviewWindow::VScroll1_Scroll() { drawPreview(); }
+
+void PreviewWindow::HScroll1_Change() {
+    const auto c = preview::hScrollChange(HScroll1->value(), preview::canvasRoom(outerWidthTwips()),
+                                          printState().lonPaperW);
+    placeCanvas(c.left, c.width);
+    drawPreview();
+}
+
+void PreviewWindow::HScroll1_Scroll() {
+    const auto c = preview::hScrollDrag(HScroll1->sliderPosition(), preview::canvasRoom(outerWidthTwips()),
+                                        printState().lonPaperW, {d->canvas.left, d->canvas.width});
+    placeCanvas(c.left, c.width);
+    drawPreview();
+}
+
+// ---- Boxes, up-downs, style buttons ----
+
+void PreviewWindow::Text1_KeyPress(std::int16_t& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    platform::ui().sendTab(Text1);
+}
+void PreviewWindow::Text2_KeyPress(std::int16_t& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    platform::ui().sendTab(Text2);
+}
+void PreviewWindow::Text3_KeyPress(std::int16_t& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    platform::ui().sendTab(Text3);
+}
+
+void PreviewWindow::Text1_LostFocus() { UpDown1_Change(); }
+void PreviewWindow::Text2_LostFocus() { drawPreview(); }
+void PreviewWindow::Text3_LostFocus() { UpDown2_Change(); }
+
+void PreviewWindow::UpDown1_Change() {
+    // A box without a number keeps the margin it had.
+    const auto mm = preview::boxNumber(Text1->text());
+    if (!mm) return;
+    auto& s = printState();
+    s.lonLeft = preview::toInt32(*mm * 56.7);
+    s.lonPaperW = preview::toInt32(double(platform::printer().pageWidth()) + s.lonLeft);
+    cmd预览_Click();
+}
+
+void PreviewWindow::UpDown2_Change() {
+    const int style = selectedStyle();
+    const double page = preview::pageBoxNumber(Text3->text());
+    double maximum;
+    if (style == preview::kUnpaged)
+        maximum = double(table.intLine) - 1;
+    else if (page == 1 || style == preview::kTitleEachPage)
+        maximum = double(lonRows1) + 5;
+    else
+        maximum = double(lonRowsN) + 2;
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(preview::verticalLargeStep(lonRows1));
+    VScroll1->setMaximum(preview::clampInt(maximum, 0, kMaxScroll));
+    drawPreview();
+}
+
+void PreviewWindow::Option1_Click(int) {
+    if (bolLoaded) cmd预览_Click();
+}
+
+// The totals and the sequence-number column define these where they are built; until then the
+// boxes do nothing.
+
+}  // namespace velmora

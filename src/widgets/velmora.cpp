@@ -1,0 +1,321 @@
+#include "widgets/velmora.h"
+
+#include "widgets/about_box.h"
+#include "core/control_error.h"
+#include "widgets/control_icon.h"
+#include "platform/dao_recordset.h"
+#include "output/fonts.h"
+#include "platform/qsql_resultset.h"
+#include "platform/rdo_resultset.h"
+#include "platform/translations.h"
+#include "output/twips.h"
+#include "widgets/preview_window.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMetaClassInfo>
+#include <QPainter>
+#include <QPushButton>
+#include <QtDebug>
+
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+const QString kGridFallbackFont = QStringLiteral("宋体");
+
+// True when the table lines up in `family`: one of the mapped Chinese names, or an installed
+// family that passes the grid measurement. Measured once per family.
+bool bodyFontLinesUp(const QString& family) {
+    if (!platform::mappedFamily(family).isEmpty()) return true;
+    static QHash<QString, bool> measured;
+    auto it = measured.find(family);
+    if (it == measured.end()) it = measured.insert(family, platform::fitsCellGrid(family));
+    return *it;
+}
+
+// A host's font is usually a Latin one (DejaVu Sans) whose digits and box-drawing characters
+// leave the cell grid, so that every print would be refused: a table body in the host's font
+// takes 宋体 then, when an installed font stands for it. A body font the host chose on purpose
+// stays (the print job refuses it with its message); the title and date line keep their fonts.
+void fallBackToGridBodyFont(打印专用& s, const QString& hostFamily) {
+    if (s.strBbName != hostFamily) return;
+    if (bodyFontLinesUp(s.strBbName) || platform::mappedFamily(kGridFallbackFont).isEmpty()) return;
+    s.strBbName = kGridFallbackFont;
+    s.strBbName0 = kGridFallbackFont;
+}
+
+}  // namespace
+
+Velmora::Velmora(QWidget* parent) : QWidget(parent) {
+    platform::installQtChineseTranslator();  // Qt's own buttons and dialogs in Chinese
+    InitProperties();
+    keepFixedSize();
+}
+
+Velmora::~Velmora() = default;
+
+QFont Velmora::ambientFont() const {
+    if (const QWidget* p = parentWidget()) return p->font();
+    return QApplication::font();
+}
+
+void Velmora::InitProperties() { p_ = VelmoraProperties::defaults(ambientFont()); }
+
+void Velmora::ReadProperties(PropertyBag& bag) {
+    guarded("ReadProperties", [&] { p_ = readProperties(bag, ambientFont()); });
+}
+
+void Velmora::WriteProperties(PropertyBag& bag) const {
+    // The store's failure is the host's to see in its own store; nothing leaves this call.
+    try {
+        writeProperties(p_, bag, ambientFont());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Velmora: WriteProperties failed:" << e.what();
+    } catch (...) {
+        qWarning("Velmora: WriteProperties failed");
+    }
+}
+
+// ---- outcome of the last call
+
+void Velmora::succeed() {
+    lastError_.clear();
+    lastErrorNumber_ = 0;
+}
+
+void Velmora::fail(const QString& message, int number) {
+    lastError_ = message.isEmpty() ? QStringLiteral("未知错误") : message;
+    lastErrorNumber_ = number;
+}
+
+template <typename F>
+bool Velmora::guarded(const char* member, F&& call) {
+    try {
+        succeed();
+        call();
+        return true;
+    } catch (const ControlError& e) {
+        fail(QString::fromUtf8(e.what()), e.number());
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    } catch (...) {
+        fail(QStringLiteral("%1 failed").arg(QLatin1String(member)));
+    }
+    return false;
+}
+
+QString Velmora::description(const char* member) {
+    const QByteArray key = member && *member ? QByteArray("Description:") + member : QByteArray("Description");
+    const int index = staticMetaObject.indexOfClassInfo(key.constData());
+    return index < 0 ? QString() : QString::fromUtf8(staticMetaObject.classInfo(index).value());
+}
+
+// ---- methods
+
+void Velmora::ShowAbout() {
+    guarded("ShowAbout", [] { showAboutBox(); });
+}
+
+void Velmora::FormShow() {
+    guarded("FormShow", [this] {
+        auto& s = printState();
+        fillPrintState(p_, s, platform::logicalDpiY(this));
+        fallBackToGridBodyFont(s, ambientFont().family());
+        PreviewWindow* window = PreviewWindow::open();
+        watchWindow(window);
+        // The window reports its own failures in its message box; the host reads the same text.
+        if (s.strSetKind.isEmpty())
+            fail(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"));
+        else if (window && !window->loadFailure.isEmpty())
+            fail(QStringLiteral("打印内容错误，请检查！（%1）").arg(window->loadFailure));
+    });
+}
+
+void Velmora::watchWindow(PreviewWindow* window) {
+    if (!window || watchedWindow_ == window) return;
+    watchedWindow_ = window;
+    // The window's own handler runs on clicked before this one; pressed comes first, so a print
+    // that threw before it ended cannot leave an earlier result to be reported again.
+    connect(window->cmd打印, &QPushButton::pressed, this, [window] {
+        window->lastPrint = printing::PrintResult{};
+        window->lastPrint.outcome = printing::PrintOutcome::NotConfirmed;
+    });
+    connect(window->cmd打印, &QPushButton::clicked, this, [this, window] {
+        const printing::PrintResult& r = window->lastPrint;
+        if (r.outcome != printing::PrintOutcome::Completed || r.documentsSent <= 0) return;
+        const auto& s = printState();
+        const int pages = std::max(0, s.intToPage - s.intFromPage + 1) * std::max<int>(s.intCopies, 1);
+        Q_EMIT printed(pages);
+    });
+    connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
+}
+
+// ---- result sets the control opens
+
+bool Velmora::adoptResultSet(QObject* set) {
+    // Assigning first: a design-mode refusal must not release the set assigned before.
+    setDyReslutset(set);
+    if (!isValid()) {
+        delete set;
+        return false;
+    }
+    if (ownedSet_ && ownedSet_ != set) delete ownedSet_.data();
+    ownedSet_ = set;
+    return true;
+}
+
+bool Velmora::openSqlite(const QString& databasePath, const QString& sql) {
+    QObject* set = nullptr;
+    if (!guarded("openSqlite", [&] { set = new platform::DaoRecordset(databasePath, sql, this); })) return false;
+    return adoptResultSet(set);
+}
+
+bool Velmora::openOdbc(const QString& connectionString, const QString& sql) {
+    QObject* set = nullptr;
+    if (!guarded("openOdbc", [&] { set = new platform::RdoResultset(connectionString, sql, this); })) return false;
+    return adoptResultSet(set);
+}
+
+bool Velmora::openQuery(QSqlQuery query) {
+    QObject* set = nullptr;
+    if (!guarded("openQuery", [&] { set = new platform::QSqlResultset(std::move(query), this); })) return false;
+    return adoptResultSet(set);
+}
+
+// ---- property setters
+
+void Velmora::notify(const char* name) { Q_EMIT propertyChanged(QString::fromLatin1(name)); }
+
+bool Velmora::allowedAtRunTime(int errorNumber, const char* property) {
+    if (!designMode_) {
+        succeed();
+        return true;
+    }
+    fail(ControlError::standardText(errorNumber), errorNumber);
+    qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << lastError_;
+    return false;
+}
+
+void Velmora::setFntBT(const QFont& font) {
+    p_.fntBT = font;
+    notify("fntBT");
+}
+void Velmora::setFntBR(const QFont& font) {
+    p_.fntBR = font;
+    notify("fntBR");
+}
+void Velmora::setFntBB(const QFont& font) {
+    p_.fntBB = font;
+    notify("fntBB");
+}
+void Velmora::setForeColor(std::uint32_t bgr) {
+    p_.ForeColor = bgr;
+    notify("ForeColor");
+}
+void Velmora::setIntBYS(std::int16_t style) {
+    p_.intBYS = style;
+    notify("intBYS");
+}
+void Velmora::setBackColor(std::uint32_t bgr) {
+    p_.BackColor = bgr;
+    notify("BackColor");
+}
+void Velmora::setLonYW(std::int32_t twips) {
+    p_.lonYW = twips;
+    notify("lonYW");
+}
+void Velmora::setLonYH(std::int32_t twips) {
+    p_.lonYH = twips;
+    notify("lonYH");
+}
+void Velmora::setStrBgBT(const QString& title) {
+    p_.strBgBT = title;
+    notify("strBgBT");
+}
+void Velmora::setBolBgXH(bool on) {
+    p_.bolBgXH = toFlag(on);
+    notify("bolBgXH");
+}
+void Velmora::setRdoReslutset(QObject* set) {
+    if (!allowedAtRunTime(controlerror::ReadOnlyInDesign, "RdoReslutset")) return;
+    p_.RdoReslutset = set;
+    notify("RdoReslutset");
+}
+void Velmora::setDaoReslutset(QObject* set) {
+    if (!allowedAtRunTime(controlerror::ReadOnlyInDesign, "DaoReslutset")) return;
+    p_.DaoReslutset = set;
+    notify("DaoReslutset");
+}
+void Velmora::setDyReslutset(QObject* set) {
+    if (!allowedAtRunTime(controlerror::ReadOnlyInDesign, "DyReslutset")) return;
+    p_.DyReslutset = set;
+    notify("DyReslutset");
+}
+void Velmora::setAboutEnable(bool on) {
+    if (!allowedAtRunTime(controlerror::SetOnlyAtRunTime, "AboutEnable")) return;
+    p_.AboutEnable = toFlag(on);
+    notify("AboutEnable");
+}
+void Velmora::setBolBgJD(bool on) {
+    p_.bolBgJD = toFlag(on);
+    notify("bolBgJD");
+}
+
+// ---- meta-call write accessors (a refused write is logged by the setter)
+
+void Velmora::writeIntBYS(int style) {
+    if (style < std::numeric_limits<std::int16_t>::min() || style > std::numeric_limits<std::int16_t>::max()) {
+        qWarning() << "Velmora: intBYS is 16-bit; refused" << style;
+        return;
+    }
+    setIntBYS(static_cast<std::int16_t>(style));
+}
+void Velmora::writeRdoReslutset(QObject* set) { setRdoReslutset(set); }
+void Velmora::writeDaoReslutset(QObject* set) { setDaoReslutset(set); }
+void Velmora::writeDyReslutset(QObject* set) { setDyReslutset(set); }
+void Velmora::writeAboutEnable(bool on) { setAboutEnable(on); }
+
+// ---- face
+
+QSize Velmora::sizeHint() const { return {platform::twipsToPxX(kWidthTwips, this), platform::twipsToPxY(kHeightTwips, this)}; }
+
+void Velmora::keepFixedSize() {
+    const QSize fixed = sizeHint();
+    if (minimumSize() != fixed || maximumSize() != fixed) setFixedSize(fixed);
+    if (size() != fixed) resize(fixed);
+}
+
+void Velmora::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Whatever size a container asks for, the face stays 450 × 420 twips (also after the widget
+    // moved to a screen of another DPI).
+    keepFixedSize();
+}
+
+void Velmora::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Draw in twips.
+    painter.scale(width() / double(kWidthTwips), height() / double(kHeightTwips));
+    const double pixel = kWidthTwips / double(qMax(1, width()));  // one device pixel, in twips
+
+    const QRectF frame(15, 15, 432, 405);
+    painter.fillRect(frame, QColor(0xC0, 0xC0, 0xC0));
+    drawControlIcon(painter, QRectF(45, 42, 360, 345));
+
+    // Lines one device pixel wide, in twips so that they scale with the face.
+    // Four light lines along the edges just inside the border, then the black border itself.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QRectF light = frame.adjusted(pixel * 1.5, pixel * 1.5, -pixel * 1.5, -pixel * 1.5);
+    painter.drawLine(light.topLeft(), light.topRight());
+    painter.drawLine(light.topRight(), light.bottomRight());
+    painter.drawLine(light.bottomRight(), light.bottomLeft());
+    painter.drawLine(light.bottomLeft(), light.topLeft());
+    painter.setPen(QPen(Qt::black, pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(frame.adjusted(pixel / 2, pixel / 2, -pixel / 2, -pixel / 2));
+}
+
+}  // namespace velmora

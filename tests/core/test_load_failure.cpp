@@ -1,0 +1,112 @@
+// A load that fails in the window 打印 says why: "打印内容错误，请检查！" and, on the next line, the
+// reason with its figures, from real SQLite databases.
+#include "core/print_state.h"
+#include "platform/dao_recordset.h"
+#include "platform/error.h"
+#include "core/load_failure.h"
+#include "widgets/preview_window.h"
+#include "support/recording_printer.h"
+#include "support/scripted_ui.h"
+#include "support/sqlite_fixture.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace velmora::testing {
+namespace {
+
+struct LoadFailureCase {
+    const char* name;
+    const char* sql;    // builds the database
+    const char* query;  // what the host prints
+    const char* message;
+};
+void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadFailure : public ::testing::TestWithParam<LoadFailureCase> {
+protected:
+    void SetUp() override {
+        auto& s = printState();
+        s = 打印专用{};
+        s.strBbName = s.strBtName = s.strBrName = "宋体";
+        s.intBbSize = 10;
+        s.intBtSize = 16;
+        s.intBrSize = 9;
+        s.lonPaperW = 12000;
+        s.lonPaperH = 16000;
+        s.lonBack = 0xFFFFFF;
+        s.bolAbout = kTrue;
+        s.intStyle = 1;
+    }
+    void TearDown() override {
+        if (window_) {
+            window_->bolReady = false;
+            delete window_.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        printState() = 打印专用{};
+        ui->verifyAllShown();
+    }
+
+    ScopedRecordingPrinter printer;
+    ScopedScriptedUi ui;
+    QPointer<PreviewWindow> window_;
+};
+
+TEST_P(LoadFailure, TheMessageIsFollowedByTheReasonOnOneLine) {
+    const LoadFailureCase& c = GetParam();
+    SqliteFixture db(c.sql);
+    platform::DaoRecordset set(db.path(), QString::fromUtf8(c.query));
+    auto& s = printState();
+    s.strSetKind = "DAO";
+    s.objDaoSet = &set;
+    ui->expect(QString::fromUtf8(c.message), platform::mb::OkOnly + platform::mb::Exclamation);
+    window_ = PreviewWindow::open();
+    EXPECT_FALSE(window_->bolReady);
+    EXPECT_FALSE(window_->cmd打印->isEnabled());
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].text.count(QLatin1Char('\n')), 1) << "the reason is not on one line of its own";
+}
+
+const LoadFailureCase kLoadFailures[] = {
+    {"RowsOverTheLimitWithTheNumbers",
+     "CREATE TABLE t(a INTEGER);"
+     "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 32762) INSERT INTO t SELECT i FROM c;",
+     "SELECT a FROM t", "打印内容错误，请检查！\n结果集有32762行，超过了表格最多32761行的限度。"},
+    // SQLite fails on the second row, while the window reads the rows: its own message, as it gave it.
+    {"TheDriversMessageWhileReading", "CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (-9223372036854775807 - 1);",
+     "SELECT abs(a) FROM t ORDER BY rowid", "打印内容错误，请检查！\ninteger overflow"},
+};
+INSTANTIATE_TEST_SUITE_P(Sqlite, LoadFailure, ::testing::ValuesIn(kLoadFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The host's own attempt to open a database that is not there (the demo shows it this way).
+TEST(LoadFailureMessage, AMissingDatabaseFileIsNamed) {
+    SqliteFixture db;
+    const QString missing = db.directory() + QStringLiteral("/没有的.db");
+    try {
+        platform::DaoRecordset set(missing, QStringLiteral("SELECT 1"));
+        FAIL() << "a missing file opened";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(preview::loadFailedMessage(QString::fromUtf8(e.what())),
+                  QStringLiteral("打印内容错误，请检查！\n无法打开数据库文件“%1”。").arg(missing));
+    }
+}
+
+TEST(LoadFailureMessage, ALineBreakInADriverMessageStaysOnOneLine) {
+    EXPECT_EQ(preview::loadFailedMessage(QStringLiteral("ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x")),
+              QStringLiteral("打印内容错误，请检查！\nERROR:  relation \"x\" does not exist LINE 1: SELECT * FROM x"));
+    EXPECT_EQ(preview::loadFailedMessage(QString()), QStringLiteral("打印内容错误，请检查！"));
+}
+
+// A column name that looks like a placeholder is shown as it is.
+TEST(LoadFailureMessage, ANameHoldingAPercentSignIsKept) {
+    EXPECT_EQ(preview::userReason(QStringLiteral("a value of column \"%2列\" has 12 wide characters, more than the column's 10 cells")),
+              QStringLiteral("“%2列”列的一个值有12个字符宽，超过了该列的10个字符。"));
+}
+
+}  // namespace
+}  // namespace velmora::testing

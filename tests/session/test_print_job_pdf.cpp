@@ -1,0 +1,90 @@
+// The print job on the real printer writing a PDF file, read back with pdftotext: the pages the
+// user sent are there with exactly the table's lines, a discarded batch leaves nothing, and a
+// printer whose output cannot be written takes the failure path with its reason.
+#include "session/print_job.h"
+
+#include "support/job_fixture.h"
+#include "output/qt_printer.h"
+#include "output/fonts.h"
+#include "support/pdf_readback.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velmora::testing {
+namespace {
+
+using printing::PrintOutcome;
+namespace answer = platform::answer;
+
+
+
+
+
+class PrintJobPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ensureFonts();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir_;
+};
+
+// Style 2, two rows a page, a pause after every page; page 2 is answered No.
+TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
+    const QString out = path("job.pdf");
+    const capture::TableText table = boxTable();
+    {
+        platform::QtPrinter printer;
+        printer.setPdfOutput(out);
+        RecordingPrinter log;
+        LoggingUi ui(log, {answer::Yes, answer::Ok, answer::No, answer::Ok, answer::Yes});
+        打印专用 state = a4State(3, 1, 3, 1, 1);
+        const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+        ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
+        EXPECT_EQ(result.documentsSent, 2);
+        printer.finish();
+    }
+    EXPECT_EQ(pdfPages(out), 2);
+    EXPECT_EQ(pdfLines(out), boxPageText(1, {1, 2}) + boxPageText(3, {5}));
+}
+
+TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
+    const QString out = path("copies.pdf");
+    const capture::TableText table = boxTable();
+    {
+        platform::QtPrinter printer;
+        printer.setPdfOutput(out);
+        RecordingPrinter log;
+        LoggingUi ui(log);
+        打印专用 state = a4State(3, 2, 3, 0, 2);
+        const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+        ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
+        printer.finish();
+    }
+    const std::string once = boxPageText(2, {3, 4}) + boxPageText(3, {5});
+    EXPECT_EQ(pdfLines(out), once + once);
+}
+
+TEST_F(PrintJobPdf, UnwritablePdfTakesTheFailurePathWithTheReason) {
+    // The folder goes away after the output was chosen, as a removed network share would.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("gone-folder")));
+    platform::QtPrinter printer;
+    printer.setPdfOutput(path("gone-folder/job.pdf"));
+    ASSERT_TRUE(QDir(path("gone-folder")).removeRecursively());
+    RecordingPrinter log;
+    LoggingUi ui(log);
+    const capture::TableText table = boxTable();
+    打印专用 state = a4State(3, 1, 3, 0, 1);
+    const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+    EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
+    EXPECT_TRUE(result.message.contains(QStringLiteral("gone-folder"))) << result.message.toStdString();
+    EXPECT_EQ(ui.shown.back().text, result.message);
+}
+
+}  // namespace
+}  // namespace velmora::testing

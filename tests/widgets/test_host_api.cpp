@@ -1,0 +1,404 @@
+// The control as a host meets it: bad input through the public calls ends in isValid()/lastError()
+// and the window's own message, never an exception; a host's Latin default font still prints an
+// aligned table (the body falls back to 宋体); printed and closed tell the host what happened.
+#include "widgets/velmora.h"
+#include "platform/error.h"
+#include "output/fonts.h"
+#include "output/qt_printer.h"
+#include "widgets/preview_window.h"
+#include "widgets/print_command.h"
+#include "core/print_settings_rules.h"
+#include "support/pdf_readback.h"
+#include "support/recording_printer.h"
+#include "support/scripted_ui.h"
+#include "support/sqlite_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmora {
+namespace {
+
+const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
+const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
+
+// Unloads every preview window a test opened.
+void releasePreviewWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("打印")) {
+            if (auto* window = dynamic_cast<PreviewWindow*>(w)) window->bolReady = false;
+            delete w;
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// True when a message box showed `text`, alone or as its first line (a load failure adds the
+// reason on a line of its own).
+bool shown(const testing::ScriptedUi& ui, const QString& text) {
+    for (const auto& m : ui.shown)
+        if (m.text == text || m.text.startsWith(text + QLatin1Char('\n'))) return true;
+    return false;
+}
+
+// A Qt SQL connection of its own for one test, removed afterwards.
+class QtSqlConnection {
+public:
+    explicit QtSqlConnection(const QString& path) : name_(QUuid::createUuid().toString()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~QtSqlConnection() { QSqlDatabase::removeDatabase(name_); }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    QString name_;
+};
+
+struct BadInputCase {
+    const char* name;
+    // Hands the control a bad source; returns what the opening call returned.
+    std::function<bool(Velmora&, const QString& dir, const QString& goodDb)> open;
+    const char* reason;  // a part of lastError() after the opening call
+    friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HostBadInput : public ::testing::TestWithParam<BadInputCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ui->setLenient(true);
+        printState() = 打印专用{};
+    }
+    void TearDown() override { releasePreviewWindows(); }
+
+    QTemporaryDir dir_;
+    testing::SqliteFixture db_{"CREATE TABLE 商品(名称 VARCHAR(8), 数量 INTEGER); INSERT INTO 商品 VALUES('笔', 3);"};
+    testing::ScopedScriptedUi ui;
+    testing::ScopedRecordingPrinter printer;
+};
+
+// The opening call fails with the reason, assigns nothing, and FormShow then opens the window with
+// the message for a missing result set; nothing throws.
+TEST_P(HostBadInput, FailsWithItsReasonAndFormShowTellsTheUser) {
+    const auto& c = GetParam();
+    Velmora control;
+    control.setAboutEnable(true);
+    bool opened = true;
+    ASSERT_NO_THROW(opened = c.open(control, dir_.path(), db_.path()));
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(control.isValid());
+    EXPECT_TRUE(control.lastError().contains(QString::fromUtf8(c.reason))) << control.lastError().toStdString();
+    EXPECT_EQ(control.DyReslutset(), nullptr);
+
+    ASSERT_NO_THROW(control.FormShow());
+    EXPECT_FALSE(control.isValid());
+    EXPECT_EQ(control.lastError(), kNoKind);
+    EXPECT_TRUE(shown(*ui, kNoKind));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Control, HostBadInput,
+    ::testing::Values(
+        BadInputCase{"MissingSqliteFile",
+                     [](Velmora& v, const QString& dir, const QString&) {
+                         return v.openSqlite(dir + "/无此库.db", QStringLiteral("SELECT 1"));
+                     },
+                     "unable to open database file"},
+        BadInputCase{"FileThatIsNoDatabase",
+                     [](Velmora& v, const QString& dir, const QString&) {
+                         QFile f(dir + "/notes.db");
+                         f.open(QIODevice::WriteOnly);
+                         f.write(QByteArray(4096, 'x'));
+                         f.close();
+                         return v.openSqlite(f.fileName(), QStringLiteral("SELECT 1"));
+                     },
+                     "not a database"},
+        BadInputCase{"SqliteSyntaxError",
+                     [](Velmora& v, const QString&, const QString& db) {
+                         return v.openSqlite(db, QStringLiteral("SELEC * FROM 商品"));
+                     },
+                     "syntax error"},
+        BadInputCase{"SqliteUnknownTable",
+                     [](Velmora& v, const QString&, const QString& db) {
+                         return v.openSqlite(db, QStringLiteral("SELECT * FROM 无此表"));
+                     },
+                     "no such table"},
+        BadInputCase{"SqliteStatementThatWrites",
+                     [](Velmora& v, const QString&, const QString& db) {
+                         return v.openSqlite(db, QStringLiteral("DELETE FROM 商品"));
+                     },
+                     "not a query"},
+        BadInputCase{"OdbcUnknownDriver",
+                     [](Velmora& v, const QString&, const QString&) {
+                         return v.openOdbc(QStringLiteral("Driver={NoSuchDriver};Database=x"), QStringLiteral("SELECT 1"));
+                     },
+                     "NoSuchDriver"},
+        BadInputCase{"OdbcBadSql",
+                     [](Velmora& v, const QString&, const QString& db) {
+                         return v.openOdbc(QStringLiteral("Driver=SQLite3;Database=") + db, QStringLiteral("SELECT FROM"));
+                     },
+                     "syntax error"},
+        BadInputCase{"QtQueryThatFailed",
+                     [](Velmora& v, const QString&, const QString& db) {
+                         QtSqlConnection c(db);
+                         QSqlQuery q(c.db());
+                         q.exec(QStringLiteral("SELECT * FROM 无此表"));
+                         return v.openQuery(std::move(q));
+                     },
+                     "no such table"},
+        BadInputCase{"QtQueryWithoutRows",
+                     [](Velmora& v, const QString&, const QString&) {
+                         QtSqlConnection c(QStringLiteral(":memory:"));
+                         QSqlQuery q(c.db());
+                         q.exec(QStringLiteral("CREATE TABLE t(a)"));
+                         return v.openQuery(std::move(q));
+                     },
+                     "returns no rows"},
+        BadInputCase{"QtQueryOnNoConnection",
+                     [](Velmora& v, const QString&, const QString&) {
+                         return v.openQuery(QSqlQuery(QSqlDatabase::database(QStringLiteral("无此连接"), false)));
+                     },
+                     "query"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostBadInput, AFailedOpeningKeepsTheResultSetAssignedBefore) {
+    Velmora control;
+    ASSERT_TRUE(control.openSqlite(db_.path(), QStringLiteral("SELECT * FROM 商品")));
+    QObject* good = control.DyReslutset();
+    ASSERT_NE(good, nullptr);
+    EXPECT_FALSE(control.openSqlite(db_.path(), QStringLiteral("SELECT * FROM 无此表")));
+    EXPECT_EQ(control.DyReslutset(), good);
+}
+
+TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
+    QtSqlConnection c(db_.path());
+    QSqlQuery query(c.db());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT 名称, 数量 FROM 商品")));
+    Velmora control;
+    control.setAboutEnable(true);
+    ASSERT_TRUE(control.openQuery(std::move(query))) << control.lastError().toStdString();
+    control.FormShow();
+    ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
+    EXPECT_EQ(printState().strSetKind, QStringLiteral("RDO"));
+    PreviewWindow* window = windowSlots().打印;
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->table.intLine, 7);
+    EXPECT_EQ(window->table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
+}
+
+TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
+    Velmora control;
+    control.setAboutEnable(true);
+    auto* set = new QObject;  // neither kind
+    control.setDyReslutset(set);
+    delete set;
+    ASSERT_NO_THROW(control.FormShow());
+    EXPECT_EQ(control.lastError(), kNoKind);
+}
+
+// A result set whose library fails while the window reads it: the window's load message, with the
+// reason for the host.
+class FailingResultSet : public platform::ResultSet {
+public:
+    Kind kind() const override { return Kind::Dao; }
+    void MoveLast() override { throw platform::Error("the disk went away"); }
+    void MoveFirst() override {}
+    void MoveNext() override {}
+    bool Eof() const override { return true; }
+    std::int64_t rowCount() override { return 0; }
+    int columnCount() const override { return 1; }
+    const platform::ColumnInfo& columnInfo(int) const override { return info_; }
+    platform::CellValue value(int) override { throw platform::Error("no row"); }
+
+private:
+    platform::ColumnInfo info_{QStringLiteral("a"), 10, 8};
+};
+
+TEST_F(HostBadInput, AReadFailureShowsTheLoadMessageAndTellsTheHostWhy) {
+    FailingResultSet set;
+    Velmora control;
+    control.setAboutEnable(true);
+    control.setDyReslutset(&set);
+    ASSERT_NO_THROW(control.FormShow());
+    EXPECT_FALSE(control.isValid());
+    EXPECT_TRUE(control.lastError().startsWith(kLoadFailed)) << control.lastError().toStdString();
+    EXPECT_TRUE(control.lastError().contains(QStringLiteral("the disk went away"))) << control.lastError().toStdString();
+    EXPECT_TRUE(shown(*ui, kLoadFailed));
+}
+
+TEST_F(HostBadInput, AGoodSourceAfterABadOneIsValidAgain) {
+    Velmora control;
+    control.setAboutEnable(true);
+    EXPECT_FALSE(control.openSqlite(dir_.path() + "/none.db", QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(control.openSqlite(db_.path(), QStringLiteral("SELECT * FROM 商品")));
+    EXPECT_TRUE(control.isValid());
+    EXPECT_TRUE(control.lastError().isEmpty());
+    control.FormShow();
+    EXPECT_TRUE(control.isValid()) << control.lastError().toStdString();
+    EXPECT_EQ(printState().strSetKind, QStringLiteral("DAO"));
+}
+
+// ---- the body font a host's window gives
+
+struct BodyFontCase {
+    const char* name;
+    const char* host;     // the host window's font
+    const char* body;     // fntBB; nullptr: left at the host's font
+    const char* printed;  // the body font FormShow puts into the print state
+    friend void PrintTo(const BodyFontCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HostBodyFont : public ::testing::TestWithParam<BodyFontCase> {
+protected:
+    void SetUp() override {
+        platform::ensureFonts();
+        ui->setLenient(true);
+        printState() = 打印专用{};
+    }
+    void TearDown() override { releasePreviewWindows(); }
+    testing::ScopedScriptedUi ui;
+    testing::ScopedRecordingPrinter printer;
+};
+
+TEST_P(HostBodyFont, OnlyTheHostsFailingFontFallsBackToSongTi) {
+    const auto& c = GetParam();
+    for (const char* name : {c.host, c.body}) {
+        const QString family = QString::fromUtf8(name ? name : c.host);
+        if (!QFontDatabase::hasFamily(family) && platform::mappedFamily(family).isEmpty())
+            GTEST_SKIP() << family.toStdString() << " is not installed";
+    }
+    QWidget host;
+    QFont font{QString::fromUtf8(c.host)};
+    font.setPointSize(11);
+    host.setFont(font);
+    Velmora control(&host);
+    if (c.body) {
+        QFont body{QString::fromUtf8(c.body)};
+        body.setPointSize(11);
+        control.setFntBB(body);
+    }
+    control.setAboutEnable(true);
+    control.FormShow();
+    const auto& s = printState();
+    EXPECT_EQ(s.strBbName.toStdString(), c.printed);
+    EXPECT_EQ(s.strBbName0.toStdString(), c.printed);  // the font dialog's "缺 省 值" gives it too
+    EXPECT_EQ(s.intBbSize, 11);
+    EXPECT_EQ(s.strBtName.toStdString(), c.host);  // title and date line keep the host's font
+    EXPECT_EQ(s.strBrName.toStdString(), c.host);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Control, HostBodyFont,
+    ::testing::Values(BodyFontCase{"HostDejaVuSansFallsBack", "DejaVu Sans", nullptr, "宋体"},
+                      BodyFontCase{"HostDejaVuSansMonoFallsBack", "DejaVu Sans Mono", nullptr, "宋体"},
+                      BodyFontCase{"HostMappedNameStays", "宋体", nullptr, "宋体"},
+                      BodyFontCase{"HostKaiTiStays", "楷体_GB2312", nullptr, "楷体_GB2312"},
+                      BodyFontCase{"HostPassingFamilyStays", "AR PL UMing CN", nullptr, "AR PL UMing CN"},
+                      BodyFontCase{"HostZenHeiMonoStays", "WenQuanYi Zen Hei Mono", nullptr, "WenQuanYi Zen Hei Mono"},
+                      // Chosen on purpose: the print job's font check refuses it, as before.
+                      BodyFontCase{"ChosenFailingFontStays", "AR PL UMing CN", "DejaVu Serif", "DejaVu Serif"},
+                      BodyFontCase{"ChosenPassingFontUnderAFailingHostStays", "DejaVu Sans", "黑体", "黑体"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a whole print from a host with the default Latin font
+
+class HostPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ensureFonts();
+        ASSERT_TRUE(dir_.isValid());
+        ui->setLenient(true);
+        printState() = 打印专用{};
+        auto pdf = std::make_unique<platform::QtPrinter>();
+        pdf->setPdfOutput(out());
+        pdf_ = pdf.get();
+        saved_ = platform::setPrinter(std::move(pdf));
+    }
+    void TearDown() override {
+        printing::setSettingsDialogRunner({});
+        releasePreviewWindows();
+        platform::setPrinter(std::move(saved_));
+    }
+    QString out() const { return dir_.filePath(QStringLiteral("host.pdf")); }
+
+    QTemporaryDir dir_;
+    testing::ScopedScriptedUi ui;
+    platform::QtPrinter* pdf_ = nullptr;
+    std::unique_ptr<platform::Printer> saved_;
+};
+
+// The README's host: a window in DejaVu Sans, a SQLite query, FormShow, 打 印 with two copies of
+// the one page. The PDF holds the window's table lines exactly (the rules meet), printed reports
+// the two pages, and closing the window reports closed.
+TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
+    testing::SqliteFixture db(
+        "CREATE TABLE 商品销售(名称 VARCHAR(8), 数量 INTEGER); INSERT INTO 商品销售 VALUES('铅笔', 12), ('橡皮', 3);");
+    QWidget host;
+    host.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Velmora control(&host);
+    control.setAboutEnable(true);
+    control.setIntBYS(2);
+    control.setStrBgBT(QStringLiteral("商品销售表"));
+    ASSERT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT * FROM 商品销售")));
+    QSignalSpy printed(&control, &Velmora::printed);
+    QSignalSpy closed(&control, &Velmora::closed);
+
+    control.FormShow();
+    ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
+    PreviewWindow* window = windowSlots().打印;
+    ASSERT_NE(window, nullptr);
+    printing::setSettingsDialogRunner([](QWidget*) {
+        printing::applySettings(printState(), printing::checkSettings({"1", "1", "2", 0, 0}, printState().intPages));
+    });
+    window->cmd打印->click();
+    ASSERT_EQ(window->lastPrint.outcome, printing::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
+    ASSERT_EQ(printed.count(), 1);
+    EXPECT_EQ(printed.at(0).at(0).toInt(), 2);
+    pdf_->finish();
+
+    // Each page: the title block, then each row under the rule line, the bottom rule, the footer;
+    // blank runs as pdftotext gives them back.
+    const auto line = [&](int i) {
+        return QString::fromStdString(window->table.strLines[std::size_t(i)]).simplified().toStdString() + "\n";
+    };
+    std::string page = line(0) + line(2) + line(3) + line(4);
+    for (int i = 6; i < window->table.intLine; ++i) page += line(5) + line(i);
+    page += line(window->table.intLine) + "共1页 第1页\n";
+    EXPECT_EQ(testing::pdfLines(out()), "--- page\n" + page + "--- page\n" + page);
+
+    EXPECT_EQ(closed.count(), 0);
+    window->cmd返回->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {
+    testing::SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1');");
+    Velmora control;
+    control.setAboutEnable(true);
+    ASSERT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT * FROM t")));
+    QSignalSpy printed(&control, &Velmora::printed);
+    control.FormShow();
+    PreviewWindow* window = windowSlots().打印;
+    ASSERT_NE(window, nullptr);
+    printing::setSettingsDialogRunner([](QWidget*) {});  // closed without 确 定
+    window->cmd打印->click();
+    EXPECT_EQ(window->lastPrint.outcome, printing::PrintOutcome::NotConfirmed);
+    EXPECT_EQ(printed.count(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

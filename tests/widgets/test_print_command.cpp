@@ -1,0 +1,130 @@
+// The two print buttons: cmd设置_Click resets the job fields and shows the settings dialog;
+// cmd打印_Click refuses a layout without rows per page, and prints only after a confirmed dialog.
+#include "widgets/print_command.h"
+
+#include "core/print_state.h"
+#include "support/modal_driver.h"
+#include "support/job_fixture.h"
+#include "widgets/print_settings_dialog.h"
+#include "core/print_settings_rules.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velmora::testing {
+namespace {
+
+using printing::PrintOutcome;
+
+class PrintCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = printState();
+        printState() = jobState(3, 2, 2, 1, 7);
+        ui_->setLenient(true);
+    }
+    void TearDown() override {
+        printing::setSettingsDialogRunner({});
+        printState() = saved_;
+    }
+
+    ScopedRecordingPrinter printer_;
+    ScopedScriptedUi ui_;
+    打印专用 saved_;
+};
+
+TEST_F(PrintCommand, SetupResetsTheJobFieldsAfterDiscardingTheOpenDocument) {
+    printer_->print(QStringLiteral("left over"));
+    int runs = 0;
+    printing::setSettingsDialogRunner([&](QWidget*) {
+        ++runs;
+        const 打印专用& s = printState();
+        EXPECT_EQ(s.intCopies, 1);
+        EXPECT_EQ(s.intFromPage, 1);
+        EXPECT_EQ(s.intToPage, 3);
+        EXPECT_EQ(s.intPrnMode, 0);
+        EXPECT_EQ(printer_->transcript.back(), "killdoc");
+    });
+    printing::cmd设置_Click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(printer_->openPages.empty());
+    EXPECT_TRUE(printer_->sentDocuments.empty());
+}
+
+TEST_F(PrintCommand, NotConfirmedPrintsNothing) {
+    printing::setSettingsDialogRunner([](QWidget*) { printState().intSetupOK = kFalse; });
+    const capture::TableText table = namedTable(3);
+    const auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 20, 26, 0});
+    EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
+    EXPECT_FALSE(result.failed());
+    EXPECT_EQ(printer_->transcriptText(), "killdoc\n");
+}
+
+TEST_F(PrintCommand, ConfirmedRunsTheJobOnTheProcessPrinter) {
+    printing::setSettingsDialogRunner([](QWidget*) {
+        printing::applySettings(printState(), printing::checkSettings({"1", "1", "2", 0, 0}, 1));
+    });
+    printState().intPages = 1;
+    const capture::TableText table = namedTable(2);
+    const auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 20, 26, 0});
+    EXPECT_EQ(result.outcome, PrintOutcome::Completed);
+    EXPECT_EQ(printer_->sentDocuments.size(), 2u);  // two copies
+    EXPECT_EQ(result.documentsSent, 2);
+}
+
+struct TooSmallCase {
+    const char* name;
+    int style, rows1, rowsN;
+};
+class PaperTooSmall : public PrintCommand, public ::testing::WithParamInterface<TooSmallCase> {};
+
+// The layout refused the paper: the print button says so again, before the dialog.
+TEST_P(PaperTooSmall, RefusedBeforeTheDialog) {
+    const auto& c = GetParam();
+    bool dialogShown = false;
+    printing::setSettingsDialogRunner([&](QWidget*) { dialogShown = true; });
+    const capture::TableText table = namedTable(3);
+    const auto result = printing::cmd打印_Click({table, QStringLiteral("  "), c.rows1, c.rowsN, c.style});
+    EXPECT_EQ(result.outcome, PrintOutcome::RefusedPaperTooSmall);
+    EXPECT_TRUE(result.failed());
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(ui_->shown.size(), 1u);
+    EXPECT_EQ(ui_->shown[0].text.toStdString(), "纸张设置太小，无法打印，请重设！");
+    EXPECT_EQ(ui_->shown[0].buttonsAndIcon, platform::mb::OkOnly + platform::mb::Exclamation);
+    EXPECT_TRUE(printer_->transcript.empty());
+}
+const TooSmallCase kTooSmall[] = {
+    {"Unpaged", 0, 0, 0},
+    {"SingleTitle", 1, 0, 3},
+    {"SingleTitleLaterPages", 1, 2, 0},
+    {"TitleEachPage", 2, -1, 4},
+};
+INSTANTIATE_TEST_SUITE_P(PrintCommand, PaperTooSmall, ::testing::ValuesIn(kTooSmall),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The real dialog, shown modally by the print button: 确 定 starts the job, the close box does not.
+TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
+    printState().bolFanfold = kTrue;
+    const capture::TableText table = namedTable(2);
+    whenModal([](QWidget* modal) {
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(windowSlots().打印设置, dialog);
+        QTest::mouseClick(dialog->cmd确定, Qt::LeftButton);
+    });
+    auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 1, 1, 2});
+    EXPECT_EQ(result.outcome, PrintOutcome::Completed);
+    EXPECT_EQ(printer_->sentDocuments.size(), 1u);
+    EXPECT_EQ(windowSlots().打印设置, nullptr);
+
+    whenModal([](QWidget* modal) { modal->close(); });
+    result = printing::cmd打印_Click({table, QStringLiteral("  "), 1, 1, 2});
+    EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
+    EXPECT_EQ(printer_->sentDocuments.size(), 1u);
+    EXPECT_EQ(windowSlots().打印设置, nullptr);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,273 @@
+// The design-time property page 属性 on real Velmora controls and real widgets.
+#include "widgets/property_page.h"
+
+#include "core/print_state.h"
+#include "widgets/velmora.h"
+#include "session/paper_selection.h"
+#include "support/recording_printer.h"
+#include "support/scripted_ui.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using namespace velmora;
+namespace mb = velmora::platform::mb;
+
+namespace {
+
+struct PageFixture : ::testing::Test {
+    PageFixture() {
+        control.setDesignMode(true);
+        page.SelectedControls = {&control};
+    }
+    // Which property setters ran, in order.
+    std::vector<std::string> notifications() {
+        std::vector<std::string> out;
+        for (const auto& args : spy) out.push_back(args.at(0).toString().toStdString());
+        return out;
+    }
+    Velmora control;
+    QSignalSpy spy{&control, &Velmora::propertyChanged};
+    PropertyPage page;
+};
+
+TEST_F(PageFixture, HasEveryControlWithItsCaption) {
+    EXPECT_EQ(page.objectName().toStdString(), "属性");
+    EXPECT_EQ(page.Option1[0]->text().toStdString(), "不分页");
+    EXPECT_EQ(page.Option1[1]->text().toStdString(), "分页单标题");
+    EXPECT_EQ(page.Option1[2]->text().toStdString(), "分页多标题");
+    EXPECT_EQ(page.lbllonYW->text().toStdString(), "纸张宽度:");
+    EXPECT_EQ(page.lbllonYH->text().toStdString(), "纸张高度:");
+    EXPECT_EQ(page.cmd纸张->text().toStdString(), "重设纸张");
+    EXPECT_EQ(page.chkbolBgXH->text().toStdString(), "自动顺序号");
+    EXPECT_EQ(page.chkbolBgJD->text().toStdString(), "简单打印方式");
+    EXPECT_TRUE(page.Option1[0]->isChecked());
+    EXPECT_FALSE(page.changed());
+    page.show();
+    EXPECT_FALSE(page.txtintBYS->isVisible());
+    EXPECT_FALSE(page.txtlonYW->isVisible());
+    EXPECT_FALSE(page.txtlonYH->isVisible());
+    EXPECT_TRUE(page.Label1[0]->isVisible());
+}
+
+TEST_F(PageFixture, ShowsDefaultPaperInMillimetresAndAppliesItBackUnchanged) {
+    page.PropertyPage_SelectionChanged();
+    EXPECT_EQ(page.Label1[0]->text().toStdString(), "370");
+    EXPECT_EQ(page.Label1[1]->text().toStdString(), "283");
+    page.PropertyPage_ApplyChanges();
+    EXPECT_EQ(control.lonYW(), 21000);
+    EXPECT_EQ(control.lonYH(), 16032);
+    // Every property goes through its setter, in the page's order.
+    EXPECT_EQ(notifications(),
+              (std::vector<std::string>{"bolBgXH", "bolBgJD", "strBgBT", "lonYH", "lonYW", "intBYS"}));
+    EXPECT_FALSE(page.changed());
+}
+
+TEST_F(PageFixture, NothingIsWrittenBeforeApply) {
+    page.PropertyPage_SelectionChanged();
+    page.Option1[2]->click();
+    page.chkbolBgXH->click();
+    page.txtstrBgBT->setText("月报");
+    EXPECT_TRUE(page.changed());
+    EXPECT_TRUE(spy.isEmpty());
+    EXPECT_EQ(control.intBYS(), 0);
+    EXPECT_FALSE(control.bolBgXH());
+}
+
+TEST_F(PageFixture, EveryEditMarksThePageChanged) {
+    page.PropertyPage_SelectionChanged();
+    page.setChanged(false);
+    QSignalSpy changes(&page, &PropertyPage::changedChanged);
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"style", [&] { page.Option1[1]->click(); }},
+        {"seqNo", [&] { page.chkbolBgXH->click(); }},
+        {"simple", [&] { page.chkbolBgJD->click(); }},
+        {"title", [&] { page.txtstrBgBT->setText("x"); }},
+        {"width", [&] { page.txtlonYW->setText("100"); }},
+        {"height", [&] { page.txtlonYH->setText("100"); }},
+        {"styleText", [&] { page.txtintBYS->setText("2"); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        page.setChanged(false);
+        changes.clear();
+        edit();
+        EXPECT_TRUE(page.changed()) << name;
+        ASSERT_FALSE(changes.isEmpty()) << name;
+        EXPECT_TRUE(changes.last().at(0).toBool()) << name;
+    }
+}
+
+// The edge cases of the page, one row each: the control as found, the edits, the control after apply.
+struct PageCase {
+    const char* name;
+    int style;
+    bool seqNo;
+    QString title;
+    std::function<void(PropertyPage&)> edit;
+    int checkedOption;  // after SelectionChanged
+    int styleAfter;
+    bool seqNoAfter;
+    QString titleAfter;
+};
+std::ostream& operator<<(std::ostream& os, const PageCase& c) { return os << c.name; }
+
+class PageCases : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageCases, ShowsAndApplies) {
+    const PageCase& c = GetParam();
+    Velmora control;
+    control.setIntBYS(std::int16_t(c.style));
+    control.setBolBgXH(c.seqNo);
+    control.setStrBgBT(c.title);
+    PropertyPage page;
+    page.SelectedControls = {&control};
+    page.PropertyPage_SelectionChanged();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(page.Option1[i]->isChecked(), i == c.checkedOption) << i;
+    if (c.edit) c.edit(page);
+    page.PropertyPage_ApplyChanges();
+    EXPECT_EQ(control.intBYS(), c.styleAfter);
+    EXPECT_EQ(control.bolBgXH(), c.seqNoAfter);
+    EXPECT_EQ(control.strBgBT().toStdString(), c.titleAfter.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, PageCases,
+    ::testing::Values(
+        PageCase{"StyleTwoOpensOnMultiTitleAndNoPagingApplies0", 2, false, "", [](PropertyPage& p) { p.Option1[0]->click(); },
+                 2, 0, false, ""},
+        PageCase{"StyleOneKeptWithoutEdits", 1, false, "", nullptr, 1, 1, false, ""},
+        PageCase{"TickingSeqNoAppliesTrue", 0, false, "", [](PropertyPage& p) { p.chkbolBgXH->click(); }, 0, 0, true, ""},
+        PageCase{"UntickingSeqNoAppliesFalse", 0, true, "", [](PropertyPage& p) { p.chkbolBgXH->click(); }, 0, 0, false, ""},
+        PageCase{"TitleAppliedVerbatim", 0, false, "旧",
+                 [](PropertyPage& p) { p.txtstrBgBT->setText("  一九九八年 工资表 "); }, 0, 0, false,
+                 "  一九九八年 工资表 "},
+        PageCase{"EmptyTitleBoxGivesEmptyTitle", 0, false, "旧", [](PropertyPage& p) { p.txtstrBgBT->clear(); }, 0, 0,
+                 false, ""},
+        // No button for these styles: the page shows "不分页" and applies it.
+        PageCase{"StyleFiveShowsNoPagingAndApplies0", 5, false, "", nullptr, 0, 0, false, ""},
+        PageCase{"StyleMinusOneShowsNoPagingAndApplies0", -1, false, "", nullptr, 0, 0, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageFixture, OutOfRangeStyleWritesNothingUntilApplied) {
+    control.setIntBYS(5);
+    spy.clear();
+    page.PropertyPage_SelectionChanged();
+    EXPECT_TRUE(page.Option1[0]->isChecked());
+    EXPECT_EQ(page.txtintBYS->text().toStdString(), "0");
+    EXPECT_TRUE(page.changed());  // applying would change the control
+    EXPECT_EQ(control.intBYS(), 5);
+    EXPECT_TRUE(spy.isEmpty());
+}
+
+TEST(PropertyPageSelection, OnlyTheFirstOfSeveralControlsIsReadAndWritten) {
+    Velmora first, second;
+    first.setStrBgBT("第一");
+    first.setLonYW(12000);
+    second.setStrBgBT("第二");
+    second.setIntBYS(2);
+    second.setLonYW(9000);
+    PropertyPage page;
+    page.SelectedControls = {&first, &second};
+    page.PropertyPage_SelectionChanged();
+    EXPECT_EQ(page.txtstrBgBT->text().toStdString(), "第一");
+    EXPECT_TRUE(page.Option1[0]->isChecked());
+    EXPECT_EQ(page.Label1[0]->text().toStdString(), "212");
+    page.txtstrBgBT->setText("新");
+    page.PropertyPage_ApplyChanges();
+    EXPECT_EQ(first.strBgBT().toStdString(), "新");
+    EXPECT_EQ(second.strBgBT().toStdString(), "第二");
+    EXPECT_EQ(second.intBYS(), 2);
+    EXPECT_EQ(second.lonYW(), 9000);
+}
+
+TEST(PropertyPageSelection, EmptyOrVanishedSelectionDoesNothing) {
+    PropertyPage page;
+    page.PropertyPage_SelectionChanged();
+    page.PropertyPage_ApplyChanges();
+    auto gone = std::make_unique<Velmora>();
+    page.SelectedControls = {gone.get()};
+    gone.reset();
+    page.PropertyPage_SelectionChanged();
+    page.PropertyPage_ApplyChanges();
+    SUCCEED();
+}
+
+TEST_F(PageFixture, WriterReplacesTheSettersForTheContainer) {
+    std::vector<std::string> written;
+    page.setPropertyWriter([&](Velmora& c, const char* name, const QVariant& value) {
+        EXPECT_EQ(&c, &control);
+        written.push_back(std::string(name) + "=" + value.toString().toStdString());
+    });
+    control.setLonYH(15840);
+    page.PropertyPage_SelectionChanged();
+    page.chkbolBgJD->click();
+    page.PropertyPage_ApplyChanges();
+    EXPECT_EQ(written, (std::vector<std::string>{"bolBgXH=false", "bolBgJD=true", "strBgBT=", "lonYH=15840",
+                                                 "lonYW=21000", "intBYS=0"}));
+}
+
+struct PaperButton : PageFixture {
+    velmora::testing::ScopedScriptedUi ui;
+    velmora::testing::ScopedRecordingPrinter printer;
+    void expectQuestion(int answer) {
+        ui->expect(printing::paperQuestion(), mb::YesNo + mb::Question, answer);
+    }
+    ~PaperButton() override { ui->verifyAllShown(); }
+};
+
+TEST_F(PaperButton, YesFillsTheContinuousSizeAndShows370By283) {
+    control.setLonYW(11906);
+    control.setLonYH(16838);
+    page.PropertyPage_SelectionChanged();
+    page.setChanged(false);
+    expectQuestion(platform::answer::Yes);
+    page.cmd纸张->click();
+    EXPECT_EQ(page.txtlonYW->text().toStdString(), "21000");
+    EXPECT_EQ(page.txtlonYH->text().toStdString(), "16032");
+    EXPECT_EQ(page.Label1[0]->text().toStdString(), "370");
+    EXPECT_EQ(page.Label1[1]->text().toStdString(), "283");
+    EXPECT_TRUE(page.changed());
+    EXPECT_EQ(control.lonYW(), 11906);  // only on apply
+    EXPECT_EQ(printState().intPaperAns, platform::answer::Yes);
+    page.PropertyPage_ApplyChanges();
+    EXPECT_EQ(control.lonYW(), 21000);
+    EXPECT_EQ(control.lonYH(), 16032);
+}
+
+TEST_F(PaperButton, NoTakesThePrintersPaperWithoutMargin) {
+    printState().lonLeft = 680;
+    page.PropertyPage_SelectionChanged();
+    ui->onPrinterSetup = [](platform::Printer& p) {
+        p.setPageWidth(11906);
+        p.setPageHeight(16838);
+    };
+    expectQuestion(platform::answer::No);
+    page.cmd纸张->click();
+    EXPECT_EQ(page.txtlonYW->text().toStdString(), "11906");
+    EXPECT_EQ(page.txtlonYH->text().toStdString(), "16838");
+    EXPECT_EQ(page.Label1[0]->text().toStdString(), "210");
+    EXPECT_EQ(page.Label1[1]->text().toStdString(), "297");
+    EXPECT_EQ(printer->transcriptText(), "width 11906\nheight 16838\n");  // no document ended
+}
+
+TEST_F(PaperButton, CancelInThePrinterDialogChangesNothing) {
+    page.PropertyPage_SelectionChanged();
+    page.setChanged(false);
+    expectQuestion(platform::answer::No);
+    page.cmd纸张->click();  // the scripted dialog cancels
+    EXPECT_EQ(ui->printerSetups, 1);
+    EXPECT_EQ(page.txtlonYW->text().toStdString(), "21000");
+    EXPECT_EQ(page.Label1[0]->text().toStdString(), "370");
+    EXPECT_FALSE(page.changed());
+}
+
+}  // namespace

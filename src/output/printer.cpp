@@ -4,6 +4,7 @@
 #include "output/printer.h"
 
 #include "output/qt_printer.h"
+#include "platform/error.h"
 
 #include <QCoreApplication>
 #include <QPrinterInfo>
@@ -35,6 +36,8 @@ std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement) {
     printerSlot() = std::move(replacement);
     return previous;
 }
+
+void Printer::runSetupDialog(QWidget*) { throw Error("this printer has no setup dialog"); }
 
 QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }
 }  // namespace velmora::platform

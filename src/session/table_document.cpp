@@ -1,7 +1,6 @@
 #include "session/table_document.h"
 
 #include "core/load_failure.h"
-#include "core/navigation.h"
 #include "core/numbers.h"
 #include "core/seq_column.h"
 #include "core/dialect.h"

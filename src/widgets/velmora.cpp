@@ -11,7 +11,6 @@
 #include "widgets/preview_window.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QMetaClassInfo>
 #include <QPainter>
 #include <QPushButton>
@@ -20,10 +19,6 @@
 #include <limits>
 
 namespace velmora {
-
-namespace {
-
-}  // namespace
 
 Velmora::Velmora(QWidget* parent) : QWidget(parent) {
     platform::installQtChineseTranslator();  // Qt's own buttons and dialogs in Chinese

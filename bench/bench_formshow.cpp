@@ -1,16 +1,20 @@
 // From FormShow to the first page drawn on the screen: a Velmora control hosting the 32,761-row x
 // 10-column SQLite table through a DaoRecordset, FormShow under the offscreen platform, then the
 // event loop until the preview canvas has painted. Against the raw SQLite read of the same rows
-// in the same run; the goal is at most 2x. The window is closed between rounds, untimed.
+// in the same run; the goal is at most 2x. The window is closed between rounds, untimed. Beside it,
+// the same load and layout of the preview session alone (session::TableDocument, no widget), the
+// part of FormShow that hosts without a window (velmora-print) pay for.
 #include "bench_fixture.h"
 #include "core/print_state.h"
 #include "widgets/velmora.h"
-#include "widgets/batch_ui.h"
+#include "session/batch_ui.h"
 #include "widgets/canvas.h"
 #include "platform/dao_recordset.h"
 #include "output/fonts.h"
 #include "session/ui.h"
 #include "widgets/preview_window.h"
+#include "session/table_document.h"
+#include "session/velmora_properties.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,8 +45,8 @@ protected:
     }
 };
 
-void closePreview() {
-    if (PreviewWindow* w = windowSlots().打印) w->close();
+void closePreview(Velmora& control) {
+    if (PreviewWindow* w = control.previewWindow()) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -71,16 +75,36 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
-        PreviewWindow* w = windowSlots().打印;
+        PreviewWindow* w = control.previewWindow();
         if (!watcher.painted || !w || !w->bolReady || w->table.intLine != 6 + kRows)
             state.SkipWithError("the preview window did not load and draw the table");
-        closePreview();
+        closePreview(control);
     }
     qApp->removeEventFilter(&watcher);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Timed: opening the recordset, the properties copied into the print state as FormShow copies
+// them, and the session's load and layout (table text, totals-free layout on the printer).
+void BM_DocumentLoadAndLayOut(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kQuery));
+        VelmoraProperties props = VelmoraProperties::defaults(QGuiApplication::font());
+        props.intBYS = std::int16_t(state.range(0));
+        props.strBgBT = QStringLiteral("商品销售表");
+        props.AboutEnable = kTrue;
+        props.DyReslutset = &set;
+        fillPrintStateForShow(props, printState(), 96.0, QGuiApplication::font().family());
+        session::TableDocument doc;
+        if (!doc.open() || doc.table.intLine != 6 + kRows || !doc.layout.fits)
+            state.SkipWithError("the session did not load and lay out the table");
+        benchmark::DoNotOptimize(doc.layout.lonRows1);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 BENCHMARK(BM_SqliteRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentLoadAndLayOut)->Arg(0)->Arg(2)->ArgName("style")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormShowToFirstPage)->Arg(0)->Arg(2)->ArgName("style")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The offscreen platform cannot raise windows; saying so on every round is noise.

@@ -3,30 +3,25 @@
 #include "exit_status.h"
 #include "stop_on_signal.h"
 
+#include "preview_picture.h"
+
 #include "core/print_state.h"
-#include "widgets/velmora.h"
-#include "platform/atomic_file.h"
-#include "widgets/batch_ui.h"
+#include "output/printer.h"
+#include "output/qt_printer.h"
+#include "output/twips.h"
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
-#include "output/printer.h"
 #include "platform/output_paths.h"
 #include "platform/progress.h"
-#include "output/qt_printer.h"
 #include "platform/rdo_resultset.h"
-#include "widgets/preview_window.h"
-#include "widgets/print_command.h"
-#include "widgets/print_settings_dialog.h"
+#include "session/batch_ui.h"
+#include "session/settings_answers.h"
+#include "session/table_document.h"
+#include "session/velmora_properties.h"
 
-#include <QCheckBox>
-#include <QFile>
 #include <QFont>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPixmap>
+#include <QGuiApplication>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -72,39 +67,34 @@ std::unique_ptr<platform::ResultSet> openResultSet(const Options& o) {
     return std::make_unique<platform::RdoResultset>(o.odbcConnection, o.sql);
 }
 
-// Ticks 汇总, selects the named columns in the list and confirms.
-bool chooseTotals(PreviewWindow& w, const QStringList& names) {
-    w.Check2->setChecked(true);
+// Ticks 汇总 and confirms the named columns.
+bool chooseTotals(session::TableDocument& doc, const QStringList& names) {
     QStringList offered;
-    for (int i = 0; i < w.List1->count(); ++i) offered << w.List1->item(i)->text();
+    if (doc.chooseTotals(names, &offered)) return true;
     for (const QString& name : names) {
-        const auto found = w.List1->findItems(name, Qt::MatchExactly);
-        if (found.isEmpty()) {
-            w.cmd确认_Click();
-            fail("--totals: column \"" + name + "\" is not offered for totals; offered: " +
-                 (offered.isEmpty() ? QStringLiteral("(none)") : offered.join(", ")));
-            return false;
-        }
-        found.first()->setSelected(true);
+        if (offered.contains(name)) continue;
+        fail("--totals: column \"" + name + "\" is not offered for totals; offered: " +
+             (offered.isEmpty() ? QStringLiteral("(none)") : offered.join(", ")));
+        break;
     }
-    w.cmd确认_Click();
-    return true;
+    return false;
 }
 
-void writeLines(const PreviewWindow& w) {
-    for (int i = 0; i <= w.table.intLine && i < int(w.table.strLines.size()) && !stdoutError; ++i) {
-        put(w.table.strLines[i].c_str());
+void writeLines(const session::TableDocument& doc) {
+    const auto& table = doc.table;
+    for (int i = 0; i <= table.intLine && i < int(table.strLines.size()) && !stdoutError; ++i) {
+        put(table.strLines[i].c_str());
         put("\n");
         if ((i & 255) == 255) stopIfSignalled();
     }
 }
 
-void writeLayout(PreviewWindow& w) {
-    const preview::PageLayout& l = w.lastLayout;
+void writeLayout(const session::TableDocument& doc) {
+    const preview::PageLayout& l = doc.layout;
     put(QStringLiteral("hT=%1\nhD=%2\nhB=%3\nlonUsableH=%4\nlonRows1=%5\nlonRowsN=%6\nintPages=%7\n")
-            .arg(l.hT).arg(l.hD).arg(l.hB).arg(w.lonUsableH).arg(w.lonRows1).arg(w.lonRowsN).arg(printState().intPages)
+            .arg(l.hT).arg(l.hD).arg(l.hB).arg(l.lonUsableH).arg(l.lonRows1).arg(l.lonRowsN).arg(doc.state().intPages)
             .toUtf8().constData());
-    put(QStringLiteral("Label4(1)=%1\nstrIndent=%2\n").arg(l.pagesCaption).arg(w.strIndent.size()).toUtf8().constData());
+    put(QStringLiteral("Label4(1)=%1\nstrIndent=%2\n").arg(l.pagesCaption).arg(l.strIndent.size()).toUtf8().constData());
 }
 
 // Everything for stdout is out (or failed); false with a message when it failed.
@@ -115,56 +105,15 @@ bool stdoutComplete() {
     return false;
 }
 
-int savePreview(PreviewWindow& w, const Options& o) {
-    if (o.page.toInt() > printState().intPages) {
-        fail(QStringLiteral("--page %1: the table has %2 page(s)").arg(o.page).arg(printState().intPages));
-        return kBadInput;
-    }
-    w.Text3->setText(o.page);
-    w.Text3_LostFocus();
-    platform::AtomicFile file(o.previewPng);
-    if (!file.open()) {
-        fail("cannot write the preview picture " + o.previewPng + ": " + file.errorString());
-        return kOutputError;
-    }
-    if (!w.grab().save(file.device(), "PNG")) {
-        file.discard();
-        fail("cannot write the preview picture " + o.previewPng + ": the picture could not be encoded");
-        return kOutputError;
-    }
-    if (!file.commit()) {
-        fail("cannot write the preview picture " + o.previewPng + ": " + file.errorString());
-        return kOutputError;
-    }
-    return kPrinted;
-}
-
-// Answers 打印设置 from the options as a user would: range, pause, copies, then 确 定. When the dialog
-// refuses the input (its message is on stderr) it is closed, which leaves intSetupOK 0.
-printing::SettingsDialogRunner dialogAnswers(const Options& o) {
-    return [o](QWidget* parent) {
-        PrintSettingsDialog dialog(parent);
-        if (o.fromPage) {
-            dialog.Option1[1]->click();
-            dialog.Text2[0]->setText(QString::number(*o.fromPage));
-            dialog.Text2[1]->setText(QString::number(*o.toPage));
-        }
-        if (o.pause && dialog.Option2[1]->isEnabled()) dialog.Option2[1]->click();
-        dialog.Text1->setText(QString::number(o.copies));
-        dialog.cmd确定->click();
-        if (dialog.result() != QDialog::Accepted) dialog.cmd取消->click();
-    };
-}
-
 // The printer cuts every line at the paper's right edge: say so when the table is wider than the
 // paper beside the margin, since nothing on the page shows what is missing.
-void warnWhenWiderThanPaper(const PreviewWindow& w) {
-    const auto& s = printState();
+void warnWhenWiderThanPaper(const session::TableDocument& doc) {
+    const auto& s = doc.state();
     platform::Printer& printer = platform::printer();
     printer.setFontName(s.strBbName);
     printer.setFontSize(s.intBbSize);
     printer.setFontBold(false);
-    const double width = printer.textWidth(QString::fromStdString(w.table.strLines.at(5)));
+    const double width = printer.textWidth(QString::fromStdString(doc.table.strLines.at(5)));
     const double room = double(s.lonPaperW) - s.lonLeft;
     if (width > room + 1)
         fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "
@@ -173,7 +122,7 @@ void warnWhenWiderThanPaper(const PreviewWindow& w) {
                  .arg(std::lround(room / 56.7)));
 }
 
-int printTable(PreviewWindow& w, const Options& o) {
+int printTable(session::TableDocument& doc, const Options& o) {
     platform::Printer& printer = platform::printer();
     try {
         if (!o.pdf.isEmpty())
@@ -185,11 +134,15 @@ int printTable(PreviewWindow& w, const Options& o) {
         return kOutputError;
     }
     auto* qtPrinter = dynamic_cast<platform::QtPrinter*>(&printer);
-    printing::setSettingsDialogRunner(dialogAnswers(o));
+    // 打印设置 answered from the options as a user would: range, pause, copies, then 确 定.
+    printing::SettingsAnswers answers;
+    answers.fromPage = o.fromPage;
+    answers.toPage = o.toPage;
+    answers.pause = o.pause;
+    answers.copies = o.copies;
     noteJobStarted();
-    w.cmd打印_Click();
-    const printing::PrintResult result = w.lastPrint;
-    printing::setSettingsDialogRunner({});
+    const printing::PrintResult result =
+        doc.print([&doc, &answers] { printing::answerSettings(doc.state(), platform::ui(), answers); });
     stopIfSignalled();
     const QString unchanged =
         o.pdf.isEmpty() ? QString() : QStringLiteral("; %1 was not written (a file there is unchanged)").arg(o.pdf);
@@ -309,58 +262,65 @@ int runBatch(const Options& o) {
         return kBadInput;
     }
 
-    Velmora control;
-    if (o.fontTitle) control.setFntBT(toFont(*o.fontTitle));
-    if (o.fontDate) control.setFntBR(toFont(*o.fontDate));
-    if (o.fontBody) control.setFntBB(toFont(*o.fontBody));
-    if (o.style) control.setIntBYS(std::int16_t(*o.style));
+    // The properties as the control would hold them, copied into the print state as its FormShow
+    // copies them.
+    const QFont ambient = QGuiApplication::font();
+    VelmoraProperties props = VelmoraProperties::defaults(ambient);
+    if (o.fontTitle) props.fntBT = toFont(*o.fontTitle);
+    if (o.fontDate) props.fntBR = toFont(*o.fontDate);
+    if (o.fontBody) props.fntBB = toFont(*o.fontBody);
+    if (o.style) props.intBYS = std::int16_t(*o.style);
     if (o.paper) {
-        control.setLonYW(o.paper->first);
-        control.setLonYH(o.paper->second);
+        props.lonYW = o.paper->first;
+        props.lonYH = o.paper->second;
     }
-    if (o.title) control.setStrBgBT(*o.title);
-    control.setBolBgXH(o.seq);
-    control.setBolBgJD(o.simple);
-    control.setAboutEnable(true);
-    control.setDyReslutset(set.get());
-    control.FormShow();
-    stopIfSignalled();
+    if (o.title) props.strBgBT = *o.title;
+    props.bolBgXH = toFlag(o.seq);
+    props.bolBgJD = toFlag(o.simple);
+    props.AboutEnable = kTrue;
+    props.DyReslutset = set.get();
+    fillPrintStateForShow(props, printState(), platform::logicalDpiY(), ambient.family());
 
-    PreviewWindow* window = windowSlots().打印;
-    if (!window || !window->bolReady) {
-        QString why = window ? window->loadFailure : QString();
+    session::TableDocument doc(printState());
+    doc.open();
+    stopIfSignalled();
+    if (!doc.bolReady) {
+        QString why = doc.loadFailure;
         if (why.isEmpty())
             why = batchUi->messages().isEmpty() ? QStringLiteral("unknown error") : batchUi->messages().last();
         fail("the table could not be loaded: " + why);
         return kBadInput;
     }
-    PreviewWindow& w = *window;
     if (o.margin) {
         if (!marginFits(o)) return kBadInput;
-        w.Text1->setText(*o.margin);
-        w.Text1_LostFocus();
+        doc.setMargin(*o.margin);
     }
-    if (!o.totals.isEmpty() && !chooseTotals(w, o.totals)) return kBadInput;
-    if (o.toggleSeq) w.Check1->toggle();
+    if (!o.totals.isEmpty() && !chooseTotals(doc, o.totals)) return kBadInput;
+    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo);
 
-    if (o.lines) writeLines(w);
-    if (o.layout) writeLayout(w);
+    if (o.lines) writeLines(doc);
+    if (o.layout) writeLayout(doc);
     if ((o.lines || o.layout) && !stdoutComplete()) return kOutputError;
     // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
     // a layout that did not fit are no result.
-    if ((o.layout || !o.previewPng.isEmpty()) && w.lonRows1 < 1) {
+    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout.lonRows1 < 1) {
         fail("the paper holds no table row with these fonts and this paper size");
         return kBadInput;
     }
-    if (o.printing() || !o.previewPng.isEmpty()) warnWhenWiderThanPaper(w);
+    if (o.printing() || !o.previewPng.isEmpty()) warnWhenWiderThanPaper(doc);
     if (!o.previewPng.isEmpty()) {
-        const int status = savePreview(w, o);
+        const int status = savePreviewPicture(doc, o);
         if (status != kPrinted) return status;
     }
 
     int status = kPrinted;
-    if (o.printing()) status = printTable(w, o);
-    w.close();
+    if (o.printing()) status = printTable(doc, o);
+    // What closing the preview did: any open document is abandoned.
+    try {
+        platform::printer().killDoc();
+    } catch (const std::exception&) {
+        // Nothing was printed, or the printer is gone: there is nothing left to abandon.
+    }
     return status;
 }
 

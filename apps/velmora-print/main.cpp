@@ -1,6 +1,7 @@
-// velmora-print: the control's whole pipeline without a visible window, for batch use and tests.
-// It hosts a Velmora control, sets its properties from the options, assigns the result set and
-// calls FormShow; the preview window loads offscreen and is then driven like a user would.
+// velmora-print: the control's whole pipeline without a window, for batch use and tests. It sets
+// the control's properties from the options, copies them into the print state as FormShow does
+// and drives the preview session (load, margin, totals, sequence numbers, layout, print) as a
+// user would drive the preview window. Only --preview-png builds a window, offscreen.
 #include "batch_run.h"
 #include "exit_status.h"
 #include "font_check.h"
@@ -10,6 +11,7 @@
 #include "platform/translations.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include <unistd.h>
 
@@ -65,11 +68,16 @@ int run(int argc, char** argv) {
     if (line.request == Request::Version) return say(versionText());
 
     installSignalStop();
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    // The ambient font of the hosted control, and so its three default fonts.
-    QApplication::setFont(QFont(QStringLiteral("宋体"), 10));
-    QApplication::setApplicationName("velmora-print");
+    static int qtArgc = 1;
+    // Widgets only for the preview picture; everything else needs none.
+    std::unique_ptr<QGuiApplication> app;
+    if (line.options.previewPng.isEmpty())
+        app = std::make_unique<QGuiApplication>(qtArgc, argv);
+    else
+        app = std::make_unique<QApplication>(qtArgc, argv);
+    // The ambient font of the control, and so its three default fonts.
+    QGuiApplication::setFont(QFont(QStringLiteral("宋体"), 10));
+    QGuiApplication::setApplicationName("velmora-print");
     velmora::platform::installQtChineseTranslator();
     try {
         checkFontsInstalled(line.options);

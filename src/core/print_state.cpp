@@ -7,9 +7,4 @@ namespace velmora {
     return state;
 }
 
-WindowSlots& windowSlots() {
-    static WindowSlots instance;
-    return instance;
-}
-
 }  // namespace velmora

@@ -11,11 +11,6 @@
 
 namespace velmora {
 
-class PreviewWindow;        // 打印
-class PrintSettingsDialog;  // 打印设置
-class FontSettingsDialog;   // 字体设置
-class AboutBox;             // dlgAbout
-
 // 16-bit flags: true is -1, false 0; readers compare with -1, so nothing else is ever stored.
 using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
@@ -70,14 +65,5 @@ struct 打印专用 {
 
 // The process-wide record.
 打印专用& printState();
-
-// Each window class has one instance slot; a window empties its own slot when it unloads.
-struct WindowSlots {
-    QPointer<PreviewWindow> 打印;
-    QPointer<PrintSettingsDialog> 打印设置;
-    QPointer<FontSettingsDialog> 字体设置;
-    QPointer<AboutBox> dlgAbout;
-};
-WindowSlots& windowSlots();
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -60,8 +61,9 @@ public:
     virtual void beep() = 0;
     // Wait cursor on or off (the normal cursor).
     virtual void setWaitCursor(bool wait) = 0;
-    // Moves the focus on from `from` as the Tab key does.
-    virtual void sendTab(QWidget* from) = 0;
+    // Moves the focus on from `from` as the Tab key does: by default through the focus mover
+    // the widgets layer registers (nothing happens without one).
+    virtual void sendTab(QWidget* from);
     virtual QDate today() = 0;
     // Printer setup dialog (print-setup variant) on the given printer. Throws Cancelled when the
     // user cancels; on confirmation the printer holds the chosen queue and paper.
@@ -74,8 +76,19 @@ public:
     virtual QString choosePdfFile(const QString& suggested, QWidget* parent);
 };
 
-// The process-wide seam; a Qt implementation unless a test installed its own.
+// The process-wide seam. On first use it is made by the default factory: the Qt implementation
+// when the widgets layer is linked (it registers itself), else a BatchUi that writes every message
+// to stderr and gives the default answers.
 Ui& ui();
 std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement);
+
+using UiFactory = std::function<std::unique_ptr<Ui>()>;
+// Sets the factory ui() uses while no seam is installed. Returns the previous factory.
+UiFactory setDefaultUi(UiFactory factory);
+
+// What Ui::sendTab does by default: moves the focus from a control to the next one. Registered by
+// the widgets layer; returns the previous mover.
+using FocusMover = std::function<void(QWidget* from)>;
+FocusMover setFocusMover(FocusMover mover);
 
 }  // namespace velmora::platform

@@ -1,5 +1,9 @@
 #include "session/velmora_properties.h"
 
+#include "output/fonts.h"
+
+#include <QHash>
+
 #include "session/property_bag.h"
 #include "platform/result_set_kind.h"
 #include "platform/resultset.h"
@@ -199,6 +203,30 @@ void fillPrintState(const VelmoraProperties& p, 打印专用& s, double dpi) {
     s.strTitle = p.strBgBT;
     s.bolSeqNo = toFlag(isTrue(p.bolBgXH));
     s.bolSimple = toFlag(isTrue(p.bolBgJD));
+}
+
+namespace {
+
+const QString kGridFallbackFont = QStringLiteral("宋体");
+
+// True when the table lines up in `family`: one of the mapped Chinese names, or an installed
+// family that passes the grid measurement. Measured once per family.
+bool bodyFontLinesUp(const QString& family) {
+    if (!platform::mappedFamily(family).isEmpty()) return true;
+    static QHash<QString, bool> measured;
+    auto it = measured.find(family);
+    if (it == measured.end()) it = measured.insert(family, platform::fitsCellGrid(family));
+    return *it;
+}
+
+}  // namespace
+
+void fillPrintStateForShow(const VelmoraProperties& props, 打印专用& s, double dpi, const QString& ambientFamily) {
+    fillPrintState(props, s, dpi);
+    if (s.strBbName != ambientFamily) return;
+    if (bodyFontLinesUp(s.strBbName) || platform::mappedFamily(kGridFallbackFont).isEmpty()) return;
+    s.strBbName = kGridFallbackFont;
+    s.strBbName0 = kGridFallbackFont;
 }
 
 }  // namespace velmora

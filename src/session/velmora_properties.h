@@ -59,4 +59,12 @@ double roundHalfEven(double value);
 // print state record, in the order the record documents. Step 9 (the window) is the caller's.
 void fillPrintState(const VelmoraProperties& props, 打印专用& state, double dpi = 96.0);
 
+// What FormShow puts into the print state before the preview opens: fillPrintState, then the
+// body font checked against the host's font family `ambientFamily`. A host's font is usually a
+// Latin one (DejaVu Sans) whose digits and box-drawing characters leave the cell grid, so that
+// every print would be refused: a table body in the host's font takes 宋体 then, when an installed
+// font stands for it. A body font chosen on purpose stays (the print job refuses it with its
+// message); the title and date line keep their fonts.
+void fillPrintStateForShow(const VelmoraProperties& props, 打印专用& state, double dpi, const QString& ambientFamily);
+
 }  // namespace velmora

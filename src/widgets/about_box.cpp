@@ -65,16 +65,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
-AboutBox::~AboutBox() {
-    if (windowSlots().dlgAbout == this) windowSlots().dlgAbout = nullptr;
-}
+AboutBox::~AboutBox() = default;
 
 int AboutBox::pxX(double twips) const { return platform::twipsToPxX(twips, this); }
 int AboutBox::pxY(double twips) const { return platform::twipsToPxY(twips, this); }
 
 void AboutBox::done(int result) {
     platform::ui().setWaitCursor(false);
-    if (windowSlots().dlgAbout == this) windowSlots().dlgAbout = nullptr;
     QDialog::done(result);
 }
 
@@ -100,13 +97,11 @@ void AboutBox::paintEvent(QPaintEvent*) {
     painter.drawLine(light.bottomLeft(), light.topLeft());
 }
 
-void showAboutBox(QWidget* parent) {
-    QPointer<AboutBox>& slot = windowSlots().dlgAbout;
-    if (!slot) slot = new AboutBox(parent);
-    QPointer<AboutBox> box = slot;
+void showAboutBox(QWidget* parent, QPointer<AboutBox>* holder) {
+    QPointer<AboutBox> box = new AboutBox(parent);
+    if (holder) *holder = box;
     box->exec();  // deletes the box (it deletes itself on close)
     delete box.data();
-    windowSlots().dlgAbout = nullptr;
 }
 
 }  // namespace velmora

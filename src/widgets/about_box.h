@@ -4,6 +4,7 @@
 // maker's lines are deployment settings: QSettings of organisation "Velmora", group "about",
 // keys "maker", "address" and "phone" (user scope first, then system scope), empty by default.
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -26,7 +27,7 @@ public:
     QLabel* Label4 = nullptr;  // 联系电话
     QPushButton* cmdOK = nullptr;  // "确 定"
 
-    // Unloading, however the box closes: the normal cursor, and its instance slot emptied.
+    // Unloading, however the box closes: the normal cursor.
     void done(int result) override;
 
 protected:
@@ -37,9 +38,9 @@ private:
     int pxY(double twips) const;
 };
 
-// Shows the About box modally in its instance slot (creating it when empty); when it has closed,
-// unloads it and empties the slot.
-void showAboutBox(QWidget* parent = nullptr);
+// Shows a new About box modally; `holder`, when given, points at it while it is shown. When it has
+// closed, unloads it.
+void showAboutBox(QWidget* parent = nullptr, QPointer<AboutBox>* holder = nullptr);
 
 // The product line of the box: name and version.
 QString aboutProductLine();

@@ -6,7 +6,6 @@
 #include "platform/error.h"
 #include "output/twips.h"
 #include "session/ui.h"
-#include "widgets/preview_window.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -138,12 +137,9 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
-FontSettingsDialog::~FontSettingsDialog() {
-    if (windowSlots().字体设置 == this) windowSlots().字体设置 = nullptr;
-}
+FontSettingsDialog::~FontSettingsDialog() = default;
 
-FontSettingsDialog* FontSettingsDialog::open(QWidget* owner) {
-    auto& slot = windowSlots().字体设置;
+FontSettingsDialog* FontSettingsDialog::open(QPointer<FontSettingsDialog>& slot, QWidget* owner) {
     if (!slot) {
         slot = new FontSettingsDialog(owner);
         slot->Form_Load();
@@ -219,13 +215,9 @@ void FontSettingsDialog::closeEvent(QCloseEvent* event) {
 void FontSettingsDialog::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (windowSlots().字体设置 == this) windowSlots().字体设置 = nullptr;
     hide();
     deleteLater();
-    if (PreviewWindow* preview = windowSlots().打印) {
-        preview->cmd预览_Click();
-        preview->show();
-    }
+    if (const auto closed = std::move(whenClosed)) closed();
 }
 
 }  // namespace velmora

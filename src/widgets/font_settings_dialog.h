@@ -2,14 +2,16 @@
 // 字体设置: the font settings dialog. It shows the title, date-line and table fonts of the print
 // state, changes each through the font chooser ("改 变"), brings back the fonts the preview window
 // was opened with ("缺 省 值") and draws a sample table in the current fonts. Every change goes
-// straight into the print state; closing the dialog, by "确   定" or the close box, lays the
-// preview window 打印 out again and shows it.
+// straight into the print state; closing the dialog, by "确   定" or the close box, runs
+// whenClosed (the preview window that opened it lays itself out again and shows itself).
 //
 // Not modal: the preview window stays hidden while the dialog is open. The controls are public
 // members under their own names so that tests drive the dialog as a user would.
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -26,9 +28,12 @@ public:
     explicit FontSettingsDialog(QWidget* owner = nullptr);
     ~FontSettingsDialog() override;
 
-    // Creates the dialog in its instance slot when empty and loads it (Form_Load), centred on
+    // Creates the dialog into `owned` when it holds none and loads it (Form_Load), centred on
     // `owner`; an open dialog is brought forward. Returns the dialog.
-    static FontSettingsDialog* open(QWidget* owner = nullptr);
+    static FontSettingsDialog* open(QPointer<FontSettingsDialog>& owned, QWidget* owner = nullptr);
+
+    // Run once when the dialog unloads.
+    std::function<void()> whenClosed;
 
     void Form_Load();
     void Command3_Click(int index);  // 改 变: 0 title, 1 date line, 2 table

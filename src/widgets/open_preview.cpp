@@ -3,5 +3,5 @@
 #include "widgets/preview_window.h"
 
 namespace velmora {
-void openPreviewWindow() { PreviewWindow::open(); }
+void openPreviewWindow(QPointer<PreviewWindow>& owned) { PreviewWindow::open(owned); }
 }  // namespace velmora

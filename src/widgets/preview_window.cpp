@@ -2,20 +2,18 @@
 #include "widgets/preview_window.h"
 
 #include "widgets/about_box.h"
-#include "core/table_builder.h"
 #include "core/print_state.h"
-#include "platform/error.h"
 #include "output/printer.h"
 #include "platform/progress.h"
 #include "output/twips.h"
 #include "session/ui.h"
 #include "widgets/up_down.h"
 #include "widgets/canvas.h"
-#include "core/load_failure.h"
 #include "widgets/preview_window_private.h"
 #include "session/paper_selection.h"
 #include "widgets/font_settings_dialog.h"
 #include "widgets/print_command.h"
+#include "widgets/print_settings_dialog.h"
 
 
 #include <QApplication>
@@ -29,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QScrollBar>
 
 #include <cmath>
@@ -38,8 +37,6 @@ namespace velmora {
 namespace {
 
 using preview::TwipsRect;
-
-const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
 
 constexpr std::uint32_t kCanvasBack = 0xFFF7F7;  // RGB(247, 247, 255)
 constexpr std::uint32_t kCanvasText = 0xC00000;  // RGB(0, 0, 192)
@@ -68,7 +65,15 @@ void setFrameCaptionColour(QGroupBox* frame) {
 
 int PreviewWindow::px(double twips) const { return platform::twipsToPxX(twips, this); }
 
-PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
+PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) { build(); }
+
+PreviewWindow::PreviewWindow(const session::TableDocument& shown, QWidget* parent)
+    : QWidget(parent), doc_(shown), d(std::make_unique<Private>()) {
+    build();
+    showDocument();
+}
+
+void PreviewWindow::build() {
     setObjectName(QStringLiteral("打印"));
     setWindowTitle(QStringLiteral("Ormilo"));
     setFont(fontOf(QStringLiteral("宋体"), 12));
@@ -246,32 +251,70 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_uni
         move(avail.center() - QPoint(w / 2, h / 2));
     }
 
+    doc_.relayout = [this] { cmd预览_Click(); };
+    doc_.redraw = [this] { drawPreview(); };
     connectHandlers();
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 PreviewWindow::~PreviewWindow() {
-    if (windowSlots().打印 == this) windowSlots().打印 = nullptr;
+    // The font dialog is a window of its own; it does not outlive the window it hands back to.
+    if (d->fontDialog) delete d->fontDialog.data();
 }
 
-PreviewWindow* PreviewWindow::open() {
+PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned) {
     // Long work (loading, totals, printing) keeps the windows repainting on a real display; user
     // input waits until the work is done.
     if (!platform::hasProgressSink() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         platform::setProgressSink([](const char*, std::int64_t, std::int64_t) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    auto& slot = windowSlots().打印;
-    if (!slot) {
+    if (!owned) {
         auto* window = new PreviewWindow();
-        slot = window;
+        owned = window;
         window->Form_Load();
     }
-    PreviewWindow* window = slot;
+    PreviewWindow* window = owned;
     window->show();
     window->raise();
     window->activateWindow();
     return window;
+}
+
+FontSettingsDialog* PreviewWindow::fontDialog() const { return d->fontDialog.data(); }
+PrintSettingsDialog* PreviewWindow::printSettingsDialog() const {
+    // Shown over this window, it is one of its children while it is open.
+    for (QObject* child : children())
+        if (auto* dialog = dynamic_cast<PrintSettingsDialog*>(child)) return dialog;
+    return nullptr;
+}
+AboutBox* PreviewWindow::aboutBox() const { return d->aboutBox.data(); }
+
+void PreviewWindow::showDocument() {
+    {
+        // The boxes show the session as it is; their handlers would change it.
+        const QSignalBlocker seq(Check1), sum(Check2), plain(Option1[0]), single(Option1[1]), each(Option1[2]);
+        Text2->setText(doc_.title);
+        Text3->setText(doc_.pageBox);
+        Text1->setText(doc_.marginBox);
+        Check1->setChecked(doc_.seqNo);
+        Check2->setChecked(doc_.bolSumShown);
+        if (doc_.style >= 0 && doc_.style <= 2) Option1[doc_.style]->setChecked(true);
+    }
+    const auto& s = doc_.state();
+    Picture1->setBackColor(s.lonBack);
+    applyMode(isTrue(s.bolSimple));
+    if (!bolReady) {
+        disableControls();
+        return;
+    }
+    cmd预览_Click();
+}
+
+void PreviewWindow::syncInputs() {
+    doc_.title = Text2->text();
+    doc_.style = selectedStyle();
+    doc_.pageBox = Text3->text();
 }
 
 int PreviewWindow::selectedStyle() const {
@@ -288,40 +331,24 @@ void PreviewWindow::disableControls() {
 }
 
 void PreviewWindow::Form_Load() {
-    auto& s = printState();
+    auto& s = doc_.state();
     try {
         platform::ui().setWaitCursor(true);
-        s.intCopies = 1;
-        s.intFromPage = 1;
-        s.intToPage = 1;
-        s.intPrnMode = 0;
         lonTopLine = 0;
-        s.lonLeft = 0;
+        doc_.beginLoad();
+        Text2->setText(doc_.title);
+        Text3->setText(doc_.pageBox);
 
-        auto& prn = platform::printer();
-        prn.setPageWidth(s.lonPaperW);
-        prn.setPageHeight(s.lonPaperH);
-        s.bolFanfold = toFlag(printing::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
-
-        bolReady = true;
-        bolSumShown = false;
-        loadFailure.clear();
-        s.intSetupOK = kFalse;
-        Text2->setText(s.strTitle);
-        Text3->setText(QStringLiteral("1"));
-
-        if (s.strSetKind.isEmpty()) {
-            platform::ui().msgBox(kNoKind, platform::mb::OkOnly + platform::mb::Information);
+        if (!doc_.checkKind()) {
             disableControls();
             platform::ui().setWaitCursor(false);
             return;
         }
 
+        // The boxes are set while not loaded: their handlers do nothing yet.
         bolLoaded = false;
-        Check1->setChecked(isTrue(s.bolSeqNo));
-        if (s.intStyle < 0 || s.intStyle > 2)
-            throw platform::Error("table style " + std::to_string(s.intStyle) + " is not 0, 1 or 2");
-        Option1[s.intStyle]->setChecked(true);
+        Check1->setChecked(doc_.takeSeqNo());
+        Option1[doc_.takeStyle()]->setChecked(true);
         bolLoaded = true;
 
         Picture1->setBackColor(s.lonBack);
@@ -329,9 +356,7 @@ void PreviewWindow::Form_Load() {
         loadTable();
         platform::ui().setWaitCursor(false);
     } catch (const std::exception& e) {
-        bolLoaded = true;
-        loadFailure = QString::fromUtf8(e.what());
-        platform::ui().msgBox(preview::loadFailedMessage(loadFailure), platform::mb::OkOnly + platform::mb::Exclamation);
+        doc_.failLoad(e);
         disableControls();
         platform::ui().setWaitCursor(false);
     }
@@ -379,30 +404,18 @@ void PreviewWindow::applyMode(bool simple) {
 }
 
 void PreviewWindow::loadTable() {
-    auto& s = printState();
-    const bool rdo = s.strSetKind.toUpper() == QStringLiteral("RDO");
-    platform::ResultSet* set = rdo ? s.objRdoSet.data() : s.objDaoSet.data();
-    if (!set) throw platform::Error("the result set of kind " + s.strSetKind.toStdString() + " is gone");
-    capture::loadTableText(table, *set);
-    if (rdo)
-        rdoDy();
-    else
-        daoDy();
-    platform::ui().setWaitCursor(false);
+    syncInputs();
+    doc_.loadTable();
 }
 
 void PreviewWindow::rdoDy() {
-    platform::ResultSet* set = printState().objRdoSet.data();
-    if (!set) throw platform::Error("no RDO result set to build the table from");
-    capture::rdoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
-    cmd预览_Click();
+    syncInputs();
+    doc_.rdoDy();
 }
 
 void PreviewWindow::daoDy() {
-    platform::ResultSet* set = printState().objDaoSet.data();
-    if (!set) throw platform::Error("no DAO recordset to build the table from");
-    capture::daoDy(table, *set, Text2->text(), Check1->isChecked(), platform::ui().today());
-    cmd预览_Click();
+    syncInputs();
+    doc_.daoDy();
 }
 
 void PreviewWindow::cmd返回_Click() { close(); }
@@ -425,20 +438,29 @@ void PreviewWindow::Form_QueryUnload() {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }
     hide();
-    if (!isTrue(printState().bolAbout)) showAboutBox(nullptr);
+    if (!isTrue(doc_.state().bolAbout)) showAboutBox(nullptr, &d->aboutBox);
 }
 
 void PreviewWindow::Form_Unload() {
     platform::ui().setWaitCursor(false);
-    if (windowSlots().打印 == this) windowSlots().打印 = nullptr;
     deleteLater();
 }
 
 void PreviewWindow::cmd字体_Click() {
     hide();
-    FontSettingsDialog::open(this);
+    FontSettingsDialog* dialog = FontSettingsDialog::open(d->fontDialog, this);
+    // Closing the dialog lays this window out again in the new fonts and shows it.
+    QPointer<PreviewWindow> self = this;
+    dialog->whenClosed = [self] {
+        if (!self) return;
+        self->cmd预览_Click();
+        self->show();
+    };
 }
-void PreviewWindow::cmd打印_Click() { lastPrint = printing::cmd打印_Click(printing::jobInputOf(*this), this); }
+void PreviewWindow::cmd打印_Click() {
+    syncInputs();
+    lastPrint = printing::cmd打印_Click(doc_.jobInput(), this);
+}
 void PreviewWindow::cmd设置_Click() { printing::cmd设置_Click(this); }
 void PreviewWindow::cmd纸张_Click() {
     printing::choosePaperForWindow(this, [this] { Form_Resize(); });

@@ -1,14 +1,18 @@
 #pragma once
-// 打印: the preview window. It loads the table text from the result set in the print state,
-// lays it out in pages, previews one page at a time and offers style, title, margin, page,
-// sequence numbers, totals, fonts, paper and printing.
+// 打印: the preview window. It shows one session (session::TableDocument: the table text from
+// the result set in the print state, its layout in pages, title, margin, sequence numbers, totals
+// and printing) one page at a time, and offers style, fonts and paper.
 //
-// The controls are public members under their own names so that the dialogs, velmora-print and the
-// tests can drive them exactly as a user would. Handlers keep their event names.
+// The controls are public members under their own names so that the dialogs and the tests can
+// drive them exactly as a user would. Handlers keep their event names. The window owns the
+// dialogs it opens: the font dialog, the print settings dialog (a child while it is shown) and the
+// About box shown when it closes.
 #include "core/table_text.h"
 #include "core/page_layout.h"
 #include "session/print_job.h"
+#include "session/table_document.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -29,18 +33,32 @@ namespace velmora {
 
 namespace platform {
 class Canvas;
-class ResultSet;
 class UpDown;
 }  // namespace platform
+
+class AboutBox;
+class FontSettingsDialog;
+class PrintSettingsDialog;
 
 class PreviewWindow : public QWidget {
 public:
     explicit PreviewWindow(QWidget* parent = nullptr);
+    // A window showing a copy of a session loaded elsewhere: its controls take the session's title,
+    // margin, page, style and boxes, and it lays the table out at once (no Form_Load).
+    explicit PreviewWindow(const session::TableDocument& shown, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    // Creates the window in its instance slot when empty and loads it (Form_Load); afterwards shows
-    // it and brings it forward. Returns the window.
-    static PreviewWindow* open();
+    // Creates the window into `owned` when it holds none and loads it (Form_Load); afterwards
+    // shows it and brings it forward. Returns the window.
+    static PreviewWindow* open(QPointer<PreviewWindow>& owned);
+
+    // The session the window shows.
+    session::TableDocument& document() { return doc_; }
+    const session::TableDocument& document() const { return doc_; }
+    // The dialogs the window opened and are still open (null otherwise).
+    FontSettingsDialog* fontDialog() const;
+    PrintSettingsDialog* printSettingsDialog() const;
+    AboutBox* aboutBox() const;
 
     // Controls (twips positions from the design, converted by the screen's logical DPI).
     platform::Canvas* Picture1 = nullptr;
@@ -84,24 +102,29 @@ public:
     QFrame* Line5 = nullptr;
     std::array<QFrame*, 4> Line4{};
 
-    // The table text model and the window's layout fields.
-    capture::TableText table;
-    bool bolReady = false;
-    bool bolLoaded = false;
-    bool bolSumShown = false;
+private:
+    session::TableDocument doc_;
+
+public:
+    // The session's fields under the names the window's routines use (they live in the document).
+    capture::TableText& table = doc_.table;
+    bool& bolReady = doc_.bolReady;
+    bool& bolLoaded = doc_.bolLoaded;
+    bool& bolSumShown = doc_.bolSumShown;
     // Why the last load failed ("打印内容错误，请检查！" says only that it did), for hosts and logs.
-    QString loadFailure;
-    std::int32_t lonUsableH = 0;
-    std::int32_t lonRows1 = 0;
-    std::int32_t lonRowsN = 0;
-    QString strIndent;
+    QString& loadFailure = doc_.loadFailure;
+    // The latest layout (heights, rows per page, caption) and its figures.
+    const preview::PageLayout& lastLayout = doc_.layout;
+    std::int32_t& lonUsableH = doc_.layout.lonUsableH;
+    std::int32_t& lonRows1 = doc_.layout.lonRows1;
+    std::int32_t& lonRowsN = doc_.layout.lonRowsN;
+    QString& strIndent = doc_.layout.strIndent;
+    // How the latest print command ended.
+    printing::PrintResult& lastPrint = doc_.lastPrint;
+    // The rows the preview shows and the table's width, as the latest drawing left them.
     std::int32_t lonTopLine = 0;
     std::int32_t lonEndLine = 0;
     std::int32_t lonTableW = 0;
-    // The figures of the latest layout (heights, rows per page, caption), and how the latest print
-    // command ended.
-    preview::PageLayout lastLayout;
-    printing::PrintResult lastPrint;
 
     // The selected table style: the index of the checked Option1 button.
     int selectedStyle() const;
@@ -160,13 +183,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build();
+    void showDocument();
     void connectHandlers();
     void setUpTotalsPanel();
-    // The result set of the print state's kind; throws platform::Error when the host released it.
-    platform::ResultSet& resultSet() const;
     void disableControls();
     void applyMode(bool simple);
     void loadTable();
+    // The controls' inputs into the document: title, style, preview page.
+    void syncInputs();
     void placeCanvas(std::int32_t left, std::int32_t width);
     void setHScrollPosition(double wanted);
     // Runs a handler raised by the user; a failure shows the window's error message.

@@ -2,9 +2,7 @@
 // up-downs.
 #include "widgets/preview_window.h"
 
-#include "core/print_state.h"
 #include "core/load_failure.h"
-#include "output/printer.h"
 #include "output/twips.h"
 #include "session/ui.h"
 #include "widgets/up_down.h"
@@ -13,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/page_layout.h"
 #include "output/page_painter.h"
+#include "core/print_state.h"
 #include "widgets/preview_window_private.h"
 
 #include <QApplication>
@@ -114,10 +113,8 @@ void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
 
 void PreviewWindow::cmd预览_Click() {
     if (!bolReady || !table.built()) return;
-    auto& s = printState();
-    const preview::LayoutInput input{selectedStyle(), table.intLine, table.strLines[5], outerWidthTwips()};
-    const preview::PageLayout layout = preview::computeLayout(platform::printer(), s, input);
-    lastLayout = layout;
+    syncInputs();
+    const preview::PageLayout& layout = doc_.layOut(outerWidthTwips());
 
     HScroll1->setVisible(layout.hScroll.visible);
     if (layout.hScroll.visible) {
@@ -125,31 +122,23 @@ void PreviewWindow::cmd预览_Click() {
         HScroll1->setSingleStep(layout.hScroll.smallStep);
         HScroll1->setPageStep(layout.hScroll.largeStep);
     }
-    lonUsableH = layout.lonUsableH;
-    lonRows1 = layout.lonRows1;
-    lonRowsN = layout.lonRowsN;
-    if (!layout.fits) {
-        platform::ui().msgBox(QString::fromUtf8(preview::kPaperTooSmall),
-                              platform::mb::OkOnly + platform::mb::Exclamation);
-        return;
-    }
-    preview::applyPrintRange(s, layout);
+    if (!layout.fits) return;
     // The up-down needs a range that holds its minimum; a table of no rows has no page.
     UpDown2->setMaximum(std::max(1, layout.upDown2Maximum));
     VScroll1->setSingleStep(layout.vScroll.smallStep);
     VScroll1->setPageStep(layout.vScroll.largeStep);
     VScroll1->setMaximum(layout.vScroll.maximum);
     Label4[1]->setText(layout.pagesCaption);
-    strIndent = layout.strIndent;
     drawPreview();
 }
 
 void PreviewWindow::drawPreview() {
     if (!bolReady || !table.built()) return;
+    syncInputs();
     preview::PreviewTarget target{*Picture1, double(d->canvas.width), double(d->canvas.height),
                                   [this] { Picture1->clear(); },
                                   [this](std::uint32_t c) { Picture1->setForeColor(c); }};
-    preview::PreviewInput input{table,    printState(), selectedStyle(), Text2->text(), Text3->text(),
+    preview::PreviewInput input{table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
                                 VScroll1->sliderPosition(), lonRows1, lonRowsN, strIndent};
     const auto result = preview::drawPreview(target, input);
     if (!result.drawn) return;
@@ -168,7 +157,7 @@ void PreviewWindow::resizeEvent(QResizeEvent* event) {
 
 void PreviewWindow::Form_Resize() {
     if (isMinimized()) return;
-    const auto& s = printState();
+    const auto& s = doc_.state();
     const bool simple = isTrue(s.bolSimple);
     const auto g = preview::resizeGeometry(outerWidthTwips(), outerHeightTwips(), s.lonPaperW, simple);
     auto place = [this](QWidget* w, const preview::TwipsRect& r) {
@@ -299,14 +288,14 @@ void PreviewWindow::VScroll1_Scroll() { drawPreview(); }
 
 void PreviewWindow::HScroll1_Change() {
     const auto c = preview::hScrollChange(HScroll1->value(), preview::canvasRoom(outerWidthTwips()),
-                                          printState().lonPaperW);
+                                          doc_.state().lonPaperW);
     placeCanvas(c.left, c.width);
     drawPreview();
 }
 
 void PreviewWindow::HScroll1_Scroll() {
     const auto c = preview::hScrollDrag(HScroll1->sliderPosition(), preview::canvasRoom(outerWidthTwips()),
-                                        printState().lonPaperW, {d->canvas.left, d->canvas.width});
+                                        doc_.state().lonPaperW, {d->canvas.left, d->canvas.width});
     placeCanvas(c.left, c.width);
     drawPreview();
 }
@@ -335,12 +324,7 @@ void PreviewWindow::Text3_LostFocus() { UpDown2_Change(); }
 
 void PreviewWindow::UpDown1_Change() {
     // A box without a number keeps the margin it had.
-    const auto mm = preview::boxNumber(Text1->text());
-    if (!mm) return;
-    auto& s = printState();
-    s.lonLeft = preview::toInt32(*mm * 56.7);
-    s.lonPaperW = preview::toInt32(double(platform::printer().pageWidth()) + s.lonLeft);
-    cmd预览_Click();
+    doc_.setMargin(Text1->text());
 }
 
 void PreviewWindow::UpDown2_Change() {

@@ -1,10 +1,4 @@
 // 打印: the totals panel (汇总) and the sequence-number box (顺序号).
-#include "core/dialect.h"
-#include "core/seq_column.h"
-#include "core/totals.h"
-#include "core/print_state.h"
-#include "platform/error.h"
-#include "session/ui.h"
 #include "widgets/preview_window.h"
 
 #include <QCheckBox>
@@ -33,8 +27,6 @@ void setRed(QWidget* w) {
     p.setColor(QPalette::WindowText, QColor(255, 0, 0));
     w->setPalette(p);
 }
-
-bool isRdo() { return printState().strSetKind.toUpper() == QStringLiteral("RDO"); }
 
 }  // namespace
 
@@ -82,33 +74,21 @@ void PreviewWindow::setUpTotalsPanel() {
     place(cmd确认, 2070, 2890, 1215, 360);
 }
 
-platform::ResultSet& PreviewWindow::resultSet() const {
-    auto& s = printState();
-    platform::ResultSet* set = isRdo() ? s.objRdoSet.data() : s.objDaoSet.data();
-    if (!set) throw platform::Error("the result set to print is no longer there");
-    return *set;
-}
-
 void PreviewWindow::Check2_Click() {
     if (!Check2->isChecked()) {
-        if (bolSumShown) {
-            capture::removeTotalsLine(table);
-            cmd预览_Click();
-        }
-        bolSumShown = false;
+        doc_.removeTotals();
         return;
     }
-    platform::ResultSet& set = resultSet();
+    const auto choices = doc_.offerTotals();
     const std::int32_t commandLeft = (outerWidthTwips() - 3840) / 2;
     Command2->move(px(commandLeft), px(450));
     Frame5->move(px(commandLeft + 165), px(450 + 75));
 
     List1->clear();
-    for (const auto& choice : capture::totalsChoices(set, capture::dialectFor(set.kind()))) {
+    for (const auto& choice : choices) {
         auto* item = new QListWidgetItem(choice.name, List1);
         item->setData(Qt::UserRole, choice.column);
     }
-    for (int i = 0; i < set.columnCount() && std::size_t(i) < table.intSumFlags.size(); ++i) table.intSumFlags[i] = 0;
 
     Command2->show();
     Command2->raise();
@@ -132,47 +112,18 @@ void PreviewWindow::cmd确认_Click() {
         Check2->setChecked(false);
         return;
     }
-    for (const QListWidgetItem* item : chosen) {
-        const int column = item->data(Qt::UserRole).toInt();
-        if (column >= 0 && std::size_t(column) < table.intSumFlags.size()) table.intSumFlags[column] = -1;
-    }
-    platform::ui().setWaitCursor(true);
+    std::vector<int> columns;
+    for (const QListWidgetItem* item : chosen) columns.push_back(item->data(Qt::UserRole).toInt());
+    doc_.seqNo = Check1->isChecked();
     try {
-        platform::ResultSet& set = resultSet();
-        if (isRdo())
-            capture::rdoTotals(table, set, Check1->isChecked(), Check2->isChecked());
-        else
-            capture::daoTotals(table, set, Check1->isChecked(), Check2->isChecked());
+        doc_.applyTotals(columns, Check2->isChecked());
     } catch (...) {
         // The table is as it was before the tick: the box follows it, then the failure is reported.
-        platform::ui().setWaitCursor(false);
-        bolSumShown = false;
         Check2->setChecked(false);
         throw;
     }
-    bolSumShown = Check2->isChecked();
-    cmd预览_Click();
-    platform::ui().setWaitCursor(false);
 }
 
-void PreviewWindow::Check1_Click() {
-    if (!bolLoaded) return;
-    platform::ui().setWaitCursor(true);
-    // The first shown column's total is shown again by the column's label cell; without the result
-    // set (released by the host) the first column's entry stands in.
-    static const capture::SumValue kBlank{std::string(" ")};
-    const capture::SumValue* firstSum = &kBlank;
-    auto& s = printState();
-    platform::ResultSet* set = isRdo() ? s.objRdoSet.data() : s.objDaoSet.data();
-    if (bolSumShown) {
-        if (set)
-            firstSum = &capture::firstShownSum(table, *set, capture::dialectFor(set->kind()));
-        else if (!table.varSums.empty())
-            firstSum = &table.varSums.front();
-    }
-    capture::rewriteSeqColumn(table, Check1->isChecked(), bolSumShown, *firstSum);
-    drawPreview();
-    platform::ui().setWaitCursor(false);
-}
+void PreviewWindow::Check1_Click() { doc_.setSeqNo(Check1->isChecked()); }
 
 }  // namespace velmora

@@ -60,7 +60,6 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(kWidthTwips), py(kHeightTwips));
-    windowSlots().打印设置 = this;
 
     const QColor blue(0, 0, 255);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
@@ -180,9 +179,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
-PrintSettingsDialog::~PrintSettingsDialog() {
-    if (windowSlots().打印设置 == this) windowSlots().打印设置 = nullptr;
-}
+PrintSettingsDialog::~PrintSettingsDialog() = default;
 
 int PrintSettingsDialog::px(double twips) const { return platform::twipsToPxX(twips, this); }
 int PrintSettingsDialog::py(double twips) const { return platform::twipsToPxY(twips, this); }
@@ -272,7 +269,6 @@ void PrintSettingsDialog::cmd取消_Click() { reject(); }
 void PrintSettingsDialog::done(int result) {
     platform::ui().setWaitCursor(false);
     if (!confirmed_) printState().intSetupOK = kFalse;
-    if (windowSlots().打印设置 == this) windowSlots().打印设置 = nullptr;
     QDialog::done(result);
 }
 

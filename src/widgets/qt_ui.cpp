@@ -226,23 +226,4 @@ QString QtUi::choosePdfFile(const QString& suggested, QWidget* parent) {
     return path;
 }
 
-// The process-wide seam.
-namespace {
-std::unique_ptr<Ui>& uiSlot() {
-    static std::unique_ptr<Ui> u;
-    return u;
-}
-}  // namespace
-
-Ui& ui() {
-    if (!uiSlot()) uiSlot() = std::make_unique<QtUi>();
-    return *uiSlot();
-}
-
-std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement) {
-    auto previous = std::move(uiSlot());
-    uiSlot() = std::move(replacement);
-    return previous;
-}
-
 }  // namespace velmora::platform

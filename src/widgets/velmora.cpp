@@ -4,7 +4,6 @@
 #include "core/control_error.h"
 #include "widgets/control_icon.h"
 #include "platform/dao_recordset.h"
-#include "output/fonts.h"
 #include "platform/qsql_resultset.h"
 #include "platform/rdo_resultset.h"
 #include "platform/translations.h"
@@ -12,7 +11,6 @@
 #include "widgets/preview_window.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QMetaClassInfo>
 #include <QPainter>
 #include <QPushButton>
@@ -21,33 +19,6 @@
 #include <limits>
 
 namespace velmora {
-
-namespace {
-
-const QString kGridFallbackFont = QStringLiteral("宋体");
-
-// True when the table lines up in `family`: one of the mapped Chinese names, or an installed
-// family that passes the grid measurement. Measured once per family.
-bool bodyFontLinesUp(const QString& family) {
-    if (!platform::mappedFamily(family).isEmpty()) return true;
-    static QHash<QString, bool> measured;
-    auto it = measured.find(family);
-    if (it == measured.end()) it = measured.insert(family, platform::fitsCellGrid(family));
-    return *it;
-}
-
-// A host's font is usually a Latin one (DejaVu Sans) whose digits and box-drawing characters
-// leave the cell grid, so that every print would be refused: a table body in the host's font
-// takes 宋体 then, when an installed font stands for it. A body font the host chose on purpose
-// stays (the print job refuses it with its message); the title and date line keep their fonts.
-void fallBackToGridBodyFont(打印专用& s, const QString& hostFamily) {
-    if (s.strBbName != hostFamily) return;
-    if (bodyFontLinesUp(s.strBbName) || platform::mappedFamily(kGridFallbackFont).isEmpty()) return;
-    s.strBbName = kGridFallbackFont;
-    s.strBbName0 = kGridFallbackFont;
-}
-
-}  // namespace
 
 Velmora::Velmora(QWidget* parent) : QWidget(parent) {
     platform::installQtChineseTranslator();  // Qt's own buttons and dialogs in Chinese
@@ -116,15 +87,17 @@ QString Velmora::description(const char* member) {
 // ---- methods
 
 void Velmora::ShowAbout() {
-    guarded("ShowAbout", [] { showAboutBox(); });
+    guarded("ShowAbout", [this] { showAboutBox(nullptr, &aboutBox_); });
 }
+
+PreviewWindow* Velmora::previewWindow() const { return window_.data(); }
+AboutBox* Velmora::aboutBox() const { return aboutBox_.data(); }
 
 void Velmora::FormShow() {
     guarded("FormShow", [this] {
         auto& s = printState();
-        fillPrintState(p_, s, platform::logicalDpiY(this));
-        fallBackToGridBodyFont(s, ambientFont().family());
-        PreviewWindow* window = PreviewWindow::open();
+        fillPrintStateForShow(p_, s, platform::logicalDpiY(this), ambientFont().family());
+        PreviewWindow* window = PreviewWindow::open(window_);
         watchWindow(window);
         // The window reports its own failures in its message box; the host reads the same text.
         if (s.strSetKind.isEmpty())

@@ -32,6 +32,7 @@
 
 namespace velmora {
 
+class AboutBox;
 class PropertyBag;
 class PreviewWindow;
 
@@ -83,11 +84,17 @@ public:
 
     // 1. Shows the About box modally; afterwards unloads it and empties its instance slot.
     Q_INVOKABLE void ShowAbout();
-    // 2. Fills the print state record from the properties and opens the preview window. When the
+    // 2. Fills the print state record from the properties and opens the control's preview window
+    // (an open one is brought forward without loading it again). When the
     // body font is the host's font (the ambient font) and does not line up the table (a digit not
     // half as wide as "田", box-drawing characters not as wide), the table body is printed in 宋体
     // instead, at the same size.
     Q_INVOKABLE void FormShow();
+
+    // The preview window FormShow opened, while it is open; the About box ShowAbout shows, while
+    // it is shown.
+    PreviewWindow* previewWindow() const;
+    AboutBox* aboutBox() const;
 
     // How the last call of a member that can fail ended (see the top of this file).
     bool isValid() const { return lastError_.isEmpty(); }
@@ -200,7 +207,9 @@ private:
     QString lastError_;
     int lastErrorNumber_ = 0;
     QPointer<QObject> ownedSet_;      // the result set opened by openSqlite/openOdbc/openQuery
+    QPointer<PreviewWindow> window_;   // the preview window FormShow opened
     QPointer<QWidget> watchedWindow_;  // the preview window whose print and close are signalled
+    QPointer<AboutBox> aboutBox_;      // the About box while ShowAbout shows it
 };
 
 }  // namespace velmora

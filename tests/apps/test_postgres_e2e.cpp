@@ -233,7 +233,7 @@ TEST_F(PostgresEndToEnd, ServerGoneAfterTheFetchStillBuildsTheWholeTable) {
     control.setAboutEnable(true);
     control.setDyReslutset(&rs);
     control.FormShow();
-    PreviewWindow* w = windowSlots().打印;
+    PreviewWindow* w = control.previewWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->bolReady) << w->loadFailure.toStdString();
     EXPECT_EQ(w->table.intLine, 5000 + 6);

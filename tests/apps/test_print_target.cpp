@@ -162,7 +162,8 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
         return pdf;
     };
 
-    QPointer<PreviewWindow> window = PreviewWindow::open();
+    QPointer<PreviewWindow> window;
+    PreviewWindow::open(window);
     ASSERT_TRUE(window->bolReady) << window->loadFailure.toStdString();
     window->cmd打印->click();
     EXPECT_EQ(window->lastPrint.outcome, printing::PrintOutcome::Completed) << window->lastPrint.message.toStdString();

@@ -53,7 +53,7 @@ TEST(RealWindowChild, DISABLED_ShowsThePreview) {
     control.setProperty("AboutEnable", false);  // no About box in front of the window
     control.setProperty("DyReslutset", QVariant::fromValue<QObject*>(&set));
     control.FormShow();
-    QWidget* window = windowSlots().打印.data();
+    QWidget* window = control.previewWindow();
     ASSERT_NE(window, nullptr) << "FormShow did not open 打印";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
     QTest::qWait(700);  // let the page finish painting

@@ -64,7 +64,7 @@ TEST_P(LoadFailure, TheMessageIsFollowedByTheReasonOnOneLine) {
     s.strSetKind = "DAO";
     s.objDaoSet = &set;
     ui->expect(QString::fromUtf8(c.message), platform::mb::OkOnly + platform::mb::Exclamation);
-    window_ = PreviewWindow::open();
+    PreviewWindow::open(window_);
     EXPECT_FALSE(window_->bolReady);
     EXPECT_FALSE(window_->cmd打印->isEnabled());
     ASSERT_EQ(ui->shown.size(), 1u);

@@ -79,7 +79,7 @@ TEST_F(AboutBoxTest, ShowAboutIsModalAndEmptiesTheSlot) {
     bool wasInSlot = false;
     testing::whenModal([&](QWidget* modal) {
         seenName = modal->objectName();
-        wasInSlot = windowSlots().dlgAbout.data() == modal;
+        wasInSlot = control.aboutBox() == modal;
         auto* box = qobject_cast<AboutBox*>(modal);
         ASSERT_NE(box, nullptr);
         box->cmdOK->click();
@@ -87,23 +87,23 @@ TEST_F(AboutBoxTest, ShowAboutIsModalAndEmptiesTheSlot) {
     control.ShowAbout();
     EXPECT_EQ(seenName, QStringLiteral("dlgAbout"));
     EXPECT_TRUE(wasInSlot);
-    EXPECT_EQ(windowSlots().dlgAbout.data(), nullptr);
+    EXPECT_EQ(control.aboutBox(), nullptr);
     EXPECT_FALSE(ui->waitCursor) << "unloading sets the normal cursor";
 }
 
 TEST_F(AboutBoxTest, ClosingByTheCloseBoxUnloadsToo) {
     testing::whenModal([](QWidget* modal) { modal->close(); });
-    showAboutBox();
-    EXPECT_EQ(windowSlots().dlgAbout.data(), nullptr);
+    QPointer<AboutBox> shown;
+    showAboutBox(nullptr, &shown);
+    EXPECT_EQ(shown.data(), nullptr);
 }
 
 TEST_F(AboutBoxTest, ANonModalBoxEmptiesItsSlotWhenClosed) {
     auto* box = new AboutBox;
-    windowSlots().dlgAbout = box;
     QPointer<AboutBox> alive = box;
     box->show();
     box->cmdOK->click();
-    EXPECT_EQ(windowSlots().dlgAbout.data(), nullptr);
+    EXPECT_FALSE(box->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "unloaded, not just hidden";
 }

@@ -67,23 +67,24 @@ protected:
         launchFonts(printState());
     }
     void TearDown() override {
-        if (auto* d = windowSlots().字体设置.data()) delete d;
+        if (auto* d = dialog_.data()) delete d;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         printState() = 打印专用{};
         ui->verifyAllShown();
     }
     FontSettingsDialog* open() {
-        auto* d = FontSettingsDialog::open();
+        auto* d = FontSettingsDialog::open(dialog_);
         QApplication::processEvents();
         return d;
     }
     velmora::testing::ScopedScriptedUi ui;
+    QPointer<FontSettingsDialog> dialog_;
 };
 
 TEST_F(FontDialogTest, LoadsVisibleWithTheLabelsFromThePrintState) {
     printState().bolBtUnder = kTrue;
     auto* d = open();
-    EXPECT_EQ(windowSlots().字体设置, d);
+    EXPECT_EQ(dialog_.data(), d);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->objectName().toStdString(), "字体设置");
     EXPECT_EQ(d->windowTitle().toStdString(), std::string(28, ' ') + "表 格 字 体 设 置");
@@ -220,7 +221,7 @@ TEST_F(FontDialogTest, ReopeningShowsTheFontsLastChosen) {
     d->Command3_Click(2);
     d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(windowSlots().字体设置.isNull());
+    EXPECT_TRUE(dialog_.isNull());
     auto* again = open();
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(again->Label3[16]->text().toStdString(), "黑体");
@@ -247,7 +248,7 @@ protected:
         s.objDaoSet = &set_;  // 200 rows of one integer column
     }
     void TearDown() override {
-        if (auto* w = windowSlots().打印.data()) {
+        if (auto* w = window_.data()) {
             w->bolReady = false;
             delete w;
         }
@@ -258,10 +259,11 @@ protected:
         "CREATE TABLE t(编号 INTEGER);"
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200) INSERT INTO t SELECT x FROM c;"};
     platform::DaoRecordset set_{db_.path(), "SELECT * FROM t"};
+    QPointer<PreviewWindow> window_;
 };
 
 TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
-    PreviewWindow* w = PreviewWindow::open();
+    PreviewWindow* w = PreviewWindow::open(window_);
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
     const auto pagesBefore = printState().intPages;
@@ -270,7 +272,7 @@ TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
     // 字 体 hides the window and opens the dialog through the window's hook.
     QTest::mouseClick(w->cmd字体, Qt::LeftButton);
     QApplication::processEvents();
-    FontSettingsDialog* d = windowSlots().字体设置;
+    QPointer<FontSettingsDialog> d = w->fontDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(w->isVisible());
@@ -287,7 +289,8 @@ TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
         QApplication::sendEvent(d, &close);  // what the window manager's close box sends
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(windowSlots().字体设置.isNull());
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(w->fontDialog(), nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_GT(printState().intPages, pagesBefore * 3 / 2);
 }

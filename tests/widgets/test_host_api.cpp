@@ -193,7 +193,7 @@ TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
     control.FormShow();
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
     EXPECT_EQ(printState().strSetKind, QStringLiteral("RDO"));
-    PreviewWindow* window = windowSlots().打印;
+    PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->table.intLine, 7);
     EXPECT_EQ(window->table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
@@ -358,7 +358,7 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
 
     control.FormShow();
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
-    PreviewWindow* window = windowSlots().打印;
+    PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
     printing::setSettingsDialogRunner([](QWidget*) {
         printing::applySettings(printState(), printing::checkSettings({"1", "1", "2", 0, 0}, printState().intPages));
@@ -392,7 +392,7 @@ TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {
     ASSERT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT * FROM t")));
     QSignalSpy printed(&control, &Velmora::printed);
     control.FormShow();
-    PreviewWindow* window = windowSlots().打印;
+    PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
     printing::setSettingsDialogRunner([](QWidget*) {});  // closed without 确 定
     window->cmd打印->click();

@@ -98,7 +98,7 @@ protected:
         auto& s = printState();
         s.strSetKind = kind;
         (kind == "RDO" ? s.objRdoSet : s.objDaoSet) = set_.get();
-        window_ = PreviewWindow::open();
+        PreviewWindow::open(window_);
         QApplication::setActiveWindow(window_);
         return window_;
     }
@@ -122,7 +122,7 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     auto* w = open("DAO", 60);
     EXPECT_EQ(w->objectName(), "打印");
     EXPECT_EQ(w->windowTitle(), "Ormilo");
-    EXPECT_EQ(windowSlots().打印, w);
+    EXPECT_EQ(window_.data(), w);
     EXPECT_TRUE(w->bolReady);
     EXPECT_TRUE(w->bolLoaded);
     EXPECT_EQ(w->table.intLine, 66);
@@ -157,7 +157,7 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
     auto& s = printState();
     s.strSetKind = "DAO";
     s.objDaoSet = &rs;
-    window_ = PreviewWindow::open();
+    PreviewWindow::open(window_);
     EXPECT_TRUE(window_->bolReady);
     EXPECT_EQ(window_->table.intLine, 36);
     EXPECT_EQ(window_->table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
@@ -206,7 +206,6 @@ TEST_F(PreviewWindowTest, WithoutAKindTheWindowSaysSoAndOnlyReturnWorks) {
     QTest::mouseClick(w->cmd返回, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
-    EXPECT_TRUE(windowSlots().打印.isNull());
 }
 
 TEST_F(PreviewWindowTest, AFailingBuildEndsTheLoadWithTheMessage) {
@@ -399,7 +398,6 @@ TEST_F(PreviewWindowTest, ReturnAbandonsThePrintJobAndReleasesTheWindow) {
     EXPECT_EQ(printer->transcript.back(), "killdoc");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
-    EXPECT_TRUE(windowSlots().打印.isNull());
 }
 
 TEST_F(PreviewWindowTest, ClosingShowsTheAboutBoxUnlessBolAbout) {
@@ -423,9 +421,9 @@ TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {
     auto* w = open("DAO", 5);
     QTest::mouseClick(w->cmd字体, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
-    ASSERT_FALSE(windowSlots().字体设置.isNull());
-    EXPECT_TRUE(windowSlots().字体设置->isVisible());
-    windowSlots().字体设置->close();  // closing lays the window out again and shows it
+    ASSERT_NE(w->fontDialog(), nullptr);
+    EXPECT_TRUE(w->fontDialog()->isVisible());
+    w->fontDialog()->close();  // closing lays the window out again and shows it
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -444,7 +442,7 @@ TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {
 
 TEST_F(PreviewWindowTest, ASecondOpenBringsTheSameWindowForward) {
     auto* w = open("DAO", 5);
-    EXPECT_EQ(PreviewWindow::open(), w);
+    EXPECT_EQ(PreviewWindow::open(window_), w);
 }
 
 }  // namespace

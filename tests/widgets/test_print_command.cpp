@@ -8,6 +8,7 @@
 #include "widgets/print_settings_dialog.h"
 #include "core/print_settings_rules.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +18,13 @@ namespace velmora::testing {
 namespace {
 
 using printing::PrintOutcome;
+
+// Print settings dialogs still in existence (each one is released when it closes).
+int settingsDialogsLeft() {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += dynamic_cast<PrintSettingsDialog*>(w) != nullptr;
+    return n;
+}
 
 class PrintCommand : public ::testing::Test {
 protected:
@@ -111,19 +119,19 @@ TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
     whenModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<PrintSettingsDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(windowSlots().打印设置, dialog);
+        EXPECT_EQ(settingsDialogsLeft(), 1);
         QTest::mouseClick(dialog->cmd确定, Qt::LeftButton);
     });
     auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 1, 1, 2});
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
-    EXPECT_EQ(windowSlots().打印设置, nullptr);
+    EXPECT_EQ(settingsDialogsLeft(), 0);
 
     whenModal([](QWidget* modal) { modal->close(); });
     result = printing::cmd打印_Click({table, QStringLiteral("  "), 1, 1, 2});
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
-    EXPECT_EQ(windowSlots().打印设置, nullptr);
+    EXPECT_EQ(settingsDialogsLeft(), 0);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
         EXPECT_NE(parent, nullptr);
         printing::applySettings(printState(), printing::checkSettings({"1", "1", "1", 0, 0}, printState().intPages));
     });
-    PreviewWindow* window = PreviewWindow::open();
+    QPointer<PreviewWindow> opened;
+    PreviewWindow* window = PreviewWindow::open(opened);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->selectedStyle(), 2);
     printer->transcript.clear();

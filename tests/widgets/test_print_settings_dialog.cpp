@@ -105,7 +105,6 @@ TEST_P(DialogCaseTest, Confirm) {
         EXPECT_EQ(s.intToPage, c.to);
         EXPECT_EQ(s.intPrnMode, c.prnMode);
         EXPECT_EQ(s.intCopies, c.copies);
-        EXPECT_EQ(windowSlots().打印设置, nullptr);
     } else {
         ASSERT_EQ(ui_->shown.size(), 1u);
         EXPECT_EQ(ui_->shown[0].text.toStdString(), c.message.toStdString());
@@ -118,7 +117,6 @@ TEST_P(DialogCaseTest, Confirm) {
         EXPECT_EQ(s.intSetupOK, kFalse);
         EXPECT_EQ(s.intFromPage, 1);  // as cmd设置_Click left it
         EXPECT_EQ(s.intToPage, c.pages);
-        EXPECT_EQ(windowSlots().打印设置, dialog.get());
     }
 }
 
@@ -276,7 +274,7 @@ TEST_F(DialogTest, CancelAndCloseBoxLeaveSetupNotConfirmed) {
     for (int way = 0; way < 3; ++way) {
         printState().intSetupOK = kTrue;  // a previous print
         auto d = open(5, true);
-        ASSERT_EQ(windowSlots().打印设置, d.get());
+        ASSERT_TRUE(d->isVisible());
         typeInto(d->Text1, QStringLiteral("4"));
         if (way == 0) click(d->cmd取消);
         if (way == 1) d->close();  // the close box
@@ -284,7 +282,6 @@ TEST_F(DialogTest, CancelAndCloseBoxLeaveSetupNotConfirmed) {
         EXPECT_FALSE(d->isVisible()) << way;
         EXPECT_EQ(printState().intSetupOK, kFalse) << way;
         EXPECT_EQ(printState().intCopies, 1) << way;
-        EXPECT_EQ(windowSlots().打印设置, nullptr) << way;
     }
 }
 

@@ -53,7 +53,7 @@ protected:
             s.strSetKind = "DAO";
             s.objDaoSet = set_.get();
         }
-        window_ = PreviewWindow::open();
+        PreviewWindow::open(window_);
         QApplication::setActiveWindow(window_);
     }
     void TearDown() override {

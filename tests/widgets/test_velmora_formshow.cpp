@@ -58,7 +58,7 @@ TEST_F(FormShowTest, NoResultSetGivesTheEmptyKind) {
 TEST_F(FormShowTest, NoResultSetOpensTheWindowWithItsMessage) {
     Velmora control;
     formShow(control);
-    EXPECT_NE(windowSlots().打印.data(), nullptr);
+    EXPECT_NE(control.previewWindow(), nullptr);
     bool told = false;
     for (const auto& m : ui->shown) told |= m.text == QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
     EXPECT_TRUE(told);
@@ -84,7 +84,7 @@ TEST_F(FormShowTest, RealSqliteRecordsetIsDaoAndLoads) {
     EXPECT_EQ(printState().strSetKind, QStringLiteral("DAO"));
     EXPECT_EQ(printState().objDaoSet.data(), &set);
     EXPECT_EQ(printState().strTitle, QStringLiteral("职工名册"));
-    EXPECT_NE(windowSlots().打印.data(), nullptr);
+    EXPECT_NE(control.previewWindow(), nullptr);
     EXPECT_TRUE(set.Eof()) << "the window read every record";
     for (const auto& m : ui->shown) ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
 }
@@ -213,14 +213,14 @@ TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
     control.setDyReslutset(&dao);
     control.setStrBgBT(QStringLiteral("第一次"));
     formShow(control);
-    QPointer<PreviewWindow> window = windowSlots().打印;
+    QPointer<PreviewWindow> window = control.previewWindow();
     ASSERT_FALSE(window.isNull()) << "FormShow opens the preview window";
     EXPECT_TRUE(window->isVisible());
     const QString shownTitle = window->Text2->text();
     control.setStrBgBT(QStringLiteral("第二次"));
     control.setIntBYS(2);
     formShow(control);
-    EXPECT_EQ(windowSlots().打印.data(), window.data()) << "the same window, not a new one";
+    EXPECT_EQ(control.previewWindow(), window.data()) << "the same window, not a new one";
     EXPECT_EQ(printState().strTitle, QStringLiteral("第二次"));
     EXPECT_EQ(printState().intStyle, 2);
     EXPECT_EQ(window->Text2->text(), shownTitle) << "the open window is not loaded again";

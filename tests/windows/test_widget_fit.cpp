@@ -73,7 +73,8 @@ Opened preview(bool simple, bool totals) {
     s.bolSimple = toFlag(simple);
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set.get();
-    PreviewWindow* w = PreviewWindow::open();
+    QPointer<PreviewWindow> opened;
+    PreviewWindow* w = PreviewWindow::open(opened);
     if (totals) w->Check2->click();
     return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set), [w] {
                 w->bolReady = false;
@@ -133,7 +134,8 @@ const WindowCase kWindows[] = {
     {"Fonts",
      [] {
          usualPrintState();
-         FontSettingsDialog* d = FontSettingsDialog::open(nullptr);
+         QPointer<FontSettingsDialog> opened;
+         FontSettingsDialog* d = FontSettingsDialog::open(opened, nullptr);
          return Opened{d, nullptr, [d] { delete d; }};
      }},
     {"PropertyPage", propertyPage},

@@ -1,4 +1,4 @@
-#include "widgets/batch_ui.h"
+#include "session/batch_ui.h"
 
 #include "platform/error.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The UI seam for batch runs (velmora-print): every message box is written to a stream as one line
 // "? TEXT [BUTTONS] -> ANSWER" and answered from a list of answers given in advance, or with its
-// default (OK or Yes) once the list runs out. Dialogs that need a person are refused.
+// default (OK or Yes) once the list runs out. Dialogs that need a person are refused; Enter in a
+// box moves the focus on as Ui::sendTab does by default.
 #include "session/ui.h"
 
 #include <QDate>
@@ -26,7 +27,6 @@ public:
     int msgBox(const QString& text, int buttonsAndIcon, const QString& title) override;
     void beep() override {}
     void setWaitCursor(bool) override {}
-    void sendTab(QWidget* from) override;
     QDate today() override { return today_.isValid() ? today_ : QDate::currentDate(); }
     void showPrinterSetup(Printer&, QWidget*) override;
     FontChoice chooseFont(const FontChoice&, int, QWidget*) override;

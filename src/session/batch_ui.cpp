@@ -1,7 +1,6 @@
-#include "widgets/batch_ui.h"
+#include "session/batch_ui.h"
 
 #include "platform/error.h"
-#include "widgets/focus.h"
 
 namespace velmora::platform {
 
@@ -59,8 +58,6 @@ int BatchUi::msgBox(const QString& text, int buttonsAndIcon, const QString&) {
     }
     return result;
 }
-
-void BatchUi::sendTab(QWidget* from) { focusNext(from); }
 
 void BatchUi::showPrinterSetup(Printer&, QWidget*) {
     throw Error("the printer setup dialog needs a person; choose the printer with --printer");

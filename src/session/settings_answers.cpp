@@ -1,0 +1,35 @@
+#include "session/settings_answers.h"
+
+#include "core/print_settings_rules.h"
+#include "session/ui.h"
+
+namespace velmora::printing {
+
+bool answerSettings(打印专用& state, platform::Ui& ui, const SettingsAnswers& answers) {
+    const SettingsLoadState loaded = formLoadState(state.intPages, state.bolFanfold);
+    SettingsInput input;
+    // The page fields hold "1" until a range is typed, as the dialog's fields do.
+    input.fromText = QStringLiteral("1");
+    input.toText = QStringLiteral("1");
+    input.intRangeMode = loaded.intRangeMode;
+    input.intPauseMode = loaded.intPauseMode;
+    if (answers.fromPage && loaded.option1_1Enabled) {
+        input.intRangeMode = 1;
+        input.fromText = QString::number(*answers.fromPage);
+        input.toText = QString::number(answers.toPage.value_or(*answers.fromPage));
+    }
+    if (answers.pause && loaded.frame2Enabled && loaded.option2_1Enabled) input.intPauseMode = 1;
+    input.copiesText = QString::number(answers.copies);
+
+    const SettingsVerdict verdict = checkSettings(input, state.intPages);
+    if (!verdict.accepted) {
+        ui.beep();
+        ui.msgBox(verdict.message, platform::mb::OkOnly + platform::mb::Exclamation);
+        state.intSetupOK = kFalse;
+        return false;
+    }
+    applySettings(state, verdict);
+    return true;
+}
+
+}  // namespace velmora::printing

@@ -1,0 +1,26 @@
+#pragma once
+// The print settings step answered without the dialog: the range, the pause between pages and
+// the copies, taken and checked as 打印设置 takes them when 确 定 is pressed.
+#include "core/print_state.h"
+
+#include <optional>
+
+namespace velmora::platform {
+class Ui;
+}
+
+namespace velmora::printing {
+
+struct SettingsAnswers {
+    std::optional<int> fromPage;  // with toPage: the 页数 range; none: 全部
+    std::optional<int> toPage;
+    bool pause = false;           // 页间暂停, when the paper allows it (not on fanfold paper)
+    int copies = 1;
+};
+
+// Applies the answers as the dialog would: a refused input beeps and shows the dialog's message
+// through `ui` and leaves intSetupOK 0; an accepted one writes the range, mode and copies and sets
+// intSetupOK. Returns whether the settings were accepted.
+bool answerSettings(打印专用& state, platform::Ui& ui, const SettingsAnswers& answers);
+
+}  // namespace velmora::printing

@@ -1,0 +1,266 @@
+#include "session/table_document.h"
+
+#include "core/load_failure.h"
+#include "core/numbers.h"
+#include "core/seq_column.h"
+#include "core/dialect.h"
+#include "core/table_builder.h"
+#include "output/page_painter.h"
+#include "output/printer.h"
+#include "platform/error.h"
+#include "platform/resultset.h"
+#include "session/paper_selection.h"
+#include "session/ui.h"
+
+#include <algorithm>
+
+namespace velmora::session {
+
+namespace {
+const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
+}
+
+TableDocument::TableDocument(打印专用& state) : state_(state) {}
+
+bool TableDocument::isRdo() const { return state_.strSetKind.toUpper() == QStringLiteral("RDO"); }
+
+platform::ResultSet& TableDocument::resultSet() const {
+    platform::ResultSet* set = isRdo() ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    if (!set) throw platform::Error("the result set to print is no longer there");
+    return *set;
+}
+
+void TableDocument::laidOut() {
+    if (relayout) {
+        relayout();
+    } else if (layOut().fits) {
+        drawn();
+    }
+}
+
+void TableDocument::drawn() {
+    if (redraw) {
+        redraw();
+    } else if (bolReady && table.built()) {
+        table.strLines[0] = preview::titleLine(title).toStdString();
+    }
+}
+
+// ---- Loading
+
+bool TableDocument::open() {
+    auto& ui = platform::ui();
+    try {
+        ui.setWaitCursor(true);
+        beginLoad();
+        if (!checkKind()) {
+            ui.setWaitCursor(false);
+            return false;
+        }
+        bolLoaded = false;
+        takeSeqNo();
+        takeStyle();
+        bolLoaded = true;
+        loadTable();
+        ui.setWaitCursor(false);
+    } catch (const std::exception& e) {
+        failLoad(e);
+        ui.setWaitCursor(false);
+    }
+    return bolReady;
+}
+
+void TableDocument::beginLoad() {
+    auto& s = state_;
+    s.intCopies = 1;
+    s.intFromPage = 1;
+    s.intToPage = 1;
+    s.intPrnMode = 0;
+    s.lonLeft = 0;
+
+    auto& prn = platform::printer();
+    prn.setPageWidth(s.lonPaperW);
+    prn.setPageHeight(s.lonPaperH);
+    s.bolFanfold = toFlag(printing::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
+
+    bolReady = true;
+    bolSumShown = false;
+    loadFailure.clear();
+    s.intSetupOK = kFalse;
+    title = s.strTitle;
+    pageBox = QStringLiteral("1");
+}
+
+bool TableDocument::checkKind() {
+    if (!state_.strSetKind.isEmpty()) return true;
+    platform::ui().msgBox(kNoKind, platform::mb::OkOnly + platform::mb::Information);
+    bolReady = false;
+    return false;
+}
+
+bool TableDocument::takeSeqNo() {
+    seqNo = isTrue(state_.bolSeqNo);
+    return seqNo;
+}
+
+int TableDocument::takeStyle() {
+    if (state_.intStyle < 0 || state_.intStyle > 2)
+        throw platform::Error("table style " + std::to_string(state_.intStyle) + " is not 0, 1 or 2");
+    style = state_.intStyle;
+    return style;
+}
+
+void TableDocument::loadTable() {
+    const bool rdo = isRdo();
+    platform::ResultSet* set = rdo ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    if (!set) throw platform::Error("the result set of kind " + state_.strSetKind.toStdString() + " is gone");
+    capture::loadTableText(table, *set);
+    if (rdo)
+        rdoDy();
+    else
+        daoDy();
+    platform::ui().setWaitCursor(false);
+}
+
+void TableDocument::failLoad(const std::exception& e) {
+    bolLoaded = true;
+    loadFailure = QString::fromUtf8(e.what());
+    platform::ui().msgBox(preview::loadFailedMessage(loadFailure), platform::mb::OkOnly + platform::mb::Exclamation);
+    bolReady = false;
+}
+
+void TableDocument::rdoDy() {
+    platform::ResultSet* set = state_.objRdoSet.data();
+    if (!set) throw platform::Error("no RDO result set to build the table from");
+    capture::rdoDy(table, *set, title, seqNo, platform::ui().today());
+    laidOut();
+}
+
+void TableDocument::daoDy() {
+    platform::ResultSet* set = state_.objDaoSet.data();
+    if (!set) throw platform::Error("no DAO recordset to build the table from");
+    capture::daoDy(table, *set, title, seqNo, platform::ui().today());
+    laidOut();
+}
+
+// ---- Layout
+
+const preview::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
+    if (!bolReady || !table.built()) return layout;
+    const preview::LayoutInput input{style, table.intLine, table.strLines[5], windowWidthTwips};
+    const QString fittedIndent = layout.strIndent;
+    layout = preview::computeLayout(platform::printer(), state_, input);
+    if (!layout.fits) {
+        layout.strIndent = fittedIndent;
+        platform::ui().msgBox(QString::fromUtf8(preview::kPaperTooSmall),
+                              platform::mb::OkOnly + platform::mb::Exclamation);
+        return layout;
+    }
+    preview::applyPrintRange(state_, layout);
+    return layout;
+}
+
+// ---- Title, margin, sequence numbers, totals
+
+void TableDocument::setTitle(const QString& text) {
+    title = text;
+    if (table.built()) table.strLines[0] = preview::titleLine(title).toStdString();
+}
+
+bool TableDocument::setMargin(const QString& millimetres) {
+    marginBox = millimetres;
+    const auto mm = preview::boxNumber(millimetres);
+    if (!mm) return false;
+    state_.lonLeft = preview::toInt32(*mm * 56.7);
+    state_.lonPaperW = preview::toInt32(double(platform::printer().pageWidth()) + state_.lonLeft);
+    laidOut();
+    return true;
+}
+
+void TableDocument::setSeqNo(bool on) {
+    seqNo = on;
+    if (!bolLoaded) return;
+    auto& ui = platform::ui();
+    ui.setWaitCursor(true);
+    // The first shown column's total is shown again by the column's label cell; without the result
+    // set (released by the host) the first column's entry stands in.
+    static const capture::SumValue kBlank{std::string(" ")};
+    const capture::SumValue* firstSum = &kBlank;
+    platform::ResultSet* set = isRdo() ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    if (bolSumShown) {
+        if (set)
+            firstSum = &capture::firstShownSum(table, *set, capture::dialectFor(set->kind()));
+        else if (!table.varSums.empty())
+            firstSum = &table.varSums.front();
+    }
+    capture::rewriteSeqColumn(table, seqNo, bolSumShown, *firstSum);
+    drawn();
+    ui.setWaitCursor(false);
+}
+
+std::vector<capture::TotalsChoice> TableDocument::offerTotals() {
+    platform::ResultSet& set = resultSet();
+    auto choices = capture::totalsChoices(set, capture::dialectFor(set.kind()));
+    for (int i = 0; i < set.columnCount() && std::size_t(i) < table.intSumFlags.size(); ++i) table.intSumFlags[i] = 0;
+    return choices;
+}
+
+void TableDocument::applyTotals(const std::vector<int>& columns, bool shown) {
+    for (const int column : columns)
+        if (column >= 0 && std::size_t(column) < table.intSumFlags.size()) table.intSumFlags[column] = -1;
+    auto& ui = platform::ui();
+    ui.setWaitCursor(true);
+    try {
+        platform::ResultSet& set = resultSet();
+        if (isRdo())
+            capture::rdoTotals(table, set, seqNo, shown);
+        else
+            capture::daoTotals(table, set, seqNo, shown);
+    } catch (...) {
+        ui.setWaitCursor(false);
+        bolSumShown = false;
+        throw;
+    }
+    bolSumShown = shown;
+    laidOut();
+    ui.setWaitCursor(false);
+}
+
+void TableDocument::removeTotals() {
+    if (bolSumShown) {
+        capture::removeTotalsLine(table);
+        laidOut();
+    }
+    bolSumShown = false;
+}
+
+bool TableDocument::chooseTotals(const QStringList& names, QStringList* offered) {
+    const auto choices = offerTotals();
+    std::vector<int> columns;
+    for (const QString& name : names) {
+        const auto found = std::find_if(choices.begin(), choices.end(), [&](const auto& c) { return c.name == name; });
+        if (found == choices.end()) {
+            if (offered) {
+                offered->clear();
+                for (const auto& c : choices) offered->append(c.name);
+            }
+            return false;
+        }
+        columns.push_back(found->column);
+    }
+    if (!columns.empty()) applyTotals(columns);
+    return true;
+}
+
+// ---- Printing
+
+printing::PrintJobInput TableDocument::jobInput() const {
+    return printing::PrintJobInput{table, layout.strIndent, layout.lonRows1, layout.lonRowsN, style};
+}
+
+const printing::PrintResult& TableDocument::print(const printing::SettingsStep& settings, QWidget* parent) {
+    lastPrint = printing::runPrintRequest(jobInput(), state_, platform::ui(), settings, parent);
+    return lastPrint;
+}
+
+}  // namespace velmora::session

@@ -1,0 +1,129 @@
+#pragma once
+// One preview session without a window: the print state record it works on, the table text built
+// from the state's result set, the page layout, the title, margin, preview page, sequence-number
+// column and totals, and the print. The preview window owns one and shows it; velmora-print and
+// the benchmarks drive one directly.
+//
+// Steps that end in a new layout or a new drawing call the hooks `relayout` and `redraw`: the
+// window points them at its own handlers, which lay out and draw on its controls. Left empty,
+// `relayout` lays out for a window of kDefaultWindowWidth and, when that fits, redraws; `redraw`
+// writes line 0 from the title as a drawing of the first page does.
+//
+// Messages, questions and paper pauses go through the process-wide seam platform::ui().
+#include "core/page_layout.h"
+#include "core/print_state.h"
+#include "core/table_text.h"
+#include "core/totals.h"
+#include "session/print_job.h"
+#include "session/print_request.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace velmora::session {
+
+class TableDocument {
+public:
+    // The width of the window the layout figures assume when no window gives one, twips (the
+    // preview window's design width); it only decides the horizontal scroll bar.
+    static constexpr std::int32_t kDefaultWindowWidth = 8880;
+
+    // The record is shared by every control and keeps its values between sessions.
+    explicit TableDocument(打印专用& state = printState());
+
+    打印专用& state() const { return state_; }
+
+    // ---- What the session holds (read and written by its window as its own fields).
+    capture::TableText table;
+    bool bolReady = false;     // loaded and ready: false after a failed load
+    bool bolLoaded = false;    // the switches were taken from the state
+    bool bolSumShown = false;  // the table holds a totals line
+    // Why the last load failed ("打印内容错误，请检查！" says only that it did).
+    QString loadFailure;
+    // The latest layout; strIndent is that of the latest layout that fitted.
+    preview::PageLayout layout;
+    // How the latest print ended.
+    printing::PrintResult lastPrint;
+
+    // The inputs a window takes from its controls: the title box, the table style, the 顺序号 box
+    // and the preview page box as typed.
+    QString title;
+    int style = preview::kUnpaged;
+    bool seqNo = false;
+    QString pageBox = QStringLiteral("1");
+    QString marginBox = QStringLiteral("0");  // millimetres as last typed
+
+    std::function<void()> relayout;
+    std::function<void()> redraw;
+
+    // ---- Loading (Form_Load without its controls).
+    // Everything at once, failures included (their message shown); returns bolReady.
+    bool open();
+    // The steps, for a window that sets its controls between them:
+    // the print settings and the left margin of a new session, the printer on the state's paper,
+    // ready, no totals, the title from the state;
+    void beginLoad();
+    // false (with its message shown and not ready) when the state names no kind of result set;
+    bool checkKind();
+    // the sequence-number switch and the style from the state (throws on a style not 0..2);
+    bool takeSeqNo();
+    int takeStyle();
+    // the table text from the result set, then rdoDy or daoDy;
+    void loadTable();
+    // a step that threw: loaded, not ready, the reason kept and shown.
+    void failLoad(const std::exception& e);
+    // The table of the RDO result set or the DAO recordset, then a new layout.
+    void rdoDy();
+    void daoDy();
+
+    // ---- Layout (cmd预览_Click's arithmetic on the process-wide printer). A paper that holds no
+    // row shows "纸张设置太小，无法打印，请重设！"; a layout that fits resets the print range.
+    // Does nothing unless ready with a built table; returns the layout.
+    const preview::PageLayout& layOut(std::int32_t windowWidthTwips = kDefaultWindowWidth);
+
+    // ---- Title, margin, sequence numbers, totals.
+    // The title box's text; line 0 of a built table takes it at once, as a drawing would.
+    void setTitle(const QString& text);
+    // The margin box's text in millimetres: the left margin and the paper width grow by it, then a
+    // new layout. Text without a number keeps the margin and returns false.
+    bool setMargin(const QString& millimetres);
+    // The 顺序号 box: the column is written or cleared (once loaded), then a new drawing.
+    void setSeqNo(bool on);
+    // The 汇总 box ticked: the columns offered for totals, every column's flag cleared. Throws
+    // platform::Error when the host released the result set.
+    std::vector<capture::TotalsChoice> offerTotals();
+    // Totals of the chosen columns (result-set positions): the totals line, then a new layout.
+    // `shown`: the 汇总 box is still ticked. A failure leaves no totals line shown and is rethrown.
+    void applyTotals(const std::vector<int>& columns, bool shown = true);
+    // The 汇总 box unticked: the totals line goes, then a new layout.
+    void removeTotals();
+    // offerTotals and applyTotals by column names; nothing is applied and false is returned when
+    // a name is not offered (`offered` then holds the names that are).
+    bool chooseTotals(const QStringList& names, QStringList* offered = nullptr);
+
+    // ---- Printing.
+    printing::PrintJobInput jobInput() const;
+    // The print button with `settings` as its settings step (see printing::runPrintRequest);
+    // the result is also kept in lastPrint.
+    const printing::PrintResult& print(const printing::SettingsStep& settings, QWidget* parent = nullptr);
+
+    // Whether the state's kind is RDO (otherwise DAO).
+    bool isRdo() const;
+    // The result set of the state's kind; throws platform::Error when the host released it.
+    platform::ResultSet& resultSet() const;
+
+private:
+    void laidOut();
+    void drawn();
+
+    打印专用& state_;
+};
+
+}  // namespace velmora::session

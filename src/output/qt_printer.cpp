@@ -134,13 +134,13 @@ struct QtPrinter::Private {
                             .toStdString());
         // A larger page would be cut to the limit on its way out, and everything laid out for
         // the size asked for would run off it: refuse it like a size of 0.
-        if (reqW / 20.0 > kMaxPagePoints || reqH / 20.0 > kMaxPagePoints)
+        if (reqW / kTwipsPerPoint > kMaxPagePoints || reqH / kTwipsPerPoint > kMaxPagePoints)
             throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
                             .arg(reqW, 0, 'f', 0)
                             .arg(reqH, 0, 'f', 0)
-                            .arg(kMaxPagePoints * 20, 0, 'f', 0)
+                            .arg(kMaxPagePoints * kTwipsPerPoint, 0, 'f', 0)
                             .toStdString());
-        const QSizeF points(reqW / 20.0, reqH / 20.0);
+        const QSizeF points(reqW / kTwipsPerPoint, reqH / kTwipsPerPoint);
         const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
         QPageLayout next = layout;
         next.setOrientation(QPageLayout::Portrait);
@@ -165,9 +165,9 @@ struct QtPrinter::Private {
         else if (size.definitionUnits() == QPageSize::Inch)
             twips = size.definitionSize() * kTwipsPerInch;
         else if (size.definitionUnits() == QPageSize::Point)
-            twips = size.definitionSize() * 20;
+            twips = size.definitionSize() * kTwipsPerPoint;
         else
-            twips = size.size(QPageSize::Point) * 20;
+            twips = size.size(QPageSize::Point) * kTwipsPerPoint;
         if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
         return twips;
     }
@@ -351,8 +351,9 @@ double QtPrinter::textHeight(const QString&) { return d->ys.lengthToUser(d->font
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
     const QRectF area = d->layout.paintRect(QPageLayout::Point);
     AxisScale xs, ys;
-    xs.setUser(left, right, area.width() * d->dpi / 72.0);
-    ys.setUser(top, bottom, area.height() * d->dpi / 72.0);
+    const DeviceUnits device{double(d->dpi)};
+    xs.setUser(left, right, device.fromPoints(area.width()));
+    ys.setUser(top, bottom, device.fromPoints(area.height()));
     if (!xs.valid() || !ys.valid())
         throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
     d->xs = xs;

@@ -5,7 +5,7 @@
 // logical DPI until setScale() gives user coordinates; text is measured with fractional advances.
 #include "output/grid_text.h"
 #include "core/surface.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 
 #include <QColor>
 #include <QImage>

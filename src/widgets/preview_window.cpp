@@ -7,7 +7,7 @@
 #include "platform/error.h"
 #include "output/printer.h"
 #include "platform/progress.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "session/ui.h"
 #include "widgets/up_down.h"
 #include "widgets/canvas.h"

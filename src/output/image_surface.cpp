@@ -19,10 +19,13 @@ void setDpi(QImage& image, double dpiX, double dpiY) {
 }
 }  // namespace
 
-QColor colorFromBgr(std::uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+QColor colorFromBgr(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 std::uint32_t bgrFromColor(const QColor& color) {
-    return std::uint32_t(color.red()) | (std::uint32_t(color.green()) << 8) | (std::uint32_t(color.blue()) << 16);
+    return std::uint32_t(color.red()) | (std::uint32_t(color.green()) << 8) |
+           (std::uint32_t(color.blue()) << 16);
 }
 
 ImageSurface::ImageSurface(const QSize& logicalPixels, double dpiX, double dpiY, qreal ratio)
@@ -43,7 +46,8 @@ ImageSurface::~ImageSurface() = default;
 
 void ImageSurface::resize(const QSize& logicalPixels, qreal ratio) {
     const QSize logical(std::max(0, logicalPixels.width()), std::max(0, logicalPixels.height()));
-    const QSize pixels(std::max(1, int(std::ceil(logical.width() * ratio))), std::max(1, int(std::ceil(logical.height() * ratio))));
+    const QSize pixels(std::max(1, int(std::ceil(logical.width() * ratio))),
+                       std::max(1, int(std::ceil(logical.height() * ratio))));
     const bool scaleChanges = logical != logical_;
     logical_ = logical;
     if (scaleChanges) updateScale();
@@ -90,7 +94,9 @@ GridLayouter& ImageSurface::font() {
                                 .arg(bold_ ? 'B' : '-')
                                 .arg(underline_ ? 'U' : '-');
         auto& slot = layouters_[key];
-        if (!slot) slot = std::make_unique<GridLayouter>(surfaceFont(fontName_, fontSize_, bold_, underline_), &measure_);
+        if (!slot)
+            slot = std::make_unique<GridLayouter>(surfaceFont(fontName_, fontSize_, bold_, underline_),
+                                                  &measure_);
         current_ = slot.get();
     }
     return *current_;
@@ -102,7 +108,9 @@ void ImageSurface::setFontName(const QString& name) {
 }
 void ImageSurface::setFontSize(double points) {
     if (!(points > 0) || !std::isfinite(points))
-        throw Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
+        throw Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0")
+                        .arg(points)
+                        .toStdString());
     fontSize_ = points;
     current_ = nullptr;
 }
@@ -115,12 +123,20 @@ void ImageSurface::setFontUnderline(bool underline) {
     current_ = nullptr;
 }
 
-double ImageSurface::textWidth(const QString& text) { return xs_.lengthToUser(font().metrics().horizontalAdvance(text)); }
+double ImageSurface::textWidth(const QString& text) {
+    return xs_.lengthToUser(font().metrics().horizontalAdvance(text));
+}
 double ImageSurface::textHeight(const QString&) { return ys_.lengthToUser(font().lineStep()); }
 
 void ImageSurface::setScale(double left, double top, double right, double bottom) {
-    if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) || !std::isfinite(bottom - top))
-        throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
+    if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) ||
+        !std::isfinite(bottom - top))
+        throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area")
+                        .arg(left)
+                        .arg(top)
+                        .arg(right)
+                        .arg(bottom)
+                        .toStdString());
     userScale_ = true;
     scaleLeft_ = left;
     scaleTop_ = top;

@@ -10,7 +10,8 @@
 namespace velmora::platform {
 
 Canvas::Canvas(QWidget* parent)
-    : QWidget(parent), surface_(size(), platform::logicalDpiX(this), platform::logicalDpiY(this), devicePixelRatioF()) {
+    : QWidget(parent),
+      surface_(size(), platform::logicalDpiX(this), platform::logicalDpiY(this), devicePixelRatioF()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -79,7 +80,8 @@ void Canvas::paintEvent(QPaintEvent* event) {
     const QRect r = event->rect();
     const QImage& image = surface_.image();
     const qreal ratio = image.devicePixelRatio();
-    p.drawImage(QRectF(r), image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    p.drawImage(QRectF(r), image,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void Canvas::resizeEvent(QResizeEvent* event) {

@@ -51,7 +51,9 @@ struct Resolution {
     qreal ratio;
 };
 
-std::ostream& operator<<(std::ostream& os, const Resolution& r) { return os << r.dpi << " dpi at ratio " << r.ratio; }
+std::ostream& operator<<(std::ostream& os, const Resolution& r) {
+    return os << r.dpi << " dpi at ratio " << r.ratio;
+}
 
 class ImageSurfaceAt : public ::testing::TestWithParam<Resolution> {};
 
@@ -61,7 +63,8 @@ class ImageSurfaceAt : public ::testing::TestWithParam<Resolution> {};
 TEST_P(ImageSurfaceAt, TableLinesLandWhereTheTwipsPositionSays) {
     const Resolution res = GetParam();
     const DeviceUnits units{res.dpi};
-    ImageSurface surface(QSize(int(units.fromTwips(9000)), int(units.fromTwips(4500))), res.dpi, res.dpi, res.ratio);
+    ImageSurface surface(QSize(int(units.fromTwips(9000)), int(units.fromTwips(4500))), res.dpi, res.dpi,
+                         res.ratio);
     ASSERT_EQ(surface.image().devicePixelRatio(), res.ratio);
     ASSERT_EQ(surface.image().width(), int(std::ceil(surface.logicalSize().width() * res.ratio)));
     surface.setTextColour(0x0000FF);  // red, 0x00BBGGRR
@@ -86,14 +89,17 @@ TEST_P(ImageSurfaceAt, TableLinesLandWhereTheTwipsPositionSays) {
     const double x1 = units.fromTwips(1500 + widthTwips), y1 = units.fromTwips(1500 + 3 * lineTwips);
     const QRect all = inkBounds(image, image.rect(), isInk);
     ASSERT_FALSE(all.isEmpty());
-    EXPECT_NEAR(all.left(), x0 + units.fromTwips(widthTwips / 16), 2) << "the corner's stroke in the middle of its cell";
+    EXPECT_NEAR(all.left(), x0 + units.fromTwips(widthTwips / 16), 2)
+        << "the corner's stroke in the middle of its cell";
     EXPECT_NEAR(all.right() + 1, x1 - units.fromTwips(widthTwips / 16), 2);
     EXPECT_GE(all.top(), y0 - 1) << "nothing above the first line";
     EXPECT_LE(all.bottom() + 1, y1 + 1) << "nothing below the third line";
-    EXPECT_GE(countPixels(image, image.rect(), isRed), 0.98 * countPixels(image, image.rect(), isInk)) << "the ink is in the text colour";
+    EXPECT_GE(countPixels(image, image.rect(), isRed), 0.98 * countPixels(image, image.rect(), isInk))
+        << "the ink is in the text colour";
 
     // The top rule: one band across its line, from the corner's middle to the other corner's.
-    const QRect top = inkBounds(image, QRect(0, int(y0), image.width(), int(units.fromTwips(lineTwips) * 0.6)), isInk);
+    const QRect top =
+        inkBounds(image, QRect(0, int(y0), image.width(), int(units.fromTwips(lineTwips) * 0.6)), isInk);
     EXPECT_GE(top.width(), (x1 - x0) * 7 / 8 - 2);
 
     // "表格" fills cells 5 to 8 of the middle line; its ink is about as tall as the font's em.
@@ -110,9 +116,11 @@ TEST_P(ImageSurfaceAt, TableLinesLandWhereTheTwipsPositionSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ImageSurfaceAt,
-                         ::testing::Values(Resolution{96, 1}, Resolution{96, 2}, Resolution{144, 1}, Resolution{144, 2}),
+                         ::testing::Values(Resolution{96, 1}, Resolution{96, 2}, Resolution{144, 1},
+                                           Resolution{144, 2}),
                          [](const auto& info) {
-                             return "Dpi" + std::to_string(int(info.param.dpi)) + "_Ratio" + std::to_string(int(info.param.ratio));
+                             return "Dpi" + std::to_string(int(info.param.dpi)) + "_Ratio" +
+                                    std::to_string(int(info.param.ratio));
                          });
 
 TEST(ImageSurface, SizedInTwipsAtItsDpi) {
@@ -142,7 +150,9 @@ TEST(ImageSurface, ResizeKeepsTheDrawing) {
     QImage larger = logical(surface);
     EXPECT_EQ(larger.copy(0, 0, 300, 100), first);
     EXPECT_EQ(larger.pixel(399, 159), qRgb(0xFF, 0xFF, 0xE0));
-    EXPECT_EQ(countPixels(larger, QRect(300, 0, 100, 160), isInk) + countPixels(larger, QRect(0, 100, 400, 60), isInk), 0);
+    EXPECT_EQ(countPixels(larger, QRect(300, 0, 100, 160), isInk) +
+                  countPixels(larger, QRect(0, 100, 400, 60), isInk),
+              0);
 
     surface.resize(QSize(400, 160), 2);
     ASSERT_EQ(surface.image().size(), QSize(800, 320));
@@ -192,7 +202,8 @@ TEST(ImageSurface, BackColourChangeErases) {
     surface.setTextColour(0xFFFFFF);
     surface.print("字");
     const QImage after = surface.image().convertToFormat(QImage::Format_RGB32);
-    EXPECT_GT(countPixels(after, QRect(0, 0, 40, 40), [](QRgb p) { return qGray(p) > 200; }), 40) << "device pixels";
+    EXPECT_GT(countPixels(after, QRect(0, 0, 40, 40), [](QRgb p) { return qGray(p) > 200; }), 40)
+        << "device pixels";
     EXPECT_EQ(after.pixel(399, 159), qRgb(0, 0, 255));
 }
 

@@ -7,7 +7,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPrinter>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QtGlobal>
 
 #include <mutex>
@@ -47,16 +48,6 @@ const std::vector<Wanted>& wanted() {
 std::vector<FontMapping>& mappingStore() {
     static std::vector<FontMapping> m;
     return m;
-}
-
-// A printer device at high resolution, the one the printer measures and draws on.
-QPrinter& measuringDevice() {
-    static QPrinter* device = [] {
-        auto* p = new QPrinter(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        return p;
-    }();
-    return *device;
 }
 
 bool installed(const QString& family) {
@@ -112,6 +103,17 @@ void buildMapping() {
 
 }  // namespace
 
+const QPaintDevice& printerMeasuringDevice() {
+    // Never painted on, so the buffer stays empty; kept for the life of the process.
+    static QPdfWriter* device = [] {
+        auto* buffer = new QBuffer;
+        auto* writer = new QPdfWriter(buffer);
+        writer->setResolution(kPrinterDpi);
+        return writer;
+    }();
+    return *device;
+}
+
 const QStringList& gridFontNames() {
     static const QStringList names = [] {
         QStringList n;
@@ -136,7 +138,7 @@ QString gridFontFault(const QString& family) {
     for (double size : gridCheckSizes()) {
         QFont font(family);
         font.setPointSizeF(size);
-        QFontMetricsF fm(font, &measuringDevice());
+        QFontMetricsF fm(font, &printerMeasuringDevice());
         const qreal ideograph = fm.horizontalAdvance(QStringLiteral("田"));
         const qreal digit = fm.horizontalAdvance(QStringLiteral("2"));
         if (2 * digit != ideograph)

@@ -7,7 +7,14 @@
 
 #include <vector>
 
+class QPaintDevice;
+
 namespace velmora::platform {
+
+// The resolution the printer measures, lays out and draws text at.
+inline constexpr int kPrinterDpi = 1200;
+// A PDF device at kPrinterDpi that never writes anything: the device printer text is measured on.
+const QPaintDevice& printerMeasuringDevice();
 
 // Installs the substitutions (QFont::insertSubstitution) the first time it is called; later calls
 // do nothing. Needs a QGuiApplication. Warns once when no installed family passes.

@@ -1,5 +1,7 @@
 #include "output/grid_text.h"
 
+#include "output/twips.h"
+
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QPainter>
@@ -25,7 +27,7 @@ namespace {
 QRectF glyphInk(const QFont& font, const QPaintDevice* device, char16_t c) {
     QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid() || !raw.supportsCharacter(QChar(c))) return {};
-    if (device) raw.setPixelSize(font.pointSizeF() * device->logicalDpiY() / 72.0);
+    if (device) raw.setPixelSize(DeviceUnits{double(device->logicalDpiY())}.fromPoints(font.pointSizeF()));
     const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(c)));
     if (glyphs.size() != 1 || glyphs.front() == 0) return {};
     return raw.pathForGlyph(glyphs.front()).boundingRect();

@@ -3,11 +3,10 @@
 // ends normally.
 #include "output/printer.h"
 
+#include "output/cups_queues.h"
 #include "output/qt_printer.h"
-#include "platform/error.h"
 
 #include <QCoreApplication>
-#include <QPrinterInfo>
 
 namespace velmora::platform {
 namespace {
@@ -37,7 +36,5 @@ std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement) {
     return previous;
 }
 
-void Printer::runSetupDialog(QWidget*) { throw Error("this printer has no setup dialog"); }
-
-QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList printerNames() { return cupsQueueNames(); }
 }  // namespace velmora::platform

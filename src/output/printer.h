@@ -6,8 +6,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace velmora::platform {
 
 class Printer : public TextSurface {
@@ -31,13 +29,9 @@ public:
     virtual QString outputDescription() const = 0;
     // Documents ended since the output was chosen.
     virtual int documentsSent() const = 0;
-
-    // The system's printer setup dialog (print-setup variant) for this printer. Throws
-    // platform::Cancelled when the user cancels. Printers without a dialog refuse.
-    virtual void runSetupDialog(QWidget* parent);
 };
 
-// The process-wide printer. Created on first use (a QPrinter-backed one) unless a test installed
+// The process-wide printer. Created on first use (a QtPrinter) unless a test installed
 // its own. Needs a QGuiApplication.
 Printer& printer();
 // Replaces the process-wide printer and returns the previous one (which may be null).

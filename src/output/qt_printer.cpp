@@ -1,10 +1,11 @@
 #include "output/qt_printer.h"
 
+#include "output/cups_queues.h"
+#include "output/fonts.h"
+#include "output/twips.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
-#include "output/fonts.h"
 #include "platform/interrupt.h"
-#include "output/twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -33,6 +31,18 @@ namespace {
 // The largest page a PDF can hold (200 inches); larger requests are refused.
 constexpr double kMaxPagePoints = 14400;
 constexpr int kLpTimeoutMs = 120000;
+
+// What a PDF device starts with: A4, portrait, 10 pt margins.
+QPageLayout pdfDefaultLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+}
+
+// Whether every margin of `layout` is at least the one of `minimum`.
+bool marginsCover(const QPageLayout& layout, const QPageLayout& minimum) {
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    const QMarginsF least = minimum.margins(QPageLayout::Point);
+    return m.left() >= least.left() && m.top() >= least.top() && m.right() >= least.right() && m.bottom() >= least.bottom();
+}
 
 QString fontKey(const QString& name, double size, bool bold, bool underline) {
     return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
@@ -64,9 +74,11 @@ void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrint
 struct QtPrinter::Private {
     enum class Output { None, Queue, Pdf };
 
-    QPrinter setup{QPrinter::HighResolution};    // chosen output, paper, margins; the dialog's printer
-    QPrinter measure{QPrinter::HighResolution};  // the 1200-dpi device text is measured and laid out on
-    int dpi = 1200;
+    QPageLayout layout = pdfDefaultLayout();  // the paper, orientation and margins pages get
+    bool layoutChosen = false;                 // a page size or a setup was applied since the start
+    PrinterSetup::Duplex duplex = PrinterSetup::Duplex::None;
+    const QPaintDevice* measure = &printerMeasuringDevice();  // text is measured and laid out on it
+    int dpi = kPrinterDpi;
 
     QString fontName = QStringLiteral("宋体");
     double fontSize = 9;
@@ -96,14 +108,14 @@ struct QtPrinter::Private {
     GridLayouter& font() {
         if (!current) {
             auto& slot = layouters[fontKey(fontName, fontSize, bold, underline)];
-            if (!slot) slot = std::make_unique<GridLayouter>(surfaceFont(fontName, fontSize, bold, underline), &measure);
+            if (!slot) slot = std::make_unique<GridLayouter>(surfaceFont(fontName, fontSize, bold, underline), measure);
             current = slot.get();
         }
         return *current;
     }
 
     Page& page() {
-        if (pages.empty()) pages.push_back({setup.pageLayout(), {}});
+        if (pages.empty()) pages.push_back({layout, {}});
         return pages.back();
     }
 
@@ -112,7 +124,8 @@ struct QtPrinter::Private {
         ys.setTwips(dpi);
     }
 
-    // Applies the requested paper size; the device may adjust it.
+    // Applies the requested paper size. A queue gets it as the PDF's page size; CUPS fits it to
+    // the paper the queue has.
     void applyPageSize() {
         if (!(reqW > 0) || !(reqH > 0))
             throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
@@ -121,37 +134,30 @@ struct QtPrinter::Private {
                             .toStdString());
         // A larger page would be cut to the limit on its way out, and everything laid out for
         // the size asked for would run off it: refuse it like a size of 0.
-        if (reqW / 20.0 > kMaxPagePoints || reqH / 20.0 > kMaxPagePoints)
+        if (reqW / kTwipsPerPoint > kMaxPagePoints || reqH / kTwipsPerPoint > kMaxPagePoints)
             throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
                             .arg(reqW, 0, 'f', 0)
                             .arg(reqH, 0, 'f', 0)
-                            .arg(kMaxPagePoints * 20, 0, 'f', 0)
+                            .arg(kMaxPagePoints * kTwipsPerPoint, 0, 'f', 0)
                             .toStdString());
-        const QSizeF points(reqW / 20.0, reqH / 20.0);
+        const QSizeF points(reqW / kTwipsPerPoint, reqH / kTwipsPerPoint);
         const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
-        QPageLayout layout = setup.pageLayout();
-        layout.setOrientation(QPageLayout::Portrait);
-        layout.setPageSize(size, QMarginsF());
+        QPageLayout next = layout;
+        next.setOrientation(QPageLayout::Portrait);
+        next.setPageSize(size, QMarginsF());
         // Keep the device's margins where they fit, drop them where the paper is too small.
-        QMarginsF margins = setup.pageLayout().margins(QPageLayout::Point);
+        QMarginsF margins = layout.margins(QPageLayout::Point);
         if (margins.left() + margins.right() >= points.width() || margins.top() + margins.bottom() >= points.height())
             margins = QMarginsF();
-        layout.setUnits(QPageLayout::Point);
-        layout.setMargins(margins);
-        if (!setup.setPageLayout(layout)) {
-            layout.setMargins(QMarginsF());
-            if (!setup.setPageLayout(layout))
-                throw Error(QStringLiteral("the printer refused the paper size %1 × %2 twips")
-                                .arg(reqW)
-                                .arg(reqH)
-                                .toStdString());
-        }
+        next.setUnits(QPageLayout::Point);
+        next.setMargins(margins);
+        layout = next;
+        layoutChosen = true;
     }
 
     // The paper the device holds, in twips, from the size's own definition (A4 in millimetres,
     // Letter in inches, a custom size in points) so that no rounding to whole points creeps in.
     QSizeF heldTwips() const {
-        const QPageLayout layout = setup.pageLayout();
         const QPageSize size = layout.pageSize();
         QSizeF twips;
         if (size.definitionUnits() == QPageSize::Millimeter)
@@ -159,9 +165,9 @@ struct QtPrinter::Private {
         else if (size.definitionUnits() == QPageSize::Inch)
             twips = size.definitionSize() * kTwipsPerInch;
         else if (size.definitionUnits() == QPageSize::Point)
-            twips = size.definitionSize() * 20;
+            twips = size.definitionSize() * kTwipsPerPoint;
         else
-            twips = size.size(QPageSize::Point) * 20;
+            twips = size.size(QPageSize::Point) * kTwipsPerPoint;
         if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
         return twips;
     }
@@ -264,8 +270,8 @@ struct QtPrinter::Private {
         }
         checkFile(file, QStringLiteral("the spool file"));
         QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), QStringLiteral("Velmora")};
-        if (setup.duplex() == QPrinter::DuplexLongSide) args << "-o" << "sides=two-sided-long-edge";
-        if (setup.duplex() == QPrinter::DuplexShortSide) args << "-o" << "sides=two-sided-short-edge";
+        if (duplex == PrinterSetup::Duplex::LongSide) args << "-o" << "sides=two-sided-long-edge";
+        if (duplex == PrinterSetup::Duplex::ShortSide) args << "-o" << "sides=two-sided-short-edge";
         args << QStringLiteral("--") << file.fileName();
         QProcess process;
         process.start(lp, args);
@@ -295,16 +301,13 @@ struct QtPrinter::Private {
 
 QtPrinter::QtPrinter() : d(std::make_unique<Private>()) {
     ensureFonts();
-    d->measure.setOutputFormat(QPrinter::PdfFormat);
-    d->dpi = d->measure.resolution();
     d->resetScale();
-    const QString queue = QPrinterInfo::defaultPrinterName();
-    if (!queue.isEmpty() && !QPrinterInfo::printerInfo(queue).isNull()) {
-        d->setup.setPrinterName(queue);
+    const QString queue = cupsDefaultQueue();
+    if (!queue.isEmpty() && cupsQueueExists(queue)) {
+        const QPageLayout own = cupsQueueDefaultLayout(queue);
+        if (own.isValid()) d->layout = own;
         d->output = Private::Output::Queue;
         d->queue = queue;
-    } else {
-        d->setup.setOutputFormat(QPrinter::PdfFormat);
     }
     d->takeRequestFromDevice();
 }
@@ -346,10 +349,11 @@ double QtPrinter::textWidth(const QString& text) {
 double QtPrinter::textHeight(const QString&) { return d->ys.lengthToUser(d->font().lineStep()); }
 
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
-    const QRectF area = d->setup.pageLayout().paintRect(QPageLayout::Point);
+    const QRectF area = d->layout.paintRect(QPageLayout::Point);
     AxisScale xs, ys;
-    xs.setUser(left, right, area.width() * d->dpi / 72.0);
-    ys.setUser(top, bottom, area.height() * d->dpi / 72.0);
+    const DeviceUnits device{double(d->dpi)};
+    xs.setUser(left, right, device.fromPoints(area.width()));
+    ys.setUser(top, bottom, device.fromPoints(area.height()));
     if (!xs.valid() || !ys.valid())
         throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
     d->xs = xs;
@@ -404,7 +408,7 @@ std::int32_t QtPrinter::pageHeight() { return std::int32_t(std::lround(d->heldTw
 
 void QtPrinter::newPage() {
     d->page();
-    d->pages.push_back({d->setup.pageLayout(), {}});
+    d->pages.push_back({d->layout, {}});
     d->x = 0;
     d->y = 0;
 }
@@ -435,13 +439,16 @@ void QtPrinter::killDoc() {
 }
 
 void QtPrinter::setPrinterName(const QString& queue) {
-    const QString name = queue.isEmpty() ? QPrinterInfo::defaultPrinterName() : queue;
+    const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
     if (name.isEmpty()) throw Error("there is no default printer queue");
-    if (QPrinterInfo::printerInfo(name).isNull())
+    if (!cupsQueueExists(name))
         throw Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
     if (d->output == Private::Output::Queue && d->queue == name) return;
     d->finishPdf();
-    d->setup.setPrinterName(name);
+    // The queue's own paper and margins, unless a paper was chosen before and the queue can print
+    // within its margins.
+    const QPageLayout own = cupsQueueDefaultLayout(name);
+    if (own.isValid() && (!d->layoutChosen || !marginsCover(d->layout, own))) d->layout = own;
     d->output = Private::Output::Queue;
     d->queue = name;
     d->sent = 0;
@@ -468,8 +475,7 @@ void QtPrinter::setPdfOutput(const QString& path) {
     if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
         throw Error(QStringLiteral("cannot write the PDF file %1: permission denied").arg(path).toStdString());
     d->finishPdf();
-    d->setup.setOutputFormat(QPrinter::PdfFormat);
-    d->setup.setOutputFileName(absolute);
+    if (!d->layoutChosen) d->layout = pdfDefaultLayout();
     d->output = Private::Output::Pdf;
     d->pdfPath = absolute;
     d->pdfComplete = false;
@@ -491,13 +497,18 @@ QString QtPrinter::outputDescription() const {
 
 int QtPrinter::documentsSent() const { return d->sent; }
 
-void QtPrinter::runSetupDialog(QWidget* parent) {
-    QPrintDialog dialog(&d->setup, parent);
-    dialog.setWindowTitle(QStringLiteral("打印设置"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-    if (dialog.exec() != QDialog::Accepted) throw Cancelled();
-    if (d->setup.outputFormat() == QPrinter::PdfFormat && !d->setup.outputFileName().isEmpty()) {
-        const QString path = QFileInfo(d->setup.outputFileName()).absoluteFilePath();
+PrinterSetup QtPrinter::setup() const {
+    PrinterSetup current;
+    if (d->output == Private::Output::Queue) current.queue = d->queue;
+    if (d->output == Private::Output::Pdf) current.pdfPath = d->pdfPath;
+    current.layout = d->layout;
+    current.duplex = d->duplex;
+    return current;
+}
+
+void QtPrinter::applySetup(const PrinterSetup& choice) {
+    if (!choice.pdfPath.isEmpty()) {
+        const QString path = QFileInfo(choice.pdfPath).absoluteFilePath();
         if (d->output != Private::Output::Pdf || d->pdfPath != path) {
             d->finishPdf();
             d->output = Private::Output::Pdf;
@@ -505,14 +516,19 @@ void QtPrinter::runSetupDialog(QWidget* parent) {
             d->pdfComplete = false;
             d->sent = 0;
         }
-    } else if (d->setup.outputFormat() == QPrinter::NativeFormat && !d->setup.printerName().isEmpty()) {
-        if (d->output != Private::Output::Queue || d->queue != d->setup.printerName()) {
+    } else if (!choice.queue.isEmpty()) {
+        if (d->output != Private::Output::Queue || d->queue != choice.queue) {
             d->finishPdf();
             d->output = Private::Output::Queue;
-            d->queue = d->setup.printerName();
+            d->queue = choice.queue;
             d->sent = 0;
         }
     }
+    if (choice.layout.isValid()) {
+        d->layout = choice.layout;
+        d->layoutChosen = true;
+    }
+    d->duplex = choice.duplex;
     d->takeRequestFromDevice();
 }
 
@@ -521,8 +537,6 @@ void QtPrinter::finish() { d->finishPdf(); }
 void QtPrinter::abandonOutput() { d->abandonPdf(); }
 
 int QtPrinter::pagesQueued() const { return d->pagesQueued; }
-
-QPrinter& QtPrinter::device() { return d->setup; }
 
 const std::vector<QtPrinter::Page>& QtPrinter::openPages() const { return d->pages; }
 int QtPrinter::resolution() const { return d->dpi; }

@@ -1,6 +1,7 @@
 #pragma once
-// The system printer over QPrinter: every operation in twips and points, text measured with
-// fractional advances on the 1200-dpi printer device and drawn on the cell grid.
+// The system printer: every operation in twips and points, text measured with fractional advances
+// on a 1200-dpi PDF device and drawn on the cell grid. Pages are painted with QPdfWriter and
+// handed to CUPS with lp, so nothing here needs Qt Print Support.
 //
 // A document is spooled as recorded draw operations (text runs with their positions and fonts,
 // not pictures) and goes out when it is ended: as one CUPS job on the chosen queue, or appended to
@@ -14,9 +15,16 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
-
 namespace velmora::platform {
+
+// Where ended documents go and on what paper: what a setup dialog shows and chooses.
+struct PrinterSetup {
+    enum class Duplex { None, LongSide, ShortSide };
+    QString queue;        // the CUPS queue, when the output is a queue
+    QString pdfPath;      // the absolute PDF file name, when the output is a file
+    QPageLayout layout;   // paper, orientation and margins
+    Duplex duplex = Duplex::None;
+};
 
 class QtPrinter : public Printer {
 public:
@@ -54,7 +62,13 @@ public:
     void setPdfOutput(const QString& path) override;
     QString outputDescription() const override;
     int documentsSent() const override;
-    void runSetupDialog(QWidget* parent) override;
+
+    // The chosen output (at most one of queue and file is set), paper, margins and duplex.
+    PrinterSetup setup() const;
+    // Takes what a setup dialog chose: the queue, or the PDF file when `pdfPath` is set (the output
+    // stays when neither is), and its paper, margins and duplex. The requested page size becomes
+    // the chosen paper. Switching the output completes the PDF file written so far.
+    void applySetup(const PrinterSetup& choice);
 
     // Completes the PDF output file so that it is valid on disk with every document ended so far.
     // Also done when the output is switched and when the printer is destroyed. A document ended
@@ -66,9 +80,6 @@ public:
     void abandonOutput();
     // Pages of the documents CUPS queues have taken (a PDF output delivers only when finished).
     int pagesQueued() const;
-
-    // The QPrinter behind the setup dialog: chosen queue or file, paper and margins.
-    QPrinter& device();
 
     // The open document as recorded, for inspection. Positions are device units (resolution()
     // per inch) from the top-left corner of the printable area.

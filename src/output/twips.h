@@ -1,25 +1,26 @@
 #pragma once
-// Twips (1440 per inch) and device units. Windows convert by the screen's logical DPI (15 twips
-// a pixel at 96 DPI); surfaces map user coordinates onto their device with AxisScale.
-#include <cmath>
+// Twips (1440 per inch, 20 per point) and device units. DeviceUnits is the one conversion between
+// them at a device's resolution; surfaces map user coordinates onto their device with AxisScale.
+// Windows convert at the screen's logical DPI (widgets/screen_twips.h).
+#include "core/numbers.h"
 
-class QWidget;
+#include <cmath>
 
 namespace velmora::platform {
 
 inline constexpr double kTwipsPerInch = 1440;
+inline constexpr double kPointsPerInch = 72;
+inline constexpr double kTwipsPerPoint = 20;
 
-// The logical DPI of the screen `w` is on (the primary screen when null); 96 without a screen.
-double logicalDpiX(const QWidget* w = nullptr);
-double logicalDpiY(const QWidget* w = nullptr);
-
-double twipsToPixelsX(double twips, const QWidget* w = nullptr);
-double twipsToPixelsY(double twips, const QWidget* w = nullptr);
-double pixelsToTwipsX(double pixels, const QWidget* w = nullptr);
-double pixelsToTwipsY(double pixels, const QWidget* w = nullptr);
-// Rounded to whole pixels, halves to even.
-int twipsToPxX(double twips, const QWidget* w = nullptr);
-int twipsToPxY(double twips, const QWidget* w = nullptr);
+// Twips and points to device units at `dpi` device units per inch, and back.
+struct DeviceUnits {
+    double dpi = 96;
+    double fromTwips(double twips) const { return twips * dpi / kTwipsPerInch; }
+    double toTwips(double units) const { return units * kTwipsPerInch / dpi; }
+    double fromPoints(double points) const { return points * dpi / kPointsPerInch; }
+    // Rounded to whole device units, halves to even.
+    int wholeFromTwips(double twips) const { return static_cast<int>(preview::roundHalfEven(fromTwips(twips))); }
+};
 
 // One axis of a surface's coordinates: user units to device units and back. By default user
 // units are twips; setUser makes the span lo..hi cover `devicePixels` device units. Lengths are

@@ -1,11 +1,11 @@
 #include "session/print_target.h"
 
 #include "platform/error.h"
+#include "output/cups_queues.h"
 #include "output/printer.h"
 #include "session/ui.h"
 
 #include <QDir>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 namespace velmora::printing {
@@ -41,8 +41,8 @@ PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, cons
 }
 
 QString systemDefaultQueue() {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull()) return {};
+    const QString name = platform::cupsDefaultQueue();
+    if (name.isEmpty() || !platform::cupsQueueExists(name)) return {};
     return name;
 }
 

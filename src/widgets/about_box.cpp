@@ -2,7 +2,7 @@
 
 #include "widgets/control_icon.h"
 #include "core/print_state.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "session/ui.h"
 
 #include <QGuiApplication>
@@ -77,8 +77,8 @@ void AboutBox::done(int result) {
 
 void AboutBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const double scaleX = platform::logicalDpiX(this) / platform::kTwipsPerInch;
-    const double scaleY = platform::logicalDpiY(this) / platform::kTwipsPerInch;
+    const double scaleX = platform::twipsToPixelsX(1, this);
+    const double scaleY = platform::twipsToPixelsY(1, this);
     painter.scale(scaleX, scaleY);  // twips from here on
     const double pixel = 1.0 / scaleX;
 

@@ -4,7 +4,7 @@
 #include "session/font_settings.h"
 #include "widgets/canvas.h"
 #include "platform/error.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "session/ui.h"
 
 #include <QCloseEvent>

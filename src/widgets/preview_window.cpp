@@ -5,7 +5,7 @@
 #include "core/print_state.h"
 #include "output/printer.h"
 #include "platform/progress.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "session/ui.h"
 #include "widgets/up_down.h"
 #include "widgets/canvas.h"

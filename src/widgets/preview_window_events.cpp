@@ -3,7 +3,8 @@
 #include "widgets/preview_window.h"
 
 #include "core/load_failure.h"
-#include "output/twips.h"
+#include "output/printer.h"
+#include "widgets/screen_twips.h"
 #include "session/ui.h"
 #include "widgets/up_down.h"
 #include "widgets/canvas.h"

@@ -1,6 +1,6 @@
 #include "widgets/print_settings_dialog.h"
 
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "session/ui.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "widgets/property_page.h"
 
 #include "widgets/velmora.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "session/paper_selection.h"
 
 #include <QCheckBox>

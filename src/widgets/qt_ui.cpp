@@ -3,6 +3,8 @@
 #include "platform/error.h"
 #include "widgets/focus.h"
 #include "output/printer.h"
+#include "output/qt_printer.h"
+#include "widgets/printer_setup_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,7 +176,11 @@ void QtUi::sendTab(QWidget* from) { focusNext(from); }
 
 QDate QtUi::today() { return QDate::currentDate(); }
 
-void QtUi::showPrinterSetup(Printer& printer, QWidget* parent) { printer.runSetupDialog(dialogParent(parent)); }
+void QtUi::showPrinterSetup(Printer& printer, QWidget* parent) {
+    auto* system = dynamic_cast<QtPrinter*>(&printer);
+    if (!system) throw Error("this printer has no setup dialog");
+    runPrinterSetupDialog(*system, dialogParent(parent));
+}
 
 FontChoice QtUi::chooseFont(const FontChoice& preset, int flags, QWidget* parent) {
     QFontDialog dialog(dialogParent(parent));

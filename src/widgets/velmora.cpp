@@ -7,7 +7,7 @@
 #include "platform/qsql_resultset.h"
 #include "platform/rdo_resultset.h"
 #include "platform/translations.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "widgets/preview_window.h"
 
 #include <QApplication>

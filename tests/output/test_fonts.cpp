@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPrinter>
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,10 @@
 #include "platform/error.h"
 #include "output/qt_printer.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QPrinter>
-#include <QApplication>
-#include <QDialog>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -274,10 +271,10 @@ TEST(QtPrinterText, LineEndStepsDownExactlyTheTextHeight) {
     const auto& lines = printer.openPages().at(0).lines;
     ASSERT_EQ(lines.size(), 2u);
     // x = 0 lies 567 units right of the printable area's left edge.
-    const double areaPx = printer.device().pageLayout().paintRect(QPageLayout::Point).width() * printer.resolution() / 72;
+    const double areaPx = printer.setup().layout.paintRect(QPageLayout::Point).width() * printer.resolution() / 72;
     EXPECT_NEAR(lines[0].topLeft.x(), 567 * areaPx / 21567, 1e-9);
     EXPECT_NEAR(lines[1].topLeft.y() - lines[0].topLeft.y(),
-                2 * h * printer.device().pageLayout().paintRect(QPageLayout::Point).height() * printer.resolution() / 72 / 16032,
+                2 * h * printer.setup().layout.paintRect(QPageLayout::Point).height() * printer.resolution() / 72 / 16032,
                 1e-6);
     printer.killDoc();
 }
@@ -301,33 +298,6 @@ TEST(ProcessWidePrinter, IsAQtPrinterMadeOnFirstUse) {
     EXPECT_NE(dynamic_cast<QtPrinter*>(&printer()), nullptr);
     EXPECT_EQ(&printer(), &printer());
     setPrinter(std::move(previous));
-}
-
-TEST(QtPrinterSetup, CancelledDialogIsReportedAsCancelled) {
-    QtPrinter printer;
-    printer.setPageWidth(21000);
-    printer.setPageHeight(16032);
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-    });
-    EXPECT_THROW(printer.runSetupDialog(nullptr), Cancelled);
-    EXPECT_EQ(printer.pageWidth(), 21000);
-    EXPECT_EQ(printer.pageHeight(), 16032);
-}
-
-TEST(QtPrinterSetup, AcceptedDialogKeepsTheDevicesPaper) {
-    QTemporaryDir dir;
-    QtPrinter printer;
-    printer.setPdfOutput(dir.filePath("setup.pdf"));
-    printer.setPageWidth(12240);
-    printer.setPageHeight(15840);
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-    });
-    printer.runSetupDialog(nullptr);
-    EXPECT_EQ(printer.pageWidth(), 12240);
-    EXPECT_EQ(printer.pageHeight(), 15840);
-    EXPECT_TRUE(printer.outputDescription().startsWith("PDF file")) << printer.outputDescription().toStdString();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/print_state.h"
 #include "widgets/velmora.h"
 #include "support/modal_driver.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 #include "support/scripted_ui.h"
 
 #include <QLabel>

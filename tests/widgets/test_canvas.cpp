@@ -1,6 +1,6 @@
 // The canvas: a real widget drawn into its backing image, grabbed and inspected.
 #include "widgets/canvas.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,6 +2,7 @@
 // the focus chain, the clock and the printer's setup dialog.
 #include "support/modal_driver.h"
 #include "platform/error.h"
+#include "output/qt_printer.h"
 #include "widgets/qt_ui.h"
 #include "support/recording_printer.h"
 
@@ -161,23 +162,17 @@ TEST(QtUiMisc, TodayAndTab) {
     EXPECT_TRUE(second->hasFocus());
 }
 
-class SetupPrinter : public testing::RecordingPrinter {
-public:
-    void runSetupDialog(QWidget* parent) override {
-        ++runs;
-        lastParent = parent;
-    }
-    int runs = 0;
-    QWidget* lastParent = nullptr;
-};
-
 TEST(QtUiPrinterSetup, RunsThePrintersOwnDialog) {
     QtUi ui;
-    SetupPrinter printer;
+    platform::QtPrinter printer;
     QWidget owner;
-    ui.showPrinterSetup(printer, &owner);
-    EXPECT_EQ(printer.runs, 1);
-    EXPECT_EQ(printer.lastParent, &owner);
+    QWidget* shownParent = nullptr;
+    testing::whenModal([&](QWidget* modal) {
+        shownParent = modal->parentWidget();
+        modal->close();
+    });
+    EXPECT_THROW(ui.showPrinterSetup(printer, &owner), platform::Cancelled);
+    EXPECT_EQ(shownParent, &owner);
     testing::RecordingPrinter noDialog;
     EXPECT_THROW(ui.showPrinterSetup(noDialog, nullptr), platform::Error);
 }

@@ -3,7 +3,7 @@
 #include "core/control_error.h"
 #include "widgets/velmora.h"
 #include "support/fake_result_sets.h"
-#include "output/twips.h"
+#include "widgets/screen_twips.h"
 
 #include <QApplication>
 #include <QImage>

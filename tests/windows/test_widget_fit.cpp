@@ -14,6 +14,7 @@
 #include "output/fonts.h"
 #include "output/qt_printer.h"
 #include "widgets/qt_ui.h"
+#include "widgets/printer_setup_dialog.h"
 #include "platform/translations.h"
 #include "widgets/preview_window.h"
 #include "session/paper_selection.h"
@@ -27,7 +28,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -106,8 +106,7 @@ Opened propertyPage() {
 
 Opened printerSetup() {
     auto printer = std::make_shared<platform::QtPrinter>();
-    auto* dialog = new QPrintDialog(&printer->device());
-    dialog->setOptions(QAbstractPrintDialog::PrintToFile);
+    auto* dialog = new platform::PrinterSetupDialog(*printer);
     dialog->show();
     return {dialog, printer, [dialog] { delete dialog; }};
 }

@@ -1,0 +1,173 @@
+#include "output/image_surface.h"
+
+#include "output/fonts.h"
+#include "platform/error.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::platform {
+
+namespace {
+constexpr double kInchesPerMetre = 1 / 0.0254;
+
+void setDpi(QImage& image, double dpiX, double dpiY) {
+    image.setDotsPerMeterX(int(std::lround(dpiX * kInchesPerMetre)));
+    image.setDotsPerMeterY(int(std::lround(dpiY * kInchesPerMetre)));
+}
+}  // namespace
+
+QColor colorFromBgr(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+std::uint32_t bgrFromColor(const QColor& color) {
+    return std::uint32_t(color.red()) | (std::uint32_t(color.green()) << 8) |
+           (std::uint32_t(color.blue()) << 16);
+}
+
+ImageSurface::ImageSurface(const QSize& logicalPixels, double dpiX, double dpiY, qreal ratio)
+    : unitsX_{dpiX}, unitsY_{dpiY} {
+    ensureFonts();
+    measure_ = QImage(1, 1, QImage::Format_RGB32);
+    setDpi(measure_, dpiX, dpiY);
+    updateScale();
+    resize(logicalPixels, ratio);
+}
+
+ImageSurface::ImageSurface(double widthTwips, double heightTwips, double dpi)
+    : ImageSurface(QSize(std::max(1, DeviceUnits{dpi}.wholeFromTwips(widthTwips)),
+                         std::max(1, DeviceUnits{dpi}.wholeFromTwips(heightTwips))),
+                   dpi, dpi) {}
+
+ImageSurface::~ImageSurface() = default;
+
+void ImageSurface::resize(const QSize& logicalPixels, qreal ratio) {
+    const QSize logical(std::max(0, logicalPixels.width()), std::max(0, logicalPixels.height()));
+    const QSize pixels(std::max(1, int(std::ceil(logical.width() * ratio))),
+                       std::max(1, int(std::ceil(logical.height() * ratio))));
+    const bool scaleChanges = logical != logical_;
+    logical_ = logical;
+    if (scaleChanges) updateScale();
+    if (!image_.isNull() && image_.size() == pixels && image_.devicePixelRatio() == ratio) return;
+    QImage next(pixels, QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
+    setDpi(next, unitsX_.dpi, unitsY_.dpi);
+    next.fill(colorFromBgr(back_));
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(QPointF(0, 0), image_);
+    }
+    image_ = std::move(next);
+}
+
+double ImageSurface::widthTwips() const { return unitsX_.toTwips(logical_.width()); }
+double ImageSurface::heightTwips() const { return unitsY_.toTwips(logical_.height()); }
+
+void ImageSurface::updateScale() {
+    if (userScale_ && logical_.width() > 0 && logical_.height() > 0) {
+        xs_.setUser(scaleLeft_, scaleRight_, logical_.width());
+        ys_.setUser(scaleTop_, scaleBottom_, logical_.height());
+    } else {
+        xs_.setTwips(unitsX_.dpi);
+        ys_.setTwips(unitsY_.dpi);
+    }
+}
+
+void ImageSurface::setBackColour(std::uint32_t bgr) {
+    back_ = bgr & 0xFFFFFF;
+    clear();
+}
+
+void ImageSurface::clear() {
+    image_.fill(colorFromBgr(back_));
+    x_ = y_ = 0;
+}
+
+GridLayouter& ImageSurface::font() {
+    if (!current_) {
+        const QString key = QStringLiteral("%1|%2|%3%4")
+                                .arg(fontName_)
+                                .arg(fontSize_, 0, 'g', 17)
+                                .arg(bold_ ? 'B' : '-')
+                                .arg(underline_ ? 'U' : '-');
+        auto& slot = layouters_[key];
+        if (!slot)
+            slot = std::make_unique<GridLayouter>(surfaceFont(fontName_, fontSize_, bold_, underline_),
+                                                  &measure_);
+        current_ = slot.get();
+    }
+    return *current_;
+}
+
+void ImageSurface::setFontName(const QString& name) {
+    fontName_ = name;
+    current_ = nullptr;
+}
+void ImageSurface::setFontSize(double points) {
+    if (!(points > 0) || !std::isfinite(points))
+        throw Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0")
+                        .arg(points)
+                        .toStdString());
+    fontSize_ = points;
+    current_ = nullptr;
+}
+void ImageSurface::setFontBold(bool bold) {
+    bold_ = bold;
+    current_ = nullptr;
+}
+void ImageSurface::setFontUnderline(bool underline) {
+    underline_ = underline;
+    current_ = nullptr;
+}
+
+double ImageSurface::textWidth(const QString& text) {
+    return xs_.lengthToUser(font().metrics().horizontalAdvance(text));
+}
+double ImageSurface::textHeight(const QString&) { return ys_.lengthToUser(font().lineStep()); }
+
+void ImageSurface::setScale(double left, double top, double right, double bottom) {
+    if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) ||
+        !std::isfinite(bottom - top))
+        throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area")
+                        .arg(left)
+                        .arg(top)
+                        .arg(right)
+                        .arg(bottom)
+                        .toStdString());
+    userScale_ = true;
+    scaleLeft_ = left;
+    scaleTop_ = top;
+    scaleRight_ = right;
+    scaleBottom_ = bottom;
+    updateScale();
+    x_ = left;
+    y_ = top;
+}
+
+void ImageSurface::print(const QString& text, bool lineEnd) {
+    GridLayouter& layouter = font();
+    qreal width = 0;
+    lastDrawn_ = QRectF();
+    if (!text.isEmpty()) {
+        const GridLine line = layouter.layout(text);
+        width = line.width;
+        const QPointF at(xs_.toDevice(x_), ys_.toDevice(y_));
+        {
+            QPainter p(&image_);
+            p.setPen(colorFromBgr(text_));
+            drawGridLine(p, at, line, layouter);
+        }
+        lastDrawn_ = QRectF(at, QSizeF(width, layouter.metrics().height()));
+    }
+    if (lineEnd) {
+        x_ = 0;
+        y_ += ys_.lengthToUser(layouter.lineStep());
+    } else {
+        x_ += xs_.lengthToUser(width);
+    }
+}
+
+}  // namespace velmora::platform

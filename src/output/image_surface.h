@@ -1,0 +1,101 @@
+#pragma once
+// The text model of the printer drawn on a QImage at a given resolution: what the preview canvas
+// shows on screen, and a preview picture written without any window. Lengths are twips at the
+// image's DPI until setScale() gives user coordinates, which then follow the image when it is
+// resized; text is measured with fractional advances and drawn on the cell grid.
+//
+// The image may carry a device pixel ratio (a window on a high-DPI screen): its size in logical
+// pixels is what the coordinates span, and it holds ratio × as many pixels so text stays crisp.
+#include "core/surface.h"
+#include "output/grid_text.h"
+#include "output/twips.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace velmora::platform {
+
+// Colours as 0x00BBGGRR values.
+QColor colorFromBgr(std::uint32_t bgr);
+std::uint32_t bgrFromColor(const QColor& color);
+
+class ImageSurface : public TextSurface {
+public:
+    // An image `widthTwips` × `heightTwips` large at `dpi` dots per inch (at least one pixel each
+    // way), white, with black text.
+    ImageSurface(double widthTwips, double heightTwips, double dpi = 96);
+    // An image of `logicalPixels` at dpiX × dpiY logical dots per inch and the pixel ratio.
+    ImageSurface(const QSize& logicalPixels, double dpiX, double dpiY, qreal ratio = 1);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
+
+    // Gives the image a new size in logical pixels (negative counts as 0) and pixel ratio, keeping
+    // what is drawn at its top-left corner; new parts get the background.
+    void resize(const QSize& logicalPixels, qreal ratio = 1);
+    QSize logicalSize() const { return logical_; }
+    double widthTwips() const;
+    double heightTwips() const;
+
+    void setTextColour(std::uint32_t bgr) { text_ = bgr & 0xFFFFFF; }
+    std::uint32_t textColour() const { return text_; }
+    // Changing the background erases the drawing.
+    void setBackColour(std::uint32_t bgr);
+    std::uint32_t backColour() const { return back_; }
+    // Erases the drawing to the background colour; the position goes back to 0, 0.
+    void clear();
+
+    // The drawing (device pixels, with the device pixel ratio and the DPI set).
+    const QImage& image() const { return image_; }
+    // Where the last print() drew, in logical pixels; empty when it drew nothing.
+    const QRectF& lastDrawn() const { return lastDrawn_; }
+
+    void setFontName(const QString& name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void setFontUnderline(bool underline) override;
+    QString fontName() const override { return fontName_; }
+    double fontSize() const override { return fontSize_; }
+    bool fontBold() const override { return bold_; }
+    bool fontUnderline() const override { return underline_; }
+    double textWidth(const QString& text) override;
+    double textHeight(const QString& text) override;
+    void setScale(double left, double top, double right, double bottom) override;
+    double currentX() const override { return x_; }
+    double currentY() const override { return y_; }
+    void setCurrentX(double x) override { x_ = x; }
+    void setCurrentY(double y) override { y_ = y; }
+    void print(const QString& text, bool lineEnd = true) override;
+
+private:
+    GridLayouter& font();
+    void updateScale();
+
+    std::uint32_t text_ = 0x000000;
+    std::uint32_t back_ = 0xFFFFFF;
+    DeviceUnits unitsX_, unitsY_;
+    QSize logical_{0, 0};
+    QImage image_;
+    QImage measure_;  // 1 × 1 at the logical DPI: the device text is measured and laid out on
+    QRectF lastDrawn_;
+
+    QString fontName_ = QStringLiteral("宋体");
+    double fontSize_ = 9;
+    bool bold_ = false;
+    bool underline_ = false;
+    std::map<QString, std::unique_ptr<GridLayouter>> layouters_;
+    GridLayouter* current_ = nullptr;
+
+    bool userScale_ = false;
+    double scaleLeft_ = 0, scaleTop_ = 0, scaleRight_ = 0, scaleBottom_ = 0;
+    AxisScale xs_, ys_;
+    double x_ = 0, y_ = 0;
+};
+
+}  // namespace velmora::platform

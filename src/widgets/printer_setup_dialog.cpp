@@ -1,0 +1,78 @@
+#include "widgets/printer_setup_dialog.h"
+
+#include "platform/error.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace velmora::platform {
+
+namespace {
+
+QPrinter::DuplexMode toQt(PrinterSetup::Duplex duplex) {
+    switch (duplex) {
+        case PrinterSetup::Duplex::LongSide:
+            return QPrinter::DuplexLongSide;
+        case PrinterSetup::Duplex::ShortSide:
+            return QPrinter::DuplexShortSide;
+        case PrinterSetup::Duplex::None:
+            break;
+    }
+    return QPrinter::DuplexNone;
+}
+
+PrinterSetup::Duplex fromQt(QPrinter::DuplexMode duplex) {
+    switch (duplex) {
+        case QPrinter::DuplexLongSide:
+            return PrinterSetup::Duplex::LongSide;
+        case QPrinter::DuplexShortSide:
+            return PrinterSetup::Duplex::ShortSide;
+        default:
+            return PrinterSetup::Duplex::None;
+    }
+}
+
+std::unique_ptr<QPrinter> deviceFor(const PrinterSetup& setup) {
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!setup.queue.isEmpty()) {
+        device->setPrinterName(setup.queue);
+    } else {
+        device->setOutputFormat(QPrinter::PdfFormat);
+        if (!setup.pdfPath.isEmpty()) device->setOutputFileName(setup.pdfPath);
+    }
+    device->setPageLayout(setup.layout);
+    device->setDuplex(toQt(setup.duplex));
+    return device;
+}
+
+}  // namespace
+
+detail::SetupDevice::SetupDevice(const QtPrinter& printer) : device(deviceFor(printer.setup())) {}
+detail::SetupDevice::~SetupDevice() = default;
+
+PrinterSetupDialog::PrinterSetupDialog(const QtPrinter& printer, QWidget* parent)
+    : SetupDevice(printer), QPrintDialog(device.get(), parent) {
+    setWindowTitle(QStringLiteral("打印设置"));
+    setOptions(QAbstractPrintDialog::PrintToFile);
+}
+
+PrinterSetupDialog::~PrinterSetupDialog() = default;
+
+PrinterSetup PrinterSetupDialog::choice() const {
+    PrinterSetup chosen;
+    if (device->outputFormat() == QPrinter::PdfFormat && !device->outputFileName().isEmpty())
+        chosen.pdfPath = QFileInfo(device->outputFileName()).absoluteFilePath();
+    else if (device->outputFormat() == QPrinter::NativeFormat && !device->printerName().isEmpty())
+        chosen.queue = device->printerName();
+    chosen.layout = device->pageLayout();
+    chosen.duplex = fromQt(device->duplex());
+    return chosen;
+}
+
+void runPrinterSetupDialog(QtPrinter& printer, QWidget* parent) {
+    PrinterSetupDialog dialog(printer, parent);
+    if (dialog.exec() != QDialog::Accepted) throw Cancelled();
+    printer.applySetup(dialog.choice());
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,37 @@
+#pragma once
+// Qt's print dialog as the printer setup dialog of the QtPrinter: it opens on the printer's chosen
+// queue or PDF file, paper and duplex, and hands the user's choice back to the printer. The dialog
+// works on a QPrinter of its own, made from the printer's setup.
+#include "output/qt_printer.h"
+
+#include <QPrintDialog>
+
+#include <memory>
+
+class QPrinter;
+
+namespace velmora::platform {
+
+namespace detail {
+// The dialog's QPrinter, made before and destroyed after the dialog that works on it.
+struct SetupDevice {
+    explicit SetupDevice(const QtPrinter& printer);
+    ~SetupDevice();
+    std::unique_ptr<QPrinter> device;
+};
+}  // namespace detail
+
+class PrinterSetupDialog : private detail::SetupDevice, public QPrintDialog {
+public:
+    explicit PrinterSetupDialog(const QtPrinter& printer, QWidget* parent = nullptr);
+    ~PrinterSetupDialog() override;
+
+    // What the dialog holds now, in the form QtPrinter::applySetup takes.
+    PrinterSetup choice() const;
+};
+
+// Shows the dialog modally and applies the choice to `printer`. Throws platform::Cancelled when
+// the user cancels; the printer is then unchanged.
+void runPrinterSetupDialog(QtPrinter& printer, QWidget* parent);
+
+}  // namespace velmora::platform

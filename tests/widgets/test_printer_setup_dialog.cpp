@@ -1,0 +1,76 @@
+// The printer setup dialog over the real printer: it opens on the printer's setup, a cancel
+// changes nothing, an accepted choice reaches the printer.
+#include "output/qt_printer.h"
+#include "platform/error.h"
+#include "widgets/printer_setup_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPageSize>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace velmora::platform;
+
+namespace {
+
+TEST(QtPrinterSetup, CancelledDialogIsReportedAsCancelled) {
+    QtPrinter printer;
+    printer.setPageWidth(21000);
+    printer.setPageHeight(16032);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    EXPECT_THROW(runPrinterSetupDialog(printer, nullptr), Cancelled);
+    EXPECT_EQ(printer.pageWidth(), 21000);
+    EXPECT_EQ(printer.pageHeight(), 16032);
+}
+
+TEST(QtPrinterSetup, AcceptedDialogKeepsTheDevicesPaper) {
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfOutput(dir.filePath("setup.pdf"));
+    printer.setPageWidth(12240);
+    printer.setPageHeight(15840);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    runPrinterSetupDialog(printer, nullptr);
+    EXPECT_EQ(printer.pageWidth(), 12240);
+    EXPECT_EQ(printer.pageHeight(), 15840);
+    EXPECT_TRUE(printer.outputDescription().startsWith("PDF file")) << printer.outputDescription().toStdString();
+}
+
+// The dialog's own printer starts as the printer's setup, so an untouched dialog gives it back.
+struct SetupCase {
+    const char* label;
+    std::int32_t w, h;
+};
+
+class PrinterSetupRoundTrip : public ::testing::TestWithParam<SetupCase> {};
+
+TEST_P(PrinterSetupRoundTrip, UntouchedDialogGivesTheSetupBack) {
+    const SetupCase& c = GetParam();
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfOutput(dir.filePath("round.pdf"));
+    printer.setPageWidth(c.w);
+    printer.setPageHeight(c.h);
+    const PrinterSetupDialog dialog(printer);
+    const PrinterSetup chosen = dialog.choice();
+    EXPECT_EQ(chosen.pdfPath, dir.filePath("round.pdf"));
+    EXPECT_TRUE(chosen.queue.isEmpty());
+    EXPECT_TRUE(chosen.layout.pageSize().isEquivalentTo(printer.setup().layout.pageSize()));
+    printer.applySetup(chosen);
+    EXPECT_EQ(printer.pageWidth(), c.w);
+    EXPECT_EQ(printer.pageHeight(), c.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, PrinterSetupRoundTrip,
+                         ::testing::Values(SetupCase{"A4", 11906, 16838}, SetupCase{"Letter", 12240, 15840},
+                                           SetupCase{"Continuous", 21000, 16032}, SetupCase{"Landscape", 16838, 11906}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "session/print_job.h"
 
 
+#include "core/numbers.h"
 #include "core/print_state.h"
 #include "platform/error.h"
 #include "output/printer.h"
@@ -147,7 +148,7 @@ void Job::dateFont() {
 }
 
 // Width of the rule line in the body font, rounded half to even (the default rounding mode).
-void Job::measureTableWidth() { tableWidth_ = std::nearbyint(prn_.textWidth(entry(5))); }
+void Job::measureTableWidth() { tableWidth_ = preview::roundHalfEven(prn_.textWidth(entry(5))); }
 
 void Job::titleBlock() {
     if (style_ == 2) {

@@ -1,8 +1,10 @@
 #pragma once
-// drawPreview: one page of the table drawn on a text surface, the preview canvas or any other
-// (a recording printer in tests), so the canvas and the printer draw the same lines.
+// PagePainter: the lines of a planned page drawn on a text surface, in the fonts of the print
+// state; the preview canvas and the printer (and test recorders) draw pages with it.
+// drawPreview: one preview page, the planned page with the preview's ruler, colours and scrolling.
 #include "core/table_text.h"
 #include "core/surface.h"
+#include "output/page_plan.h"
 
 #include <QString>
 
@@ -28,6 +30,40 @@ inline constexpr const char* kWidePaperRuler =
 inline constexpr const char* kWidePaperRulerTail =
     "<====================================================================================>|";
 inline constexpr const char* kSheetRuler = "纸张 -->|<-- 中点";
+
+// Where a page goes. The two differ only in the spacing of the title block: on paper an empty
+// line in the date font follows the title and the date block comes under it unchanged; on screen
+// the date line starts one blank in, right under the blank line.
+enum class Medium { Screen, Paper };
+
+class PagePainter {
+public:
+    PagePainter(platform::TextSurface& surface, const capture::TableText& table, const 打印专用& state, Medium medium);
+
+    // The width the title is centred over: the rule line's width in the body font.
+    void setTableWidth(double width) { tableWidth_ = width; }
+    // The text of the page-number line of the page being drawn.
+    void setFooterText(const QString& text) { footer_ = text; }
+    void bodyFont();
+
+    // Draws the lines in order. A line whose entry is not in the table throws platform::Error
+    // after the lines before it were drawn.
+    void draw(const PlannedLine& line);
+    void draw(const std::vector<PlannedLine>& lines);
+
+private:
+    QString entry(std::int32_t index) const;
+    void titleFont();
+    void dateFont();
+    void title();
+
+    platform::TextSurface& s_;
+    const capture::TableText& table_;
+    const 打印专用& st_;
+    const Medium medium_;
+    double tableWidth_ = 0;
+    QString footer_;
+};
 
 // The surface with what the text model lacks: its size in twips, clearing, the text colour.
 struct PreviewTarget {

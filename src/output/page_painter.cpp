@@ -13,8 +13,6 @@ namespace velmora::preview {
 
 namespace {
 
-QString line(const capture::TableText& t, std::size_t i) { return QString::fromStdString(t.strLines[i]); }
-
 // Trims blanks only, as the title box's trimming does; tabs and other spaces stay.
 QString trimBlanks(const QString& text) {
     qsizetype b = 0, e = text.size();
@@ -83,6 +81,8 @@ void PagePainter::bodyFont() {
     s_.setFontSize(st_.intBbSize);
     s_.setFontBold(false);
 }
+
+double PagePainter::ruleLineWidth() { return s_.textWidth(entry(5)); }
 
 void PagePainter::titleFont() {
     s_.setFontName(st_.strBtName);
@@ -183,7 +183,7 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     setColour(t, st.lonFore);
     PagePainter painter(s, table, st, Medium::Screen);
     painter.bodyFont();
-    out.lonTableW = toInt32(s.textWidth(line(table, 5)));
+    out.lonTableW = toInt32(painter.ruleLineWidth());
     const std::int16_t hB = toInt16(s.textHeight(QString::fromUtf8("文本行高")));
     painter.setTableWidth(out.lonTableW);
     painter.setFooterText(pageNumberLine(in.strIndent, st.intPages, in.pageBox));

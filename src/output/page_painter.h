@@ -45,6 +45,8 @@ public:
     // The text of the page-number line of the page being drawn.
     void setFooterText(const QString& text) { footer_ = text; }
     void bodyFont();
+    // Width of the rule line (entry 5) in the current font, unrounded.
+    double ruleLineWidth();
 
     // Draws the lines in order. A line whose entry is not in the table throws platform::Error
     // after the lines before it were drawn.

@@ -80,6 +80,7 @@ void PagePainter::bodyFont() {
     s_.setFontName(st_.strBbName);
     s_.setFontSize(st_.intBbSize);
     s_.setFontBold(false);
+    font_ = Font::Body;
 }
 
 double PagePainter::ruleLineWidth() { return s_.textWidth(entry(5)); }
@@ -89,12 +90,24 @@ void PagePainter::titleFont() {
     s_.setFontSize(st_.intBtSize);
     s_.setFontBold(isTrue(st_.bolBtBold));
     s_.setFontUnderline(isTrue(st_.bolBtUnder));
+    font_ = Font::Title;
 }
 
 void PagePainter::dateFont() {
     s_.setFontName(st_.strBrName);
     s_.setFontSize(st_.intBrSize);
     s_.setFontBold(isTrue(st_.bolBrBold));
+    font_ = Font::Date;
+}
+
+void PagePainter::printLine(const QString& text) {
+    const double y = s_.currentY();
+    s_.print(text, true);
+    const double step = font_ == Font::Title  ? steps_.title
+                        : font_ == Font::Date ? steps_.date
+                        : font_ == Font::Body ? steps_.body
+                                              : 0;
+    if (step > 0) s_.setCurrentY(y + step);
 }
 
 void PagePainter::title() {
@@ -102,11 +115,11 @@ void PagePainter::title() {
     if (medium_ == Medium::Screen) bodyFont();
     titleFont();
     s_.setCurrentX((tableWidth_ - s_.textWidth(text + QLatin1Char(' '))) / 2);
-    s_.print(text, true);
+    printLine(text);
     s_.setFontUnderline(false);
     if (medium_ == Medium::Paper) {
         dateFont();
-        s_.print(QString(), true);
+        printLine(QString());
     }
 }
 
@@ -118,49 +131,32 @@ void PagePainter::draw(const PlannedLine& line) {
         return;
     case LineRole::DateBlank:
         if (screen) dateFont();
-        s_.print(entry(line.index), true);
+        printLine(entry(line.index));
         if (screen) s_.print(QStringLiteral(" "), false);
         return;
     case LineRole::DateLine:
         if (screen) dateFont();
-        s_.print(entry(line.index), true);
+        printLine(entry(line.index));
         if (screen) bodyFont();
         return;
     case LineRole::TopRule:
         if (!screen) bodyFont();
-        s_.print(entry(line.index), true);
+        printLine(entry(line.index));
         return;
     case LineRole::Footer:
-        s_.print(footer_, true);
+        printLine(footer_);
         return;
     case LineRole::HeadRow:
     case LineRole::RowRule:
     case LineRole::Row:
     case LineRole::BottomRule:
-        s_.print(entry(line.index), true);
+        printLine(entry(line.index));
         return;
     }
 }
 
 void PagePainter::draw(const std::vector<PlannedLine>& lines) {
     for (const PlannedLine& line : lines) draw(line);
-}
-
-void drawTitleLines(platform::TextSurface& s, PreviewInput& in, std::int32_t lonTableW) {
-    if (in.scroll <= 0) in.table.strLines[0] = titleLine(in.titleBox).toStdString();
-    PagePainter painter(s, in.table, in.state, Medium::Screen);
-    painter.setTableWidth(lonTableW);
-    PlannedPage heading;
-    heading.hiddenHeadingLines = in.scroll;
-    painter.draw(heading.headingLines());
-}
-
-void drawHeadRows(platform::TextSurface& s, const PreviewInput& in) {
-    PagePainter painter(s, in.table, in.state, Medium::Screen);
-    PlannedPage heading;
-    heading.heading = Heading::HeadRows;
-    heading.hiddenHeadingLines = in.scroll;
-    painter.draw(heading.headingLines());
 }
 
 PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
@@ -182,9 +178,11 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
 
     setColour(t, st.lonFore);
     PagePainter painter(s, table, st, Medium::Screen);
+    painter.setLineSteps(in.lineSteps);
     painter.bodyFont();
     out.lonTableW = toInt32(painter.ruleLineWidth());
-    const std::int16_t hB = toInt16(s.textHeight(QString::fromUtf8("文本行高")));
+    const double hB =
+        in.lineSteps.body > 0 ? in.lineSteps.body : double(toInt16(s.textHeight(QString::fromUtf8(kHeightSample))));
     painter.setTableWidth(out.lonTableW);
     painter.setFooterText(pageNumberLine(in.strIndent, st.intPages, in.pageBox));
 

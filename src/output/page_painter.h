@@ -2,8 +2,9 @@
 // PagePainter: the lines of a planned page drawn on a text surface, in the fonts of the print
 // state; the preview canvas and the printer (and test recorders) draw pages with it.
 // drawPreview: one preview page, the planned page with the preview's ruler, colours and scrolling.
-#include "core/table_text.h"
+#include "core/page_layout.h"
 #include "core/surface.h"
+#include "core/table_text.h"
 #include "output/page_plan.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ public:
     void setTableWidth(double width) { tableWidth_ = width; }
     // The text of the page-number line of the page being drawn.
     void setFooterText(const QString& text) { footer_ = text; }
+    // Steps each line end by the printer's step of the font in use instead of the surface's own
+    // (a screen's font steps by whole pixels), so that the lines land where the printer puts them.
+    void setLineSteps(const LineSteps& steps) { steps_ = steps; }
     void bodyFont();
     // Width of the rule line (entry 5) in the current font, unrounded.
     double ruleLineWidth();
@@ -58,6 +62,8 @@ private:
     void titleFont();
     void dateFont();
     void title();
+    // Prints a whole line and moves down by the line step in force.
+    void printLine(const QString& text);
 
     platform::TextSurface& s_;
     const capture::TableText& table_;
@@ -65,6 +71,9 @@ private:
     const Medium medium_;
     double tableWidth_ = 0;
     QString footer_;
+    enum class Font { Other, Title, Date, Body };
+    LineSteps steps_;
+    Font font_ = Font::Other;  // the font last set by the painter
 };
 
 // The surface with what the text model lacks: its size in twips, clearing, the text colour.
@@ -86,6 +95,7 @@ struct PreviewInput {
     std::int32_t lonRows1 = 0;
     std::int32_t lonRowsN = 0;
     QString strIndent;
+    LineSteps lineSteps;  // the layout's; zero: each line steps by the surface's own font height
 };
 
 struct PreviewResult {
@@ -99,11 +109,6 @@ struct PreviewResult {
 // and page-number line. Only the rows within one canvas height of lonTopLine are drawn, so the
 // cost does not grow with the table.
 PreviewResult drawPreview(PreviewTarget& target, PreviewInput& in);
-
-// Heading of a page with the title (lines 0 to 4, the first v of them hidden).
-void drawTitleLines(platform::TextSurface& s, PreviewInput& in, std::int32_t lonTableW);
-// Heading of a continuation page: top rule and header row, the first v of them hidden.
-void drawHeadRows(platform::TextSurface& s, const PreviewInput& in);
 
 // Line 0 as the title box gives it: empty, or the trimmed title between two blanks.
 QString titleLine(const QString& titleBox);

@@ -150,7 +150,7 @@ void PreviewWindow::drawPreview() {
                                   [this] { Picture1->clear(); },
                                   [this](std::uint32_t c) { Picture1->setForeColor(c); }};
     preview::PreviewInput input{table,    printState(), selectedStyle(), Text2->text(), Text3->text(),
-                                VScroll1->sliderPosition(), lonRows1, lonRowsN, strIndent};
+                                VScroll1->sliderPosition(), lonRows1, lonRowsN, strIndent, lastLayout.steps};
     const auto result = preview::drawPreview(target, input);
     if (!result.drawn) return;
     lonTopLine = result.lonTopLine;

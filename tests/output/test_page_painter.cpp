@@ -96,7 +96,7 @@ TEST_P(PreviewPage, DrawsTheLinesOfItsRange) {
     auto state = drawingState();
     state.intPages = pageCount(c.style, 50, 20, 26);
     PreviewTarget target{surface, 9000, 200000, {}, {}};
-    PreviewInput in{table, state, c.style, "  表  ", c.pageBox, c.v, 20, 26, "  "};
+    PreviewInput in{table, state, c.style, "  表  ", c.pageBox, c.v, 20, 26, "  ", {}};
 
     const auto range = setPageRange({c.style, pageBoxNumber(c.pageBox), c.v, 20, 26, table.intLine});
     EXPECT_EQ(range.lonTopLine, c.top);
@@ -138,7 +138,7 @@ TEST(PreviewTitle, RewritesLineZeroFromTheTitleBoxAndCentresIt) {
     auto state = drawingState();
     state.intPages = 1;
     PreviewTarget target{surface, 9000, 20000, {}, {}};
-    PreviewInput in{table, state, kUnpaged, " 销售 ", "1", 0, 20, 26, "  "};
+    PreviewInput in{table, state, kUnpaged, " 销售 ", "1", 0, 20, 26, "  ", {}};
     const auto result = drawPreview(target, in);
     EXPECT_EQ(table.strLines[0], " 销售 ");
     // MID is 3 narrow characters at size 10 = 300; " 销售  " in the title font 16: 3*160 + 2*320 = 1120
@@ -168,7 +168,7 @@ TEST(PreviewRuler, SheetsMarkTheMiddleBetweenMarginAndPaperEdge) {
     std::vector<std::uint32_t> colours;
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, [&](std::uint32_t c) { colours.push_back(c); }};
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  "};
+    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  ", {}};
     drawPreview(target, in);
     EXPECT_TRUE(cleared);
     // "纸张 -->|<-- 中点" at 宋体 9: 4 wide characters (4*180) and 9 narrow (9*90) = 1530;
@@ -192,7 +192,7 @@ TEST(PreviewRuler, FanfoldShowsNarrowThenWideLimitsInTwoLines) {
     state.bolFanfold = kTrue;
     std::vector<std::uint32_t> colours;
     PreviewTarget target{surface, 9000, 3000, {}, [&](std::uint32_t c) { colours.push_back(c); }};
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  "};
+    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  ", {}};
     drawPreview(target, in);
     const auto& lines = surface.openPages.at(0).lines;
     ASSERT_GE(lines.size(), 2u);
@@ -213,7 +213,7 @@ TEST(PreviewMargin, EveryLineStartsAtZeroWhichTheMarginShiftsRight) {
     auto state = drawingState();
     state.lonLeft = 567;
     PreviewTarget target{surface, 9000, 30000, {}, {}};
-    PreviewInput in{table, state, kUnpaged, "T", "1", 0, 20, 26, "  "};
+    PreviewInput in{table, state, kUnpaged, "T", "1", 0, 20, 26, "  ", {}};
     drawPreview(target, in);
     EXPECT_EQ(surface.transcript.front(), "scale -567 0 8433 30000");
     for (const auto& l : surface.openPages.at(0).lines) {
@@ -229,7 +229,7 @@ TEST(PreviewBound, OnlyRowsWithinOneCanvasHeightAreDrawn) {
         auto table = makeTable(rows);
         auto state = drawingState();
         PreviewTarget target{surface, 9000, 2500, {}, {}};  // body line 250 high: bound top + 10
-        PreviewInput in{table, state, kUnpaged, "", "1", v, 20, 26, "  "};
+        PreviewInput in{table, state, kUnpaged, "", "1", v, 20, 26, "  ", {}};
         drawPreview(target, in);
         return drawnAfterRuler(surface);
     };
@@ -244,7 +244,7 @@ TEST(PreviewNoTable, DrawsNothingWithoutABuiltTable) {
     auto state = drawingState();
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, {}};
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  "};
+    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  ", {}};
     EXPECT_FALSE(drawPreview(target, in).drawn);
     EXPECT_FALSE(cleared);
     EXPECT_TRUE(surface.transcript.empty());

@@ -1,10 +1,10 @@
 #include "output/twips.h"
 
+#include "core/numbers.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include <cmath>
 
 namespace velmora::platform {
 
@@ -13,7 +13,6 @@ const QScreen* screenOf(const QWidget* w) {
     if (w && w->screen()) return w->screen();
     return QGuiApplication::primaryScreen();
 }
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 double logicalDpiX(const QWidget* w) {
@@ -29,7 +28,7 @@ double twipsToPixelsX(double twips, const QWidget* w) { return twips * logicalDp
 double twipsToPixelsY(double twips, const QWidget* w) { return twips * logicalDpiY(w) / kTwipsPerInch; }
 double pixelsToTwipsX(double pixels, const QWidget* w) { return pixels * kTwipsPerInch / logicalDpiX(w); }
 double pixelsToTwipsY(double pixels, const QWidget* w) { return pixels * kTwipsPerInch / logicalDpiY(w); }
-int twipsToPxX(double twips, const QWidget* w) { return roundEven(twipsToPixelsX(twips, w)); }
-int twipsToPxY(double twips, const QWidget* w) { return roundEven(twipsToPixelsY(twips, w)); }
+int twipsToPxX(double twips, const QWidget* w) { return int(preview::roundHalfEven(twipsToPixelsX(twips, w))); }
+int twipsToPxY(double twips, const QWidget* w) { return int(preview::roundHalfEven(twipsToPixelsY(twips, w))); }
 
 }  // namespace velmora::platform

@@ -57,11 +57,11 @@ void Canvas::rebuildImage() {
 
 void Canvas::updateScale() {
     if (userScale_ && width() > 0 && height() > 0) {
-        xs_.setUser(scaleLeft_, scaleRight_, width());
-        ys_.setUser(scaleTop_, scaleBottom_, height());
+        at_.xs.setUser(scaleLeft_, scaleRight_, width());
+        at_.ys.setUser(scaleTop_, scaleBottom_, height());
     } else {
-        xs_.setTwips(dpiX_);
-        ys_.setTwips(dpiY_);
+        at_.xs.setTwips(dpiX_);
+        at_.ys.setTwips(dpiY_);
     }
 }
 
@@ -80,7 +80,7 @@ const QImage& Canvas::image() {
 void Canvas::clear() {
     rebuildImage();
     image_.fill(colorFromBgr(back_));
-    x_ = y_ = 0;
+    at_.x = at_.y = 0;
     update();
 }
 
@@ -130,8 +130,8 @@ void Canvas::setFontUnderline(bool underline) {
     current_ = nullptr;
 }
 
-double Canvas::textWidth(const QString& text) { return xs_.lengthToUser(font().metrics().horizontalAdvance(text)); }
-double Canvas::textHeight(const QString&) { return ys_.lengthToUser(font().lineStep()); }
+double Canvas::textWidth(const QString& text) { return at_.xs.lengthToUser(font().metrics().horizontalAdvance(text)); }
+double Canvas::textHeight(const QString&) { return at_.ys.lengthToUser(font().lineStep()); }
 
 void Canvas::setScale(double left, double top, double right, double bottom) {
     if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) || !std::isfinite(bottom - top))
@@ -142,8 +142,8 @@ void Canvas::setScale(double left, double top, double right, double bottom) {
     scaleRight_ = right;
     scaleBottom_ = bottom;
     updateScale();
-    x_ = left;
-    y_ = top;
+    at_.x = left;
+    at_.y = top;
 }
 
 void Canvas::print(const QString& text, bool lineEnd) {
@@ -153,7 +153,7 @@ void Canvas::print(const QString& text, bool lineEnd) {
         rebuildImage();
         const GridLine line = layouter.layout(text);
         width = line.width;
-        const QPointF at(xs_.toDevice(x_), ys_.toDevice(y_));
+        const QPointF at = at_.device();
         {
             QPainter p(&image_);
             p.setPen(colorFromBgr(fore_));
@@ -161,12 +161,7 @@ void Canvas::print(const QString& text, bool lineEnd) {
         }
         update(QRectF(at, QSizeF(width, layouter.metrics().height())).toAlignedRect().adjusted(-2, -2, 2, 2));
     }
-    if (lineEnd) {
-        x_ = 0;
-        y_ += ys_.lengthToUser(layouter.lineStep());
-    } else {
-        x_ += xs_.lengthToUser(width);
-    }
+    at_.advance(width, layouter.lineStep(), lineEnd);
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {

@@ -102,9 +102,9 @@ void writeLines(const PreviewWindow& w) {
 void writeLayout(PreviewWindow& w) {
     const preview::PageLayout& l = w.lastLayout;
     put(QStringLiteral("hT=%1\nhD=%2\nhB=%3\nlonUsableH=%4\nlonRows1=%5\nlonRowsN=%6\nintPages=%7\n")
-            .arg(l.hT).arg(l.hD).arg(l.hB).arg(w.lonUsableH).arg(w.lonRows1).arg(w.lonRowsN).arg(printState().intPages)
+            .arg(l.hT).arg(l.hD).arg(l.hB).arg(w.lonUsableH()).arg(w.lonRows1()).arg(w.lonRowsN()).arg(printState().intPages)
             .toUtf8().constData());
-    put(QStringLiteral("Label4(1)=%1\nstrIndent=%2\n").arg(l.pagesCaption).arg(w.strIndent.size()).toUtf8().constData());
+    put(QStringLiteral("Label4(1)=%1\nstrIndent=%2\n").arg(l.pagesCaption).arg(w.strIndent().size()).toUtf8().constData());
 }
 
 // Everything for stdout is out (or failed); false with a message when it failed.
@@ -348,7 +348,7 @@ int runBatch(const Options& o) {
     if ((o.lines || o.layout) && !stdoutComplete()) return kOutputError;
     // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
     // a layout that did not fit are no result.
-    if ((o.layout || !o.previewPng.isEmpty()) && w.lonRows1 < 1) {
+    if ((o.layout || !o.previewPng.isEmpty()) && w.lonRows1() < 1) {
         fail("the paper holds no table row with these fonts and this paper size");
         return kBadInput;
     }

@@ -167,10 +167,10 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     auto& s = t.surface;
     const double page = pageBoxNumber(in.pageBox);
 
-    const PageRange range = setPageRange({in.style, page, in.scroll, in.lonRows1, in.lonRowsN, table.intLine});
+    const PageRange range = setPageRange({in.style, page, in.scroll, in.layout.lonRows1, in.layout.lonRowsN, table.intLine});
     out.lonTopLine = range.lonTopLine;
     out.lonEndLine = range.lonEndLine;
-    const PlannedPage planned = PagePlan({in.style, in.lonRows1, in.lonRowsN, table.intLine}).pageAt(page, in.scroll);
+    const PlannedPage planned = PagePlan({in.style, in.layout.lonRows1, in.layout.lonRowsN, table.intLine}).pageAt(page, in.scroll);
 
     if (t.clear) t.clear();
     s.setScale(-double(st.lonLeft), 0, t.width - st.lonLeft, t.height);
@@ -178,13 +178,13 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
 
     setColour(t, st.lonFore);
     PagePainter painter(s, table, st, Medium::Screen);
-    painter.setLineSteps(in.lineSteps);
+    painter.setLineSteps(in.layout.steps);
     painter.bodyFont();
     out.lonTableW = toInt32(painter.ruleLineWidth());
     const double hB =
-        in.lineSteps.body > 0 ? in.lineSteps.body : double(toInt16(s.textHeight(QString::fromUtf8(kHeightSample))));
+        in.layout.steps.body > 0 ? in.layout.steps.body : double(toInt16(s.textHeight(QString::fromUtf8(kHeightSample))));
     painter.setTableWidth(out.lonTableW);
-    painter.setFooterText(pageNumberLine(in.strIndent, st.intPages, in.pageBox));
+    painter.setFooterText(pageNumberLine(in.layout.strIndent, st.intPages, in.pageBox));
 
     // The title is taken from the title box whenever it is drawn.
     if (planned.heading == Heading::TitleBlock && in.scroll <= 0) table.strLines[0] = titleLine(in.titleBox).toStdString();

@@ -92,10 +92,9 @@ struct PreviewInput {
     QString titleBox;    // Text2
     QString pageBox;     // Text3 as typed
     int scroll = 0;      // VScroll1 position v
-    std::int32_t lonRows1 = 0;
-    std::int32_t lonRowsN = 0;
-    QString strIndent;
-    LineSteps lineSteps;  // the layout's; zero: each line steps by the surface's own font height
+    // The window's layout record: rows per page, the footer's indent, and the printer's line
+    // steps the lines follow (zero steps: each line steps by the surface's own font height).
+    const PageLayout& layout;
 };
 
 struct PreviewResult {

@@ -113,7 +113,7 @@ public:
           ui_(u),
           style_(in.style == 0 || in.style == 1 ? in.style : 2),
           out_(p, s),
-          plan_({style_, in.lonRows1, in.lonRowsN, in.table.intLine}),
+          plan_({style_, in.layout.lonRows1, in.layout.lonRowsN, in.table.intLine}),
           paint_(out_, in.table, s, preview::Medium::Paper) {}
 
     PrintResult run();
@@ -146,9 +146,9 @@ private:
 // A paged style divides by its rows per page; a layout that did not fit leaves them below 1.
 void Job::checkRowsPerPage() const {
     if (style_ == 0) return;
-    if (in_.lonRows1 < 1 || (style_ == 1 && in_.lonRowsN < 1))
+    if (in_.layout.lonRows1 < 1 || (style_ == 1 && in_.layout.lonRowsN < 1))
         throw platform::Error(QStringLiteral("每页可打印的行数为%1，纸张设置太小。")
-                                  .arg(in_.lonRows1 < 1 ? in_.lonRows1 : in_.lonRowsN)
+                                  .arg(in_.layout.lonRows1 < 1 ? in_.layout.lonRows1 : in_.layout.lonRowsN)
                                   .toStdString());
 }
 
@@ -191,7 +191,7 @@ void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
 }
 
 void Job::footer(int n) {
-    paint_.setFooterText(footerLine(in_.strIndent, s_.intPages, n));
+    paint_.setFooterText(footerLine(in_.layout.strIndent, s_.intPages, n));
     paint_.draw({preview::LineRole::Footer, preview::kNoEntry});
 }
 

@@ -91,17 +91,18 @@ public:
     bool bolSumShown = false;
     // Why the last load failed ("打印内容错误，请检查！" says only that it did), for hosts and logs.
     QString loadFailure;
-    std::int32_t lonUsableH = 0;
-    std::int32_t lonRows1 = 0;
-    std::int32_t lonRowsN = 0;
-    QString strIndent;
     std::int32_t lonTopLine = 0;
     std::int32_t lonEndLine = 0;
     std::int32_t lonTableW = 0;
-    // The figures of the latest layout (heights, rows per page, caption), and how the latest print
-    // command ended.
+    // The figures of the latest layout (heights and line steps, rows per page, caption, footer
+    // indent), and how the latest print command ended. The layout is the one record of the page
+    // figures: the preview and the print job read them from it.
     preview::PageLayout lastLayout;
     printing::PrintResult lastPrint;
+    std::int32_t lonUsableH() const { return lastLayout.lonUsableH; }
+    std::int32_t lonRows1() const { return lastLayout.lonRows1; }
+    std::int32_t lonRowsN() const { return lastLayout.lonRowsN; }
+    const QString& strIndent() const { return lastLayout.strIndent; }
 
     // The selected table style: the index of the checked Option1 button.
     int selectedStyle() const;

@@ -117,7 +117,11 @@ void PreviewWindow::cmd预览_Click() {
     auto& s = printState();
     const preview::LayoutInput input{selectedStyle(), table.intLine, table.strLines[5], outerWidthTwips()};
     const preview::PageLayout layout = preview::computeLayout(platform::printer(), s, input);
+    // A layout that does not fit has no footer indent of its own: the page-number line keeps the
+    // one it had.
+    const QString indent = lastLayout.strIndent;
     lastLayout = layout;
+    if (!layout.fits) lastLayout.strIndent = indent;
 
     HScroll1->setVisible(layout.hScroll.visible);
     if (layout.hScroll.visible) {
@@ -125,9 +129,6 @@ void PreviewWindow::cmd预览_Click() {
         HScroll1->setSingleStep(layout.hScroll.smallStep);
         HScroll1->setPageStep(layout.hScroll.largeStep);
     }
-    lonUsableH = layout.lonUsableH;
-    lonRows1 = layout.lonRows1;
-    lonRowsN = layout.lonRowsN;
     if (!layout.fits) {
         platform::ui().msgBox(QString::fromUtf8(preview::kPaperTooSmall),
                               platform::mb::OkOnly + platform::mb::Exclamation);
@@ -140,7 +141,6 @@ void PreviewWindow::cmd预览_Click() {
     VScroll1->setPageStep(layout.vScroll.largeStep);
     VScroll1->setMaximum(layout.vScroll.maximum);
     Label4[1]->setText(layout.pagesCaption);
-    strIndent = layout.strIndent;
     drawPreview();
 }
 
@@ -150,7 +150,7 @@ void PreviewWindow::drawPreview() {
                                   [this] { Picture1->clear(); },
                                   [this](std::uint32_t c) { Picture1->setForeColor(c); }};
     preview::PreviewInput input{table,    printState(), selectedStyle(), Text2->text(), Text3->text(),
-                                VScroll1->sliderPosition(), lonRows1, lonRowsN, strIndent, lastLayout.steps};
+                                VScroll1->sliderPosition(), lastLayout};
     const auto result = preview::drawPreview(target, input);
     if (!result.drawn) return;
     lonTopLine = result.lonTopLine;
@@ -350,11 +350,11 @@ void PreviewWindow::UpDown2_Change() {
     if (style == preview::kUnpaged)
         maximum = double(table.intLine) - 1;
     else if (page == 1 || style == preview::kTitleEachPage)
-        maximum = double(lonRows1) + 5;
+        maximum = double(lastLayout.lonRows1) + 5;
     else
-        maximum = double(lonRowsN) + 2;
+        maximum = double(lastLayout.lonRowsN) + 2;
     VScroll1->setSingleStep(1);
-    VScroll1->setPageStep(preview::verticalLargeStep(lonRows1));
+    VScroll1->setPageStep(preview::verticalLargeStep(lastLayout.lonRows1));
     VScroll1->setMaximum(preview::clampInt(maximum, 0, kMaxScroll));
     drawPreview();
 }

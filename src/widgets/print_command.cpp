@@ -50,7 +50,7 @@ void cmd设置_Click(QWidget* parent) {
 }
 
 PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent) {
-    if (refusePaperTooSmall(input.lonRows1, input.lonRowsN, input.style))
+    if (refusePaperTooSmall(input.layout.lonRows1, input.layout.lonRowsN, input.style))
         return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(preview::kPaperTooSmall), 0};
     cmd设置_Click(parent);
     if (!isTrue(printState().intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0};

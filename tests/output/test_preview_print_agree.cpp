@@ -205,8 +205,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     LineKeepingSurface kept(canvas);
     preview::PreviewTarget target{kept, double(canvasW), double(canvasH), [&] { canvas.clear(); },
                                   [&](std::uint32_t colour) { canvas.setForeColor(colour); }};
-    preview::PreviewInput input{table, state, c.style, QStringLiteral("货品表"), QString::number(page), 0,
-                                layout.lonRows1, layout.lonRowsN, layout.strIndent, layout.steps};
+    preview::PreviewInput input{table, state, c.style, QStringLiteral("货品表"), QString::number(page), 0, layout};
     ASSERT_TRUE(preview::drawPreview(target, input).drawn);
     const QImage shown = canvas.image();
 
@@ -214,7 +213,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     {
         RecordingPrinter log;
         LoggingUi ui(log);
-        const auto result = printing::printTable({table, layout.strIndent, layout.lonRows1, layout.lonRowsN, c.style},
+        const auto result = printing::printTable({table, layout, c.style},
                                                  state, printer, ui);
         ASSERT_EQ(result.outcome, printing::PrintOutcome::Completed) << result.message.toStdString();
         printer.finish();

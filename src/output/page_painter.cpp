@@ -181,6 +181,7 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     painter.setLineSteps(in.layout.steps);
     painter.bodyFont();
     out.lonTableW = toInt32(painter.ruleLineWidth());
+    // The step the rows follow: the printer's from the layout, or the surface's own without one.
     const double hB =
         in.layout.steps.body > 0 ? in.layout.steps.body : double(toInt16(s.textHeight(QString::fromUtf8(kHeightSample))));
     painter.setTableWidth(out.lonTableW);

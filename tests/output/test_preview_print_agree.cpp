@@ -240,8 +240,8 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     ASSERT_FALSE(paper.isNull());
     const std::vector<Band> onScreen = inkBandsFromTopRule(shown);
     const std::vector<Band> onPaper = inkBandsFromTopRule(paper);
-    // Rule strokes and text lines from the top rule on: the rules and the rows between them, the
-    // header row, the bottom rule and the page-number line.
+    // One band for every planned line from the top rule on (the title, the empty line and the date
+    // line of a title block lie above it): rules, header row, rows, bottom rule, page-number line.
     const std::size_t lines = plan.page(page).lines().size() - (plan.page(page).heading == preview::Heading::TitleBlock ? 3 : 0);
     ASSERT_EQ(onPaper.size(), lines) << describe(onPaper);
     ASSERT_EQ(onScreen.size(), onPaper.size()) << "screen " << describe(onScreen) << "\npaper  " << describe(onPaper);

@@ -49,7 +49,11 @@ void drawLastScreen(benchmark::State& state) {
                                   [&](std::uint32_t c) { canvas.setForeColor(c); }};
     // The last screen: the scroll position at the bottom rule less one canvas of lines.
     const int v = std::max(0, int(table.intLine) - 12);
-    preview::PreviewInput in{table, s, 0, " 销售明细 ", "1", v, 20, 26, QString(20, ' ')};
+    preview::PageLayout figures;
+    figures.lonRows1 = 20;
+    figures.lonRowsN = 26;
+    figures.strIndent = QString(20, ' ');
+    preview::PreviewInput in{table, s, 0, " 销售明细 ", "1", v, figures};
     for (auto _ : state) {
         auto r = preview::drawPreview(target, in);
         benchmark::DoNotOptimize(r);

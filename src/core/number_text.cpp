@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include "core/numbers.h"
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -93,7 +94,7 @@ std::optional<std::string> fixedPointText(double value) {
     // Whole part and fraction apart: value * 10000 in one step would lose the last digits of
     // large totals.
     const double whole = std::floor(value);
-    const double fraction4 = std::nearbyint((value - whole) * 10000.0);  // halves to even
+    const double fraction4 = preview::roundHalfEven((value - whole) * 10000.0);
     if (whole > 922337203685477.0 || whole < -922337203685478.0) return std::nullopt;
     const __int128 scaled = static_cast<__int128>(static_cast<std::int64_t>(whole)) * 10000 +
                             static_cast<std::int64_t>(fraction4);

@@ -12,7 +12,12 @@ namespace velmora::preview {
 namespace {
 constexpr int kMaxScroll = std::numeric_limits<std::int16_t>::max();
 
-std::int16_t measure(platform::TextSurface& printer) { return toInt16(printer.textHeight(kHeightSample)); }
+// The line step of the current font, unrounded, and rounded into `rounded`.
+double measure(platform::TextSurface& printer, std::int16_t& rounded) {
+    const double step = printer.textHeight(kHeightSample);
+    rounded = toInt16(step);
+    return step;
+}
 }  // namespace
 
 ScrollSetup horizontalScroll(std::int32_t lonPaperW, std::int32_t windowWidth) {
@@ -59,20 +64,20 @@ PageLayout computeLayout(platform::TextSurface& printer, const 打印专用& s, 
     printer.setFontSize(s.intBtSize);
     printer.setFontBold(isTrue(s.bolBtBold));
     printer.setFontUnderline(isTrue(s.bolBtUnder));
-    out.hT = measure(printer);
+    out.steps.title = measure(printer, out.hT);
     usable -= out.hT;
     printer.setFontUnderline(false);
 
     printer.setFontName(s.strBrName);
     printer.setFontSize(s.intBrSize);
     printer.setFontBold(isTrue(s.bolBrBold));
-    out.hD = measure(printer);
+    out.steps.date = measure(printer, out.hD);
     usable -= 3.0 * out.hD;
 
     printer.setFontName(s.strBbName);
     printer.setFontSize(s.intBbSize);
     printer.setFontBold(false);
-    out.hB = measure(printer);
+    out.steps.body = measure(printer, out.hB);
     out.lonUsableH = toInt32(usable);
 
     // A zero height would divide by zero; no row fits such a font.

@@ -37,8 +37,16 @@ struct LayoutInput {
     std::int32_t windowWidth = 0;   // W, the window's outer width in twips
 };
 
+// How far one line end moves down in each of the three fonts, in twips as measured on the printer
+// and not rounded: the preview steps its lines by these, so that its rows lie where the printer
+// puts them. Zero: the surface's own step.
+struct LineSteps {
+    double title = 0, date = 0, body = 0;
+};
+
 struct PageLayout {
-    std::int16_t hT = 0, hD = 0, hB = 0;
+    std::int16_t hT = 0, hD = 0, hB = 0;  // the steps below, rounded
+    LineSteps steps;
     std::int32_t lonUsableH = 0;
     std::int32_t lonRows1 = 0;
     std::int32_t lonRowsN = 0;

@@ -68,11 +68,11 @@ double ImageSurface::heightTwips() const { return unitsY_.toTwips(logical_.heigh
 
 void ImageSurface::updateScale() {
     if (userScale_ && logical_.width() > 0 && logical_.height() > 0) {
-        xs_.setUser(scaleLeft_, scaleRight_, logical_.width());
-        ys_.setUser(scaleTop_, scaleBottom_, logical_.height());
+        at_.xs.setUser(scaleLeft_, scaleRight_, logical_.width());
+        at_.ys.setUser(scaleTop_, scaleBottom_, logical_.height());
     } else {
-        xs_.setTwips(unitsX_.dpi);
-        ys_.setTwips(unitsY_.dpi);
+        at_.xs.setTwips(unitsX_.dpi);
+        at_.ys.setTwips(unitsY_.dpi);
     }
 }
 
@@ -83,7 +83,7 @@ void ImageSurface::setBackColour(std::uint32_t bgr) {
 
 void ImageSurface::clear() {
     image_.fill(colorFromBgr(back_));
-    x_ = y_ = 0;
+    at_.x = at_.y = 0;
 }
 
 GridLayouter& ImageSurface::font() {
@@ -124,9 +124,9 @@ void ImageSurface::setFontUnderline(bool underline) {
 }
 
 double ImageSurface::textWidth(const QString& text) {
-    return xs_.lengthToUser(font().metrics().horizontalAdvance(text));
+    return at_.xs.lengthToUser(font().metrics().horizontalAdvance(text));
 }
-double ImageSurface::textHeight(const QString&) { return ys_.lengthToUser(font().lineStep()); }
+double ImageSurface::textHeight(const QString&) { return at_.ys.lengthToUser(font().lineStep()); }
 
 void ImageSurface::setScale(double left, double top, double right, double bottom) {
     if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) ||
@@ -143,8 +143,8 @@ void ImageSurface::setScale(double left, double top, double right, double bottom
     scaleRight_ = right;
     scaleBottom_ = bottom;
     updateScale();
-    x_ = left;
-    y_ = top;
+    at_.x = left;
+    at_.y = top;
 }
 
 void ImageSurface::print(const QString& text, bool lineEnd) {
@@ -154,7 +154,7 @@ void ImageSurface::print(const QString& text, bool lineEnd) {
     if (!text.isEmpty()) {
         const GridLine line = layouter.layout(text);
         width = line.width;
-        const QPointF at(xs_.toDevice(x_), ys_.toDevice(y_));
+        const QPointF at = at_.device();
         {
             QPainter p(&image_);
             p.setPen(colorFromBgr(text_));
@@ -162,12 +162,7 @@ void ImageSurface::print(const QString& text, bool lineEnd) {
         }
         lastDrawn_ = QRectF(at, QSizeF(width, layouter.metrics().height()));
     }
-    if (lineEnd) {
-        x_ = 0;
-        y_ += ys_.lengthToUser(layouter.lineStep());
-    } else {
-        x_ += xs_.lengthToUser(width);
-    }
+    at_.advance(width, layouter.lineStep(), lineEnd);
 }
 
 }  // namespace velmora::platform

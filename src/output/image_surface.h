@@ -67,10 +67,10 @@ public:
     double textWidth(const QString& text) override;
     double textHeight(const QString& text) override;
     void setScale(double left, double top, double right, double bottom) override;
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
-    void setCurrentX(double x) override { x_ = x; }
-    void setCurrentY(double y) override { y_ = y; }
+    double currentX() const override { return at_.x; }
+    double currentY() const override { return at_.y; }
+    void setCurrentX(double x) override { at_.x = x; }
+    void setCurrentY(double y) override { at_.y = y; }
     void print(const QString& text, bool lineEnd = true) override;
 
 private:
@@ -94,8 +94,7 @@ private:
 
     bool userScale_ = false;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleRight_ = 0, scaleBottom_ = 0;
-    AxisScale xs_, ys_;
-    double x_ = 0, y_ = 0;
+    TextCursor at_;
 };
 
 }  // namespace velmora::platform

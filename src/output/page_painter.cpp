@@ -4,6 +4,7 @@
 #include "core/print_state.h"
 #include "core/numbers.h"
 #include "core/page_range.h"
+#include "platform/error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace velmora::preview {
 
 namespace {
-
-QString line(const capture::TableText& t, std::size_t i) { return QString::fromStdString(t.strLines[i]); }
 
 // Trims blanks only, as the title box's trimming does; tabs and other spaces stay.
 QString trimBlanks(const QString& text) {
@@ -24,12 +23,6 @@ QString trimBlanks(const QString& text) {
 
 void setColour(PreviewTarget& t, std::uint32_t colour) {
     if (t.setTextColour) t.setTextColour(colour);
-}
-
-void bodyFont(platform::TextSurface& s, const 打印专用& st) {
-    s.setFontName(st.strBbName);
-    s.setFontSize(st.intBbSize);
-    s.setFontBold(false);
 }
 
 void drawRuler(PreviewTarget& t, const 打印专用& st) {
@@ -73,42 +66,97 @@ QString pageNumberLine(const QString& strIndent, int pages, const QString& pageB
            QStringLiteral("页      ");
 }
 
-void drawTitleLines(platform::TextSurface& s, PreviewInput& in, std::int32_t lonTableW) {
-    const auto& st = in.state;
-    const int v = in.scroll;
-    if (v <= 0) {
-        const QString title = titleLine(in.titleBox);
-        in.table.strLines[0] = title.toStdString();
-        bodyFont(s, st);
-        s.setFontName(st.strBtName);
-        s.setFontSize(st.intBtSize);
-        s.setFontBold(isTrue(st.bolBtBold));
-        s.setFontUnderline(isTrue(st.bolBtUnder));
-        s.setCurrentX((lonTableW - s.textWidth(title + QStringLiteral(" "))) / 2);
-        s.print(title, true);
-        s.setFontUnderline(false);
-    }
-    if (v <= 1) {
-        s.setFontName(st.strBrName);
-        s.setFontSize(st.intBrSize);
-        s.setFontBold(isTrue(st.bolBrBold));
-        s.print(line(in.table, 1), true);
-        s.print(QStringLiteral(" "), false);
-    }
-    if (v <= 2) {
-        s.setFontName(st.strBrName);
-        s.setFontSize(st.intBrSize);
-        s.setFontBold(isTrue(st.bolBrBold));
-        s.print(line(in.table, 2), true);
-        bodyFont(s, st);
-    }
-    if (v <= 3) s.print(line(in.table, 3), true);
-    if (v <= 4) s.print(line(in.table, 4), true);
+PagePainter::PagePainter(platform::TextSurface& surface, const capture::TableText& table, const 打印专用& state,
+                         Medium medium)
+    : s_(surface), table_(table), st_(state), medium_(medium) {}
+
+QString PagePainter::entry(std::int32_t index) const {
+    if (index < 0 || std::size_t(index) >= table_.strLines.size())
+        throw platform::Error(QStringLiteral("表格第%1行不存在。").arg(index).toStdString());
+    return QString::fromStdString(table_.strLines[std::size_t(index)]);
 }
 
-void drawHeadRows(platform::TextSurface& s, const PreviewInput& in) {
-    if (in.scroll <= 0) s.print(line(in.table, 3), true);
-    if (in.scroll <= 1) s.print(line(in.table, 4), true);
+void PagePainter::bodyFont() {
+    s_.setFontName(st_.strBbName);
+    s_.setFontSize(st_.intBbSize);
+    s_.setFontBold(false);
+    font_ = Font::Body;
+}
+
+double PagePainter::ruleLineWidth() { return s_.textWidth(entry(5)); }
+
+void PagePainter::titleFont() {
+    s_.setFontName(st_.strBtName);
+    s_.setFontSize(st_.intBtSize);
+    s_.setFontBold(isTrue(st_.bolBtBold));
+    s_.setFontUnderline(isTrue(st_.bolBtUnder));
+    font_ = Font::Title;
+}
+
+void PagePainter::dateFont() {
+    s_.setFontName(st_.strBrName);
+    s_.setFontSize(st_.intBrSize);
+    s_.setFontBold(isTrue(st_.bolBrBold));
+    font_ = Font::Date;
+}
+
+void PagePainter::printLine(const QString& text) {
+    const double y = s_.currentY();
+    s_.print(text, true);
+    const double step = font_ == Font::Title  ? steps_.title
+                        : font_ == Font::Date ? steps_.date
+                        : font_ == Font::Body ? steps_.body
+                                              : 0;
+    if (step > 0) s_.setCurrentY(y + step);
+}
+
+void PagePainter::title() {
+    const QString text = entry(0);
+    if (medium_ == Medium::Screen) bodyFont();
+    titleFont();
+    s_.setCurrentX((tableWidth_ - s_.textWidth(text + QLatin1Char(' '))) / 2);
+    printLine(text);
+    s_.setFontUnderline(false);
+    if (medium_ == Medium::Paper) {
+        dateFont();
+        printLine(QString());
+    }
+}
+
+void PagePainter::draw(const PlannedLine& line) {
+    const bool screen = medium_ == Medium::Screen;
+    switch (line.role) {
+    case LineRole::Title:
+        title();
+        return;
+    case LineRole::DateBlank:
+        if (screen) dateFont();
+        printLine(entry(line.index));
+        if (screen) s_.print(QStringLiteral(" "), false);
+        return;
+    case LineRole::DateLine:
+        if (screen) dateFont();
+        printLine(entry(line.index));
+        if (screen) bodyFont();
+        return;
+    case LineRole::TopRule:
+        if (!screen) bodyFont();
+        printLine(entry(line.index));
+        return;
+    case LineRole::Footer:
+        printLine(footer_);
+        return;
+    case LineRole::HeadRow:
+    case LineRole::RowRule:
+    case LineRole::Row:
+    case LineRole::BottomRule:
+        printLine(entry(line.index));
+        return;
+    }
+}
+
+void PagePainter::draw(const std::vector<PlannedLine>& lines) {
+    for (const PlannedLine& line : lines) draw(line);
 }
 
 PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
@@ -119,44 +167,34 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     auto& s = t.surface;
     const double page = pageBoxNumber(in.pageBox);
 
-    const PageRange range = setPageRange({in.style, page, in.scroll, in.lonRows1, in.lonRowsN, table.intLine});
+    const PageRange range = setPageRange({in.style, page, in.scroll, in.layout.lonRows1, in.layout.lonRowsN, table.intLine});
     out.lonTopLine = range.lonTopLine;
     out.lonEndLine = range.lonEndLine;
+    const PlannedPage planned = PagePlan({in.style, in.layout.lonRows1, in.layout.lonRowsN, table.intLine}).pageAt(page, in.scroll);
 
     if (t.clear) t.clear();
     s.setScale(-double(st.lonLeft), 0, t.width - st.lonLeft, t.height);
     drawRuler(t, st);
 
     setColour(t, st.lonFore);
-    bodyFont(s, st);
-    out.lonTableW = toInt32(s.textWidth(line(table, 5)));
-    const std::int16_t hB = toInt16(s.textHeight(QString::fromUtf8("文本行高")));
+    PagePainter painter(s, table, st, Medium::Screen);
+    painter.setLineSteps(in.layout.steps);
+    painter.bodyFont();
+    out.lonTableW = toInt32(painter.ruleLineWidth());
+    // The step the rows follow: the printer's from the layout, or the surface's own without one.
+    const double hB =
+        in.layout.steps.body > 0 ? in.layout.steps.body : double(toInt16(s.textHeight(QString::fromUtf8(kHeightSample))));
+    painter.setTableWidth(out.lonTableW);
+    painter.setFooterText(pageNumberLine(in.layout.strIndent, st.intPages, in.pageBox));
 
-    std::int32_t first;
-    if (isContinuationPage(in.style, page)) {
-        if (in.scroll < 2) drawHeadRows(s, in);
-        first = out.lonTopLine;
-    } else {
-        if (in.scroll < 5) drawTitleLines(s, in, out.lonTableW);
-        first = out.lonTopLine > 5 ? out.lonTopLine : 6;
-    }
-
-    // Indices beyond one canvas height below lonTopLine cannot be seen and are skipped; the loop
-    // only visits the visible ones.
+    // The title is taken from the title box whenever it is drawn.
+    if (planned.heading == Heading::TitleBlock && in.scroll <= 0) table.strLines[0] = titleLine(in.titleBox).toStdString();
+    // Indices beyond one canvas height below lonTopLine cannot be seen and are left out, so the
+    // cost does not grow with the table.
     const double bound = double(out.lonTopLine) + t.height / std::max<double>(hB, 1);
-    // Fractional page numbers can put the range before the table; nothing lies above line 0.
-    const std::int64_t from = std::max<std::int64_t>({first, out.lonTopLine, 0});
-    const std::int64_t to = std::min<std::int64_t>(out.lonEndLine, std::int64_t(std::floor(bound)));
-    const QString rule = line(table, 5);
-    for (std::int64_t i = from; i <= to; ++i) {
-        if (i < out.lonEndLine) {
-            s.print(rule, true);
-            s.print(line(table, std::size_t(i)), true);
-        } else {
-            s.print(line(table, std::size_t(table.intLine)), true);
-            s.print(pageNumberLine(in.strIndent, st.intPages, in.pageBox), true);
-        }
-    }
+    painter.draw(planned.lines(std::int64_t(std::floor(bound))));
+
+    const std::int32_t first = planned.heading == Heading::HeadRows ? out.lonTopLine : std::max(out.lonTopLine, 6);
     st.lonI = std::int32_t(std::max<std::int64_t>(first, out.lonEndLine + 1));
     out.drawn = true;
     return out;

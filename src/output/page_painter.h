@@ -1,8 +1,11 @@
 #pragma once
-// drawPreview: one page of the table drawn on a text surface, the preview canvas or any other
-// (a recording printer in tests), so the canvas and the printer draw the same lines.
-#include "core/table_text.h"
+// PagePainter: the lines of a planned page drawn on a text surface, in the fonts of the print
+// state; the preview canvas and the printer (and test recorders) draw pages with it.
+// drawPreview: one preview page, the planned page with the preview's ruler, colours and scrolling.
+#include "core/page_layout.h"
 #include "core/surface.h"
+#include "core/table_text.h"
+#include "output/page_plan.h"
 
 #include <QString>
 
@@ -29,6 +32,50 @@ inline constexpr const char* kWidePaperRulerTail =
     "<====================================================================================>|";
 inline constexpr const char* kSheetRuler = "纸张 -->|<-- 中点";
 
+// Where a page goes. The two differ only in the spacing of the title block: on paper an empty
+// line in the date font follows the title and the date block comes under it unchanged; on screen
+// the date line starts one blank in, right under the blank line.
+enum class Medium { Screen, Paper };
+
+class PagePainter {
+public:
+    PagePainter(platform::TextSurface& surface, const capture::TableText& table, const 打印专用& state, Medium medium);
+
+    // The width the title is centred over: the rule line's width in the body font.
+    void setTableWidth(double width) { tableWidth_ = width; }
+    // The text of the page-number line of the page being drawn.
+    void setFooterText(const QString& text) { footer_ = text; }
+    // Steps each line end by the printer's step of the font in use instead of the surface's own
+    // (a screen's font steps by whole pixels), so that the lines land where the printer puts them.
+    void setLineSteps(const LineSteps& steps) { steps_ = steps; }
+    void bodyFont();
+    // Width of the rule line (entry 5) in the current font, unrounded.
+    double ruleLineWidth();
+
+    // Draws the lines in order. A line whose entry is not in the table throws platform::Error
+    // after the lines before it were drawn.
+    void draw(const PlannedLine& line);
+    void draw(const std::vector<PlannedLine>& lines);
+
+private:
+    QString entry(std::int32_t index) const;
+    void titleFont();
+    void dateFont();
+    void title();
+    // Prints a whole line and moves down by the line step in force.
+    void printLine(const QString& text);
+
+    platform::TextSurface& s_;
+    const capture::TableText& table_;
+    const 打印专用& st_;
+    const Medium medium_;
+    double tableWidth_ = 0;
+    QString footer_;
+    enum class Font { Other, Title, Date, Body };
+    LineSteps steps_;
+    Font font_ = Font::Other;  // the font last set by the painter
+};
+
 // The surface with what the text model lacks: its size in twips, clearing, the text colour.
 struct PreviewTarget {
     platform::TextSurface& surface;
@@ -45,9 +92,9 @@ struct PreviewInput {
     QString titleBox;    // Text2
     QString pageBox;     // Text3 as typed
     int scroll = 0;      // VScroll1 position v
-    std::int32_t lonRows1 = 0;
-    std::int32_t lonRowsN = 0;
-    QString strIndent;
+    // The window's layout record: rows per page, the footer's indent, and the printer's line
+    // steps the lines follow (zero steps: each line steps by the surface's own font height).
+    const PageLayout& layout;
 };
 
 struct PreviewResult {
@@ -61,11 +108,6 @@ struct PreviewResult {
 // and page-number line. Only the rows within one canvas height of lonTopLine are drawn, so the
 // cost does not grow with the table.
 PreviewResult drawPreview(PreviewTarget& target, PreviewInput& in);
-
-// Heading of a page with the title (lines 0 to 4, the first v of them hidden).
-void drawTitleLines(platform::TextSurface& s, PreviewInput& in, std::int32_t lonTableW);
-// Heading of a continuation page: top rule and header row, the first v of them hidden.
-void drawHeadRows(platform::TextSurface& s, const PreviewInput& in);
 
 // Line 0 as the title box gives it: empty, or the trimmed title between two blanks.
 QString titleLine(const QString& titleBox);

@@ -87,8 +87,7 @@ struct QtPrinter::Private {
     std::map<QString, std::unique_ptr<GridLayouter>> layouters;
     GridLayouter* current = nullptr;
 
-    AxisScale xs, ys;
-    double x = 0, y = 0;
+    TextCursor at;
     double reqW = 12240, reqH = 15840;  // twips
 
     std::vector<Page> pages;
@@ -120,8 +119,8 @@ struct QtPrinter::Private {
     }
 
     void resetScale() {
-        xs.setTwips(dpi);
-        ys.setTwips(dpi);
+        at.xs.setTwips(dpi);
+        at.ys.setTwips(dpi);
     }
 
     // Applies the requested paper size. A queue gets it as the PDF's page size; CUPS fits it to
@@ -344,9 +343,9 @@ bool QtPrinter::fontBold() const { return d->bold; }
 bool QtPrinter::fontUnderline() const { return d->underline; }
 
 double QtPrinter::textWidth(const QString& text) {
-    return d->xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
+    return d->at.xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
 }
-double QtPrinter::textHeight(const QString&) { return d->ys.lengthToUser(d->font().lineStep()); }
+double QtPrinter::textHeight(const QString&) { return d->at.ys.lengthToUser(d->font().lineStep()); }
 
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
     const QRectF area = d->layout.paintRect(QPageLayout::Point);
@@ -356,15 +355,15 @@ void QtPrinter::setScale(double left, double top, double right, double bottom) {
     ys.setUser(top, bottom, device.fromPoints(area.height()));
     if (!xs.valid() || !ys.valid())
         throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
-    d->xs = xs;
-    d->ys = ys;
-    d->x = left;
-    d->y = top;
+    d->at.xs = xs;
+    d->at.ys = ys;
+    d->at.x = left;
+    d->at.y = top;
 }
-double QtPrinter::currentX() const { return d->x; }
-double QtPrinter::currentY() const { return d->y; }
-void QtPrinter::setCurrentX(double x) { d->x = x; }
-void QtPrinter::setCurrentY(double y) { d->y = y; }
+double QtPrinter::currentX() const { return d->at.x; }
+double QtPrinter::currentY() const { return d->at.y; }
+void QtPrinter::setCurrentX(double x) { d->at.x = x; }
+void QtPrinter::setCurrentY(double y) { d->at.y = y; }
 
 void QtPrinter::print(const QString& text, bool lineEnd) {
     Page& page = d->page();
@@ -373,14 +372,9 @@ void QtPrinter::print(const QString& text, bool lineEnd) {
     if (!text.isEmpty()) {
         GridLine line = font.layout(text);
         width = line.width;
-        page.lines.push_back({QPointF(d->xs.toDevice(d->x), d->ys.toDevice(d->y)), &font, std::move(line)});
+        page.lines.push_back({d->at.device(), &font, std::move(line)});
     }
-    if (lineEnd) {
-        d->x = 0;
-        d->y += d->ys.lengthToUser(font.lineStep());
-    } else {
-        d->x += d->xs.lengthToUser(width);
-    }
+    d->at.advance(width, font.lineStep(), lineEnd);
 }
 
 void QtPrinter::setPageWidth(std::int32_t twips) {
@@ -409,8 +403,8 @@ std::int32_t QtPrinter::pageHeight() { return std::int32_t(std::lround(d->heldTw
 void QtPrinter::newPage() {
     d->page();
     d->pages.push_back({d->layout, {}});
-    d->x = 0;
-    d->y = 0;
+    d->at.x = 0;
+    d->at.y = 0;
 }
 
 void QtPrinter::endDoc() {
@@ -429,13 +423,13 @@ void QtPrinter::endDoc() {
         d->pages.clear();
         d->pages.shrink_to_fit();
     }
-    d->x = d->y = 0;
+    d->at.x = d->at.y = 0;
 }
 
 void QtPrinter::killDoc() {
     d->pages.clear();
     d->pages.shrink_to_fit();
-    d->x = d->y = 0;
+    d->at.x = d->at.y = 0;
 }
 
 void QtPrinter::setPrinterName(const QString& queue) {

@@ -4,6 +4,8 @@
 // Windows convert at the screen's logical DPI (widgets/screen_twips.h).
 #include "core/numbers.h"
 
+#include <QPointF>
+
 #include <cmath>
 
 namespace velmora::platform {
@@ -49,6 +51,25 @@ private:
     double lo_ = 0;
     double userSpan_ = kTwipsPerInch;
     double deviceSpan_ = 96;
+};
+
+// The current position of a text surface in user units and the two axes that place it on the
+// device: where a text is drawn and how far drawing it moves the position on.
+struct TextCursor {
+    AxisScale xs, ys;
+    double x = 0, y = 0;
+
+    QPointF device() const { return {xs.toDevice(x), ys.toDevice(y)}; }
+    // Past a text `deviceWidth` wide: on along the line, or with a line end to the start of the
+    // next line, `deviceLineStep` further down (both in device units).
+    void advance(double deviceWidth, double deviceLineStep, bool lineEnd) {
+        if (lineEnd) {
+            x = 0;
+            y += ys.lengthToUser(deviceLineStep);
+        } else {
+            x += xs.lengthToUser(deviceWidth);
+        }
+    }
 };
 
 }  // namespace velmora::platform

@@ -1,5 +1,6 @@
 #include "session/paper_selection.h"
 
+#include "core/numbers.h"
 #include "core/print_state.h"
 #include "platform/error.h"
 #include "output/printer.h"
@@ -36,7 +37,7 @@ int askPaperKind() {
 
 QString millimetreText(double twips) {
     if (!std::isfinite(twips)) return QStringLiteral("0");
-    const double mm = std::nearbyint(twips / kTwipsPerMillimetre);  // halves to even
+    const double mm = preview::roundHalfEven(twips / kTwipsPerMillimetre);
     return QString::number(mm == 0 ? 0.0 : mm, 'f', 0);
 }
 

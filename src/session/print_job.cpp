@@ -1,13 +1,16 @@
 #include "session/print_job.h"
 
 
+#include "core/numbers.h"
 #include "core/print_state.h"
+#include "output/page_painter.h"
+#include "output/page_plan.h"
 #include "platform/error.h"
 #include "output/printer.h"
 #include "platform/progress.h"
 #include "session/ui.h"
 
-#include <cmath>
+#include <algorithm>
 #include <exception>
 
 namespace velmora::printing {
@@ -39,34 +42,94 @@ QString footerLine(const QString& strIndent, int intPages, int page) {
 
 namespace {
 
+using preview::PagePainter;
+using preview::PlannedPage;
+
 // Cancel at a paper or copies prompt: the job ends at once.
 struct JobCancelled {};
 
+// The printer as the job draws on it. A line that would cross the printable bottom goes to the
+// top of a new page first, as a printer's automatic page eject does: style 0 is one continuous run
+// of any length, and a paged style whose page holds more than the layout reckoned (a font taller
+// than the layout's allowance for the head and footer lines) loses nothing either. A line that
+// does not fit even on an empty page is a failure, not an endless run of empty pages.
+class EjectingPrinter : public platform::TextSurface {
+public:
+    EjectingPrinter(platform::Printer& printer, const 打印专用& state) : p_(printer), s_(state) {}
+
+    void setFontName(const QString& name) override { p_.setFontName(name); }
+    void setFontSize(double points) override { p_.setFontSize(points); }
+    void setFontBold(bool bold) override { p_.setFontBold(bold); }
+    void setFontUnderline(bool underline) override { p_.setFontUnderline(underline); }
+    QString fontName() const override { return p_.fontName(); }
+    double fontSize() const override { return p_.fontSize(); }
+    bool fontBold() const override { return p_.fontBold(); }
+    bool fontUnderline() const override { return p_.fontUnderline(); }
+    double textWidth(const QString& text) override { return p_.textWidth(text); }
+    double textHeight(const QString& text) override { return p_.textHeight(text); }
+    void setScale(double left, double top, double right, double bottom) override {
+        p_.setScale(left, top, right, bottom);
+    }
+    double currentX() const override { return p_.currentX(); }
+    double currentY() const override { return p_.currentY(); }
+    void setCurrentX(double x) override { p_.setCurrentX(x); }
+    void setCurrentY(double y) override { p_.setCurrentY(y); }
+
+    void print(const QString& text, bool lineEnd) override {
+        const double height = p_.textHeight(text);
+        const double bottom = s_.lonPaperH;
+        constexpr double kTolerance = 0.5;  // twips; sums of fractional line heights
+        if (p_.currentY() + height > bottom + kTolerance) {
+            if (p_.currentY() <= kTolerance)
+                throw platform::Error(QStringLiteral("纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。")
+                                          .arg(s_.lonPaperW)
+                                          .arg(s_.lonPaperH)
+                                          .arg(s_.lonPaperW / 56.7, 0, 'f', 0)
+                                          .arg(s_.lonPaperH / 56.7, 0, 'f', 0)
+                                          .arg(p_.fontSize())
+                                          .toStdString());
+            const double x = p_.currentX();
+            p_.newPage();
+            p_.setCurrentX(x);
+        }
+        p_.print(text, lineEnd);
+    }
+
+private:
+    platform::Printer& p_;
+    const 打印专用& s_;
+};
+
+// Each page of the range is its planned page in full (heading, rows, bottom rule, footer), drawn
+// by the page painter. Around the pages the job walks the table page by page as the row counter
+// runs over it: rows of pages outside the range are walked but not printed, and at every page
+// change it closes, pauses and heads pages as the range asks.
 class Job {
 public:
     Job(const PrintJobInput& in, 打印专用& s, platform::Printer& p, platform::Ui& u)
-        : in_(in), s_(s), prn_(p), ui_(u), style_(in.style == 0 || in.style == 1 ? in.style : 2) {}
+        : in_(in),
+          s_(s),
+          prn_(p),
+          ui_(u),
+          style_(in.style == 0 || in.style == 1 ? in.style : 2),
+          out_(p, s),
+          plan_({style_, in.layout.lonRows1, in.layout.lonRowsN, in.table.intLine}),
+          paint_(out_, in.table, s, preview::Medium::Paper) {}
 
     PrintResult run();
 
 private:
     void checkRowsPerPage() const;
-    QString entry(std::int32_t i) const;
-    void print(const QString& text);
     void pageSetup();
-    void bodyFont();
-    void titleFont();
-    void dateFont();
     void measureTableWidth();
-    void titleBlock();
-    void pageHead();
-    void rowOutput(std::int32_t i);
-    void footer(int n) { print(footerLine(in_.strIndent, s_.intPages, n)); }
+    void pageHead(int page);
+    void pageRows(int page, bool printed, bool holdsBottomRule);
+    void footer(int n);
     void closePage(int n);
     void printNow();
     void pauseCheck(int n);
-    bool beginsPage(std::int32_t i) const;
-    void rowStep(std::int32_t i);
+    void pageChange(int page);
+    void reportWalked(std::int32_t i);
     void copy();
 
     const PrintJobInput& in_;
@@ -74,50 +137,19 @@ private:
     platform::Printer& prn_;
     platform::Ui& ui_;
     const int style_;
-    double tableWidth_ = 0;
-    int page_ = 1;
+    EjectingPrinter out_;
+    const preview::PagePlan plan_;
+    PagePainter paint_;
     int sent_ = 0;
 };
-
-// Every line goes through here. A line that would cross the printable bottom goes to the top of a
-// new page first, as a printer's automatic page eject does: style 0 is one continuous run of any
-// length, and a paged style whose page holds more than the layout reckoned (a font taller than the
-// layout's allowance for the head and footer lines) loses nothing either. A line that does not fit
-// even on an empty page is a failure, not an endless run of empty pages.
-void Job::print(const QString& text) {
-    const double height = prn_.textHeight(text);
-    const double bottom = s_.lonPaperH;
-    constexpr double kTolerance = 0.5;  // twips; sums of fractional line heights
-    if (prn_.currentY() + height > bottom + kTolerance) {
-        if (prn_.currentY() <= kTolerance)
-            throw platform::Error(QStringLiteral("纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。")
-                                      .arg(s_.lonPaperW)
-                                      .arg(s_.lonPaperH)
-                                      .arg(s_.lonPaperW / 56.7, 0, 'f', 0)
-                                      .arg(s_.lonPaperH / 56.7, 0, 'f', 0)
-                                      .arg(prn_.fontSize())
-                                      .toStdString());
-        const double x = prn_.currentX();
-        prn_.newPage();
-        prn_.setCurrentX(x);
-    }
-    prn_.print(text);
-}
 
 // A paged style divides by its rows per page; a layout that did not fit leaves them below 1.
 void Job::checkRowsPerPage() const {
     if (style_ == 0) return;
-    if (in_.lonRows1 < 1 || (style_ == 1 && in_.lonRowsN < 1))
+    if (in_.layout.lonRows1 < 1 || (style_ == 1 && in_.layout.lonRowsN < 1))
         throw platform::Error(QStringLiteral("每页可打印的行数为%1，纸张设置太小。")
-                                  .arg(in_.lonRows1 < 1 ? in_.lonRows1 : in_.lonRowsN)
+                                  .arg(in_.layout.lonRows1 < 1 ? in_.layout.lonRows1 : in_.layout.lonRowsN)
                                   .toStdString());
-}
-
-QString Job::entry(std::int32_t i) const {
-    const auto& lines = in_.table.strLines;
-    if (i < 0 || std::size_t(i) >= lines.size())
-        throw platform::Error(QStringLiteral("表格第%1行不存在。").arg(i).toStdString());
-    return QString::fromStdString(lines[std::size_t(i)]);
 }
 
 void Job::pageSetup() {
@@ -127,68 +159,44 @@ void Job::pageSetup() {
     prn_.setCurrentX(0);
 }
 
-void Job::bodyFont() {
-    prn_.setFontName(s_.strBbName);
-    prn_.setFontSize(s_.intBbSize);
-    prn_.setFontBold(false);
-}
+// Width of the rule line in the body font, rounded half to even.
+void Job::measureTableWidth() { paint_.setTableWidth(preview::roundHalfEven(paint_.ruleLineWidth())); }
 
-void Job::titleFont() {
-    prn_.setFontName(s_.strBtName);
-    prn_.setFontSize(s_.intBtSize);
-    prn_.setFontBold(isTrue(s_.bolBtBold));
-    prn_.setFontUnderline(isTrue(s_.bolBtUnder));
-}
-
-void Job::dateFont() {
-    prn_.setFontName(s_.strBrName);
-    prn_.setFontSize(s_.intBrSize);
-    prn_.setFontBold(isTrue(s_.bolBrBold));
-}
-
-// Width of the rule line in the body font, rounded half to even (the default rounding mode).
-void Job::measureTableWidth() { tableWidth_ = std::nearbyint(prn_.textWidth(entry(5))); }
-
-void Job::titleBlock() {
+// Style 2 measures the table width again, in the body font, before every title block.
+void Job::pageHead(int page) {
     if (style_ == 2) {
-        bodyFont();
+        paint_.bodyFont();
         measureTableWidth();
     }
-    titleFont();
-    const QString title = entry(0);
-    prn_.setCurrentX((tableWidth_ - prn_.textWidth(title + ' ')) / 2);
-    print(title);
-    prn_.setFontUnderline(false);
-    dateFont();
-    print(QString());
-    print(entry(1));
-    print(entry(2));
-    bodyFont();
-    print(entry(3));
-    print(entry(4));
+    paint_.draw(plan_.page(page).headingLines());
 }
 
-void Job::pageHead() {
-    if (style_ == 1) {
-        bodyFont();
-        print(entry(3));
-        print(entry(4));
-    } else {
-        titleBlock();
+void Job::reportWalked(std::int32_t i) {
+    if ((i & 255) == 0) platform::reportProgress("打印", i - 6, in_.table.intLine - 6);
+}
+
+// The page's rows; on the page the counter ends on, also the bottom rule, which follows the last
+// row directly. lonI is the row counter.
+void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
+    const PlannedPage planned = plan_.page(page);
+    for (s_.lonI = planned.firstRow; s_.lonI < planned.endLine; ++s_.lonI) {
+        if (printed) paint_.draw(preview::rowLines(s_.lonI));
+        reportWalked(s_.lonI);
+    }
+    if (holdsBottomRule) {
+        s_.lonI = planned.bottomRule;
+        if (printed) paint_.draw(planned.closingLines().front());
+        reportWalked(s_.lonI);
     }
 }
 
-void Job::rowOutput(std::int32_t i) {
-    if (i < in_.table.intLine) {
-        print(entry(5));
-        print(entry(i));
-    } else {
-        print(entry(i));
-    }
+void Job::footer(int n) {
+    paint_.setFooterText(footerLine(in_.layout.strIndent, s_.intPages, n));
+    paint_.draw({preview::LineRole::Footer, preview::kNoEntry});
 }
 
 void Job::closePage(int n) {
-    print(entry(in_.table.intLine));
+    paint_.draw({preview::LineRole::BottomRule, in_.table.intLine});
     footer(n);
 }
 
@@ -216,48 +224,40 @@ void Job::pauseCheck(int n) {
     pageSetup();
 }
 
-bool Job::beginsPage(std::int32_t i) const {
-    if (style_ == 1) {
-        if (page_ == 1) return i % (in_.lonRows1 + 6) == 0;
-        return (i - in_.lonRows1 - 6 + in_.lonRowsN) % in_.lonRowsN == 0;
-    }
-    return (i - 6) % in_.lonRows1 == 0 && i > 6;
-}
-
-void Job::rowStep(std::int32_t i) {
-    if (style_ == 0) {
-        rowOutput(i);
-        return;
-    }
+// From `page` to the next one, with the range's closes, pauses and heads.
+void Job::pageChange(int page) {
     const int from = s_.intFromPage, to = s_.intToPage, pages = s_.intPages;
-    if (beginsPage(i)) {
-        if (to == pages && page_ == to) closePage(page_);  // the last page is full
-        if (from <= page_ && page_ < to) {
-            closePage(page_);
-            pauseCheck(page_);
-            pageHead();
-        }
-        ++page_;
-        if (page_ == from && from > 1) pageHead();
-        if (page_ == to + 1 && to < pages) {  // the range ends before the last page
-            closePage(to);
-            if (to > 1) printNow();
-        }
+    s_.lonI = plan_.page(page + 1).firstRow;  // the row that begins the next page
+    if (to == pages && page == to) closePage(page);  // the last page is full
+    if (from <= page && page < to) {
+        closePage(page);
+        pauseCheck(page);
+        pageHead(page + 1);
     }
-    if (from <= page_ && page_ <= to) rowOutput(i);
+    const int next = page + 1;
+    if (next == from && from > 1) pageHead(next);
+    if (next == to + 1 && to < pages) {  // the range ends before the last page
+        closePage(to);
+        if (to > 1) printNow();
+    }
 }
 
 void Job::copy() {
-    page_ = 1;
-    if (s_.intFromPage == 1) titleBlock();
-    const std::int32_t last = in_.table.intLine;
-    for (s_.lonI = 6; s_.lonI <= last; ++s_.lonI) {
-        rowStep(s_.lonI);
-        if ((s_.lonI & 255) == 0) platform::reportProgress("打印", s_.lonI - 6, last - 6);
+    const int from = s_.intFromPage, to = s_.intToPage, pages = s_.intPages;
+    const std::int32_t bottom = in_.table.intLine;
+    // Style 0 is one page whatever the range; a paged style ends on the page holding the bottom rule.
+    const int last = plan_.pageHolding(bottom);
+    if (from == 1) pageHead(1);
+    if (bottom >= 6) {
+        for (int page = 1; page <= last; ++page) {
+            pageRows(page, style_ == 0 || (from <= page && page <= to), page == last);
+            if (page < last) pageChange(page);
+        }
     }
-    platform::reportProgress("打印", last - 6, last - 6);
-    if (page_ >= s_.intFromPage && page_ == s_.intToPage && page_ == s_.intPages) footer(page_);
-    if (s_.intToPage == s_.intPages || style_ == 0 || s_.intToPage == 1) printNow();
+    s_.lonI = std::max<std::int32_t>(6, bottom + 1);
+    platform::reportProgress("打印", bottom - 6, bottom - 6);
+    if (last >= from && last == to && last == pages) footer(last);
+    if (to == pages || style_ == 0 || to == 1) printNow();
 }
 
 PrintResult Job::run() {
@@ -265,7 +265,7 @@ PrintResult Job::run() {
         checkRowsPerPage();
         prn_.endDoc();
         pageSetup();
-        bodyFont();
+        paint_.bodyFont();
         if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
             ui_.msgBox(fontCheckMessage(), mb::OkOnly + mb::Information, fontCheckTitle());
             prn_.killDoc();
@@ -280,7 +280,7 @@ PrintResult Job::run() {
                 s_.intPaperAns = std::int16_t(a);
                 if (a == answer::Cancel) throw JobCancelled{};
                 pageSetup();
-                bodyFont();
+                paint_.bodyFont();
             }
         }
         return {PrintOutcome::Completed, {}, sent_};

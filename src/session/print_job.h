@@ -3,6 +3,7 @@
 // printer in one of the three table styles, copies as the outer loop, each over the page range of
 // the print state, with the page heads, footers, questions and paper prompts of the job, and
 // reports how it ended so that a caller without a window (velmora-print) can set its exit status.
+#include "core/page_layout.h"
 #include "core/table_text.h"
 
 #include <QString>
@@ -20,20 +21,14 @@ class Ui;
 namespace velmora::printing {
 
 // What the job reads from the preview window.
+// The job reads the page figures from the window's layout record: lonRows1 (rows on the first
+// page, in style 2 on every page), lonRowsN (rows on each later page in style 1) and strIndent
+// (blanks in front of the footer line); its lines step as the printer's fonts do.
 struct PrintJobInput {
     const capture::TableText& table;
-    QString strIndent;          // blanks in front of the footer line
-    std::int32_t lonRows1 = 0;  // rows on the first page (style 2: on every page)
-    std::int32_t lonRowsN = 0;  // rows on each later page in style 1
-    int style = 0;              // the checked style button: 0 不分页, 1 分页单标题, 2 分页多标题
+    const preview::PageLayout& layout;
+    int style = 0;  // the checked style button: 0 不分页, 1 分页单标题, 2 分页多标题
 };
-
-// Builds the input from any window-like object with the preview window's public members, so
-// that the window can hand itself over without this file knowing the window class.
-template <class Window>
-PrintJobInput jobInputOf(const Window& w) {
-    return PrintJobInput{w.table, w.strIndent, w.lonRows1, w.lonRowsN, w.selectedStyle()};
-}
 
 enum class PrintOutcome {
     Completed,           // ran to its end, whatever the print-now answers were

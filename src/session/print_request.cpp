@@ -32,7 +32,7 @@ void freshPrintSettings(打印专用& state) {
 
 PrintResult runPrintRequest(const PrintJobInput& input, 打印专用& state, platform::Ui& ui,
                             const SettingsStep& settings, QWidget* parent) {
-    if (refusePaperTooSmall(input.lonRows1, input.lonRowsN, input.style, ui))
+    if (refusePaperTooSmall(input.layout.lonRows1, input.layout.lonRowsN, input.style, ui))
         return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(preview::kPaperTooSmall), 0};
     freshPrintSettings(state);
     if (settings) settings();

@@ -255,7 +255,7 @@ bool TableDocument::chooseTotals(const QStringList& names, QStringList* offered)
 // ---- Printing
 
 printing::PrintJobInput TableDocument::jobInput() const {
-    return printing::PrintJobInput{table, layout.strIndent, layout.lonRows1, layout.lonRowsN, style};
+    return printing::PrintJobInput{table, layout, style};
 }
 
 const printing::PrintResult& TableDocument::print(const printing::SettingsStep& settings, QWidget* parent) {

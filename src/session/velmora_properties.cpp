@@ -138,14 +138,6 @@ void writeProperties(const VelmoraProperties& p, PropertyBag& bag, const QFont& 
     bag.writeProperty(kBolBgJD, isTrue(p.bolBgJD), false);
 }
 
-double roundHalfEven(double value) {
-    const double floor = std::floor(value);
-    const double fraction = value - floor;
-    if (fraction > 0.5) return floor + 1;
-    if (fraction < 0.5) return floor;
-    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
-
 std::int16_t wholePoints(const QFont& font, double dpi) {
     double size = font.pointSizeF();
     if (size <= 0 && font.pixelSize() > 0) size = font.pixelSize() * 72.0 / (dpi > 0 ? dpi : 96.0);

@@ -2,6 +2,7 @@
 // The stored values of one Velmora control, one per property, and what the control does with them
 // without a window: creation defaults, loading and saving through a property bag, and the copy
 // into the print state record that FormShow makes.
+#include "core/numbers.h"
 #include "core/print_state.h"
 
 #include <QFont>
@@ -52,8 +53,8 @@ const QStringList& propertyKeys();
 // pixels converts by `dpi`. The result is kept within the 16-bit range.
 std::int16_t wholePoints(const QFont& font, double dpi = 96.0);
 
-// Rounds to the nearest integer, exact halves to the even neighbour.
-double roundHalfEven(double value);
+// The one rounding of the control's arithmetic (halves to even), also under this namespace.
+using preview::roundHalfEven;
 
 // FormShow steps 1–8: recognises the kind of DyReslutset and copies the properties into the
 // print state record, in the order the record documents. Step 9 (the window) is the caller's.

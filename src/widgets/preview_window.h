@@ -115,10 +115,10 @@ public:
     QString& loadFailure = doc_.loadFailure;
     // The latest layout (heights, rows per page, caption) and its figures.
     const preview::PageLayout& lastLayout = doc_.layout;
-    std::int32_t& lonUsableH = doc_.layout.lonUsableH;
-    std::int32_t& lonRows1 = doc_.layout.lonRows1;
-    std::int32_t& lonRowsN = doc_.layout.lonRowsN;
-    QString& strIndent = doc_.layout.strIndent;
+    std::int32_t lonUsableH() const { return doc_.layout.lonUsableH; }
+    std::int32_t lonRows1() const { return doc_.layout.lonRows1; }
+    std::int32_t lonRowsN() const { return doc_.layout.lonRowsN; }
+    const QString& strIndent() const { return doc_.layout.strIndent; }
     // How the latest print command ended.
     printing::PrintResult& lastPrint = doc_.lastPrint;
     // The rows the preview shows and the table's width, as the latest drawing left them.

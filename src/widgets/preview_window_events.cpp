@@ -140,7 +140,7 @@ void PreviewWindow::drawPreview() {
                                   [this] { Picture1->clear(); },
                                   [this](std::uint32_t c) { Picture1->setForeColor(c); }};
     preview::PreviewInput input{table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
-                                VScroll1->sliderPosition(), lonRows1, lonRowsN, strIndent};
+                                VScroll1->sliderPosition(), doc_.layout};
     const auto result = preview::drawPreview(target, input);
     if (!result.drawn) return;
     lonTopLine = result.lonTopLine;
@@ -335,11 +335,11 @@ void PreviewWindow::UpDown2_Change() {
     if (style == preview::kUnpaged)
         maximum = double(table.intLine) - 1;
     else if (page == 1 || style == preview::kTitleEachPage)
-        maximum = double(lonRows1) + 5;
+        maximum = double(lastLayout.lonRows1) + 5;
     else
-        maximum = double(lonRowsN) + 2;
+        maximum = double(lastLayout.lonRowsN) + 2;
     VScroll1->setSingleStep(1);
-    VScroll1->setPageStep(preview::verticalLargeStep(lonRows1));
+    VScroll1->setPageStep(preview::verticalLargeStep(lastLayout.lonRows1));
     VScroll1->setMaximum(preview::clampInt(maximum, 0, kMaxScroll));
     drawPreview();
 }

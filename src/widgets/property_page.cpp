@@ -1,5 +1,6 @@
 #include "widgets/property_page.h"
 
+#include "core/numbers.h"
 #include "widgets/velmora.h"
 #include "widgets/screen_twips.h"
 #include "session/paper_selection.h"
@@ -34,7 +35,7 @@ std::optional<Int> toInteger(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
-    const double r = std::nearbyint(v);
+    const double r = preview::roundHalfEven(v);
     if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max()))
         return std::nullopt;
     return static_cast<Int>(r);

@@ -214,7 +214,7 @@ TEST_P(CupsPausedJob, QueueChangedWhileTheJobPauses) {
     });
     const capture::TableText table = boxTable();
     打印专用 state = a4State(3, 1, 3, 1, 1);
-    const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+    const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
 
     if (*c.reason) {
         EXPECT_EQ(result.outcome, PrintOutcome::Failed);

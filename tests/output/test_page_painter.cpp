@@ -3,12 +3,14 @@
 #include "core/page_layout.h"
 #include "output/page_painter.h"
 #include "core/page_range.h"
+#include "support/page_figures.h"
 #include "support/recording_printer.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
 using namespace velmora::preview;
+using velmora::testing::pageFigures;
 using velmora::testing::RecordingPrinter;
 
 namespace {
@@ -96,7 +98,8 @@ TEST_P(PreviewPage, DrawsTheLinesOfItsRange) {
     auto state = drawingState();
     state.intPages = pageCount(c.style, 50, 20, 26);
     PreviewTarget target{surface, 9000, 200000, {}, {}};
-    PreviewInput in{table, state, c.style, "  表  ", c.pageBox, c.v, 20, 26, "  "};
+    const PageLayout figures = pageFigures(20, 26);
+    PreviewInput in{table, state, c.style, "  表  ", c.pageBox, c.v, figures};
 
     const auto range = setPageRange({c.style, pageBoxNumber(c.pageBox), c.v, 20, 26, table.intLine});
     EXPECT_EQ(range.lonTopLine, c.top);
@@ -138,7 +141,8 @@ TEST(PreviewTitle, RewritesLineZeroFromTheTitleBoxAndCentresIt) {
     auto state = drawingState();
     state.intPages = 1;
     PreviewTarget target{surface, 9000, 20000, {}, {}};
-    PreviewInput in{table, state, kUnpaged, " 销售 ", "1", 0, 20, 26, "  "};
+    const PageLayout figures = pageFigures(20, 26);
+    PreviewInput in{table, state, kUnpaged, " 销售 ", "1", 0, figures};
     const auto result = drawPreview(target, in);
     EXPECT_EQ(table.strLines[0], " 销售 ");
     // MID is 3 narrow characters at size 10 = 300; " 销售  " in the title font 16: 3*160 + 2*320 = 1120
@@ -168,7 +172,8 @@ TEST(PreviewRuler, SheetsMarkTheMiddleBetweenMarginAndPaperEdge) {
     std::vector<std::uint32_t> colours;
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, [&](std::uint32_t c) { colours.push_back(c); }};
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  "};
+    const PageLayout figures = pageFigures(20, 26);
+    PreviewInput in{table, state, kUnpaged, "", "1", 0, figures};
     drawPreview(target, in);
     EXPECT_TRUE(cleared);
     // "纸张 -->|<-- 中点" at 宋体 9: 4 wide characters (4*180) and 9 narrow (9*90) = 1530;
@@ -192,7 +197,8 @@ TEST(PreviewRuler, FanfoldShowsNarrowThenWideLimitsInTwoLines) {
     state.bolFanfold = kTrue;
     std::vector<std::uint32_t> colours;
     PreviewTarget target{surface, 9000, 3000, {}, [&](std::uint32_t c) { colours.push_back(c); }};
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  "};
+    const PageLayout figures = pageFigures(20, 26);
+    PreviewInput in{table, state, kUnpaged, "", "1", 0, figures};
     drawPreview(target, in);
     const auto& lines = surface.openPages.at(0).lines;
     ASSERT_GE(lines.size(), 2u);
@@ -213,7 +219,8 @@ TEST(PreviewMargin, EveryLineStartsAtZeroWhichTheMarginShiftsRight) {
     auto state = drawingState();
     state.lonLeft = 567;
     PreviewTarget target{surface, 9000, 30000, {}, {}};
-    PreviewInput in{table, state, kUnpaged, "T", "1", 0, 20, 26, "  "};
+    const PageLayout figures = pageFigures(20, 26);
+    PreviewInput in{table, state, kUnpaged, "T", "1", 0, figures};
     drawPreview(target, in);
     EXPECT_EQ(surface.transcript.front(), "scale -567 0 8433 30000");
     for (const auto& l : surface.openPages.at(0).lines) {
@@ -229,7 +236,8 @@ TEST(PreviewBound, OnlyRowsWithinOneCanvasHeightAreDrawn) {
         auto table = makeTable(rows);
         auto state = drawingState();
         PreviewTarget target{surface, 9000, 2500, {}, {}};  // body line 250 high: bound top + 10
-        PreviewInput in{table, state, kUnpaged, "", "1", v, 20, 26, "  "};
+        const PageLayout figures = pageFigures(20, 26);
+        PreviewInput in{table, state, kUnpaged, "", "1", v, figures};
         drawPreview(target, in);
         return drawnAfterRuler(surface);
     };
@@ -244,7 +252,8 @@ TEST(PreviewNoTable, DrawsNothingWithoutABuiltTable) {
     auto state = drawingState();
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, {}};
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, 20, 26, "  "};
+    const PageLayout figures = pageFigures(20, 26);
+    PreviewInput in{table, state, kUnpaged, "", "1", 0, figures};
     EXPECT_FALSE(drawPreview(target, in).drawn);
     EXPECT_FALSE(cleared);
     EXPECT_TRUE(surface.transcript.empty());

@@ -44,7 +44,7 @@ Failing runFailing(RecordingPrinter& printer, const capture::TableText& table, æ
     LoggingUi ui(printer);
     ui.setWaitCursor(true);
     Failing f;
-    f.result = printing::printTable({table, QStringLiteral("  "), rows1, rowsN, style}, state, printer, ui);
+    f.result = printing::printTable({table, pageFigures(rows1, rowsN), style}, state, printer, ui);
     f.shown = ui.shown;
     f.waitCursorAfter = ui.waitCursor;
     f.sent = printer.sentDocuments.size();

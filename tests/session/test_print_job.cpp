@@ -57,7 +57,7 @@ TEST_P(PrintJobCase, Transcript) {
     LoggingUi ui(printer, c.answers);
     const capture::TableText table = namedTable(c.rows);
     打印专用 state = jobState(c.pages, c.from, c.to, c.prnMode, c.copies);
-    const printing::PrintJobInput input{table, QStringLiteral("  "), c.lonRows1, c.lonRowsN, c.style};
+    const printing::PrintJobInput input{table, pageFigures(c.lonRows1, c.lonRowsN), c.style};
 
     const printing::PrintResult result = printing::printTable(input, state, printer, ui);
 
@@ -124,7 +124,7 @@ std::string runTwelvePages(int prnMode, std::vector<int>* pagesPerDocument) {
     LoggingUi ui(printer);
     const capture::TableText table = namedTable(12);
     打印专用 state = jobState(12, 1, 12, prnMode, 1);
-    const auto result = printing::printTable({table, QStringLiteral("  "), 1, 1, 2}, state, printer, ui);
+    const auto result = printing::printTable({table, pageFigures(1, 1), 2}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     std::string messages;
     for (const auto& line : printer.transcript)
@@ -167,7 +167,7 @@ TEST(PrintJob, FullTranscriptOfOnePage) {
     LoggingUi ui(printer);
     const capture::TableText table = namedTable(1);
     打印专用 state = jobState(1, 1, 1, 0, 1);
-    printing::printTable({table, QStringLiteral("  "), 20, 26, 0}, state, printer, ui);
+    printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     // Table width: "MID" in the body font, 3 x 10 x 10 = 300; "TITLE " in the title font 6 x 10 x 16
     // = 960; the title starts (300 - 960) / 2 left of the table's edge.
     EXPECT_EQ(printer.transcriptText(),
@@ -192,7 +192,7 @@ TEST(PrintJob, PageSetupAgainAfterEveryEnd) {
     LoggingUi ui(printer);
     const capture::TableText table = namedTable(2);
     打印专用 state = jobState(2, 1, 2, 1, 2);
-    printing::printTable({table, QStringLiteral("  "), 1, 1, 1}, state, printer, ui);
+    printing::printTable({table, pageFigures(1, 1), 1}, state, printer, ui);
     int ends = 0;
     for (std::size_t i = 0; i < printer.transcript.size(); ++i) {
         if (printer.transcript[i] != "enddoc" || i + 2 >= printer.transcript.size()) continue;
@@ -209,7 +209,7 @@ TEST(PrintJob, CountersAndAnswersInTheState) {
     LoggingUi ui(printer, {answer::No, answer::Ok, answer::Yes});
     const capture::TableText table = namedTable(3);
     打印专用 state = jobState(1, 1, 1, 0, 2);
-    printing::printTable({table, QStringLiteral("  "), 20, 26, 0}, state, printer, ui);
+    printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     EXPECT_EQ(state.lonJ, 3);  // past the last copy
     EXPECT_EQ(state.lonI, 10);  // past the bottom rule (index 9)
     EXPECT_EQ(state.intPaperAns, answer::Yes);
@@ -226,7 +226,7 @@ TEST(PrintJob, ProportionalFontFailsTheFontCheck) {
     };
     const capture::TableText table = namedTable(3);
     打印专用 state = jobState(1, 1, 1, 0, 1);
-    const auto result = printing::printTable({table, QStringLiteral("  "), 20, 26, 0}, state, printer, ui);
+    const auto result = printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::RefusedFont);
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(flatten(printer.transcript),
@@ -242,7 +242,7 @@ TEST(PrintJob, TitleNarrowerThanTableIsCentred) {
     capture::TableText table = namedTable(1);
     table.strLines[5] = std::string(20, 'M');  // 20 x 100 = 2000 wide in the body font
     打印专用 state = jobState(1, 1, 1, 0, 1);
-    printing::printTable({table, QStringLiteral("  "), 20, 26, 0}, state, printer, ui);
+    printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     // "TITLE " is 960 wide in the title font: (2000 - 960) / 2.
     EXPECT_EQ(printer.sentDocuments.at(0).at(0).lines.at(0).x, 520);
 }

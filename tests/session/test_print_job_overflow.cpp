@@ -27,8 +27,7 @@ TEST(PrintJobOverflow, TallPagesContinueOnANewSheetWithNothingLost) {
     preview::applyPrintRange(state, layout);
     ASSERT_GT(layout.intPages, 1);
 
-    const printing::PrintJobInput input{table, QStringLiteral("  "), layout.lonRows1, layout.lonRowsN,
-                                        preview::kTitleEachPage};
+    const printing::PrintJobInput input{table, pageFigures(layout.lonRows1, layout.lonRowsN), preview::kTitleEachPage};
     const printing::PrintResult result = printing::printTable(input, state, printer, ui);
     ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
 
@@ -61,7 +60,7 @@ TEST(PrintJobOverflow, PaperShorterThanOneLineFailsNamingThePaper) {
     const capture::TableText table = namedTable(3);
     打印专用 state = jobState(1, 1, 1, 0, 1);
     state.lonPaperH = 200;  // a 10 pt line is 250 twips
-    const printing::PrintJobInput input{table, QStringLiteral("  "), 0, 0, preview::kUnpaged};
+    const printing::PrintJobInput input{table, pageFigures(0, 0), preview::kUnpaged};
     const printing::PrintResult result = printing::printTable(input, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_TRUE(result.message.startsWith(printing::failureMessage())) << result.message.toStdString();

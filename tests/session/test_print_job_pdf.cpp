@@ -43,7 +43,7 @@ TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
         RecordingPrinter log;
         LoggingUi ui(log, {answer::Yes, answer::Ok, answer::No, answer::Ok, answer::Yes});
         打印专用 state = a4State(3, 1, 3, 1, 1);
-        const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+        const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
         EXPECT_EQ(result.documentsSent, 2);
         printer.finish();
@@ -61,7 +61,7 @@ TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
         RecordingPrinter log;
         LoggingUi ui(log);
         打印专用 state = a4State(3, 2, 3, 0, 2);
-        const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+        const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
         printer.finish();
     }
@@ -79,7 +79,7 @@ TEST_F(PrintJobPdf, UnwritablePdfTakesTheFailurePathWithTheReason) {
     LoggingUi ui(log);
     const capture::TableText table = boxTable();
     打印专用 state = a4State(3, 1, 3, 0, 1);
-    const auto result = printing::printTable({table, QStringLiteral("  "), 2, 2, 2}, state, printer, ui);
+    const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
     EXPECT_TRUE(result.message.contains(QStringLiteral("gone-folder"))) << result.message.toStdString();

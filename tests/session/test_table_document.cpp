@@ -108,11 +108,12 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     EXPECT_EQ(printState().intToPage, c.pages);
 
     const printing::PrintJobInput input = doc.jobInput();
-    EXPECT_EQ(input.lonRows1, 25);
-    EXPECT_EQ(input.lonRowsN, 28);
+    // The print reads the figures from the document's one layout record, not from a copy.
+    EXPECT_EQ(&input.layout, &doc.layout);
+    EXPECT_EQ(input.layout.lonRows1, 25);
+    EXPECT_EQ(input.layout.lonRowsN, 28);
     EXPECT_EQ(input.style, c.style);
-    EXPECT_EQ(input.strIndent, l.strIndent);
-    EXPECT_FALSE(input.strIndent.isEmpty());
+    EXPECT_FALSE(input.layout.strIndent.isEmpty());
 }
 
 const LayoutCase kLayouts[] = {

@@ -4,6 +4,7 @@
 // that one flattened string shows the job's printed lines, document operations and questions.
 #include "core/table_text.h"
 #include "core/print_state.h"
+#include "support/page_figures.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 

@@ -130,8 +130,8 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     EXPECT_EQ(w->Text2->text(), "销售表");
     EXPECT_EQ(w->Text3->text(), "1");
     EXPECT_TRUE(w->Option1[1]->isChecked());
-    EXPECT_EQ(w->lonRows1, 25);
-    EXPECT_EQ(w->lonRowsN, 28);
+    EXPECT_EQ(w->lonRows1(), 25);
+    EXPECT_EQ(w->lonRowsN(), 28);
     const auto& s = printState();
     EXPECT_EQ(s.intPages, 3);  // 1 + ceil(35 / 28)
     EXPECT_EQ(s.intFromPage, 1);
@@ -234,7 +234,7 @@ TEST_F(PreviewWindowTest, PaperTooSmallForOneRowSaysSoAndKeepsThePageCount) {
     EXPECT_TRUE(w->bolReady);
     EXPECT_EQ(printState().intPages, 0);
     EXPECT_EQ(w->Label4[1]->text(), "页/共 1页");
-    EXPECT_LT(w->lonRows1, 1);
+    EXPECT_LT(w->lonRows1(), 1);
 }
 
 TEST_F(PreviewWindowTest, SimpleModeShowsOnlyCanvasBoxesAndButtons) {

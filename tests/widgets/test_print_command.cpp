@@ -64,7 +64,7 @@ TEST_F(PrintCommand, SetupResetsTheJobFieldsAfterDiscardingTheOpenDocument) {
 TEST_F(PrintCommand, NotConfirmedPrintsNothing) {
     printing::setSettingsDialogRunner([](QWidget*) { printState().intSetupOK = kFalse; });
     const capture::TableText table = namedTable(3);
-    const auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 20, 26, 0});
+    const auto result = printing::cmd打印_Click({table, pageFigures(20, 26), 0});
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(printer_->transcriptText(), "killdoc\n");
@@ -76,7 +76,7 @@ TEST_F(PrintCommand, ConfirmedRunsTheJobOnTheProcessPrinter) {
     });
     printState().intPages = 1;
     const capture::TableText table = namedTable(2);
-    const auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 20, 26, 0});
+    const auto result = printing::cmd打印_Click({table, pageFigures(20, 26), 0});
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 2u);  // two copies
     EXPECT_EQ(result.documentsSent, 2);
@@ -94,7 +94,7 @@ TEST_P(PaperTooSmall, RefusedBeforeTheDialog) {
     bool dialogShown = false;
     printing::setSettingsDialogRunner([&](QWidget*) { dialogShown = true; });
     const capture::TableText table = namedTable(3);
-    const auto result = printing::cmd打印_Click({table, QStringLiteral("  "), c.rows1, c.rowsN, c.style});
+    const auto result = printing::cmd打印_Click({table, pageFigures(c.rows1, c.rowsN), c.style});
     EXPECT_EQ(result.outcome, PrintOutcome::RefusedPaperTooSmall);
     EXPECT_TRUE(result.failed());
     EXPECT_FALSE(dialogShown);
@@ -122,13 +122,13 @@ TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
         EXPECT_EQ(settingsDialogsLeft(), 1);
         QTest::mouseClick(dialog->cmd确定, Qt::LeftButton);
     });
-    auto result = printing::cmd打印_Click({table, QStringLiteral("  "), 1, 1, 2});
+    auto result = printing::cmd打印_Click({table, pageFigures(1, 1), 2});
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
     EXPECT_EQ(settingsDialogsLeft(), 0);
 
     whenModal([](QWidget* modal) { modal->close(); });
-    result = printing::cmd打印_Click({table, QStringLiteral("  "), 1, 1, 2});
+    result = printing::cmd打印_Click({table, pageFigures(1, 1), 2});
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
     EXPECT_EQ(settingsDialogsLeft(), 0);

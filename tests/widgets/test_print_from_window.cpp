@@ -64,7 +64,7 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     EXPECT_EQ(l[6], "┃  v1┃");  // DAO text columns are right-aligned
     std::string expected = "--- page\n" + l[0] + "\n\n" + l[1] + "\n" + l[2] + "\n" + l[3] + "\n" + l[4] + "\n";
     for (int i = 6; i < 9; ++i) expected += l[5] + "\n" + l[std::size_t(i)] + "\n";
-    expected += l[9] + "\n" + window->strIndent.toStdString() + "共1页  第1页\n";
+    expected += l[9] + "\n" + window->strIndent().toStdString() + "共1页  第1页\n";
     EXPECT_EQ(printer->sentText(), expected);
 
     printing::setSettingsDialogRunner({});

@@ -2,6 +2,8 @@
 // 打印专用: the one record that the control and all its windows share. Plain data; every routine
 // reads and writes the fields directly. One record per loaded library, shared by every Velmora
 // instance; fields keep their values between openings of the preview window.
+#include <Velmora/velmora_core_export.h>
+
 #include "platform/resultset.h"
 
 #include <QPointer>
@@ -69,7 +71,7 @@ struct 打印专用 {
 };
 
 // The process-wide record.
-打印专用& printState();
+VELMORA_CORE_EXPORT 打印专用& printState();
 
 // Each window class has one instance slot; a window empties its own slot when it unloads.
 struct WindowSlots {
@@ -78,6 +80,6 @@ struct WindowSlots {
     QPointer<FontSettingsDialog> 字体设置;
     QPointer<AboutBox> dlgAbout;
 };
-WindowSlots& windowSlots();
+VELMORA_CORE_EXPORT WindowSlots& windowSlots();
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 // drawPreview: one page of the table drawn on a text surface, the preview canvas or any other
 // (a recording printer in tests), so the canvas and the printer draw the same lines.
+#include <Velmora/velmora_output_export.h>
+
 #include "core/table_text.h"
 #include "core/surface.h"
 
@@ -60,7 +62,7 @@ struct PreviewResult {
 // The whole page: range, clear, margin shift, paper ruler, heading, visible rows, bottom rule
 // and page-number line. Only the rows within one canvas height of lonTopLine are drawn, so the
 // cost does not grow with the table.
-PreviewResult drawPreview(PreviewTarget& target, PreviewInput& in);
+VELMORA_OUTPUT_EXPORT PreviewResult drawPreview(PreviewTarget& target, PreviewInput& in);
 
 // Heading of a page with the title (lines 0 to 4, the first v of them hidden).
 void drawTitleLines(platform::TextSurface& s, PreviewInput& in, std::int32_t lonTableW);

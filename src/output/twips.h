@@ -1,6 +1,8 @@
 #pragma once
 // Twips (1440 per inch) and device units. Windows convert by the screen's logical DPI (15 twips
 // a pixel at 96 DPI); surfaces map user coordinates onto their device with AxisScale.
+#include <Velmora/velmora_output_export.h>
+
 #include <cmath>
 
 class QWidget;
@@ -10,16 +12,16 @@ namespace velmora::platform {
 inline constexpr double kTwipsPerInch = 1440;
 
 // The logical DPI of the screen `w` is on (the primary screen when null); 96 without a screen.
-double logicalDpiX(const QWidget* w = nullptr);
-double logicalDpiY(const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT double logicalDpiX(const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT double logicalDpiY(const QWidget* w = nullptr);
 
-double twipsToPixelsX(double twips, const QWidget* w = nullptr);
-double twipsToPixelsY(double twips, const QWidget* w = nullptr);
-double pixelsToTwipsX(double pixels, const QWidget* w = nullptr);
-double pixelsToTwipsY(double pixels, const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT double twipsToPixelsX(double twips, const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT double twipsToPixelsY(double twips, const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT double pixelsToTwipsX(double pixels, const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT double pixelsToTwipsY(double pixels, const QWidget* w = nullptr);
 // Rounded to whole pixels, halves to even.
-int twipsToPxX(double twips, const QWidget* w = nullptr);
-int twipsToPxY(double twips, const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT int twipsToPxX(double twips, const QWidget* w = nullptr);
+VELMORA_OUTPUT_EXPORT int twipsToPxY(double twips, const QWidget* w = nullptr);
 
 // One axis of a surface's coordinates: user units to device units and back. By default user
 // units are twips; setUser makes the span lo..hi cover `devicePixels` device units. Lengths are

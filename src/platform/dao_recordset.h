@@ -34,6 +34,8 @@
 //
 // Column types follow daoTypeForDeclared(); columns without a known declared type (expressions,
 // unknown names) take the type of the first row's storage class.
+#include <Velmora/velmora_platform_export.h>
+
 #include "platform/error.h"
 #include "platform/resultset.h"
 
@@ -47,7 +49,7 @@ public:
     using Error::Error;
 };
 
-class DaoRecordset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT DaoRecordset : public ResultSet {
     Q_OBJECT
 public:
     struct OpenOptions {

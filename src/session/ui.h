@@ -2,6 +2,8 @@
 // The seam between the windows and the desktop: message boxes, beep, wait cursor, Tab to the
 // next control, today's date, and the two common dialogs. Qt implementations for real use,
 // scripted ones for tests (tests/support).
+#include <Velmora/velmora_session_export.h>
+
 #include <QDate>
 #include <QString>
 
@@ -50,7 +52,7 @@ inline constexpr int Effects = 0x100;
 inline constexpr int NoStyleSelection = 0x100000;
 }  // namespace fontflags
 
-class Ui {
+class VELMORA_SESSION_EXPORT Ui {
 public:
     virtual ~Ui();
 
@@ -74,8 +76,10 @@ public:
     virtual QString choosePdfFile(const QString& suggested, QWidget* parent);
 };
 
-// The process-wide seam; a Qt implementation unless a test installed its own.
-Ui& ui();
-std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement);
+// The process-wide seam; a Qt implementation unless a test installed its own. Defined in
+// widgets/qt_ui.cpp, which sees these declarations: the attribute makes the definition there
+// visible to this layer's library, which leaves the calls for the program's link to resolve.
+VELMORA_SESSION_EXPORT Ui& ui();
+VELMORA_SESSION_EXPORT std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement);
 
 }  // namespace velmora::platform

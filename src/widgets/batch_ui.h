@@ -2,6 +2,8 @@
 // The UI seam for batch runs (velmora-print): every message box is written to a stream as one line
 // "? TEXT [BUTTONS] -> ANSWER" and answered from a list of answers given in advance, or with its
 // default (OK or Yes) once the list runs out. Dialogs that need a person are refused.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "session/ui.h"
 
 #include <QDate>
@@ -12,7 +14,7 @@
 
 namespace velmora::platform {
 
-class BatchUi : public Ui {
+class VELMORA_WIDGETS_EXPORT BatchUi : public Ui {
 public:
     // `answers`: "yes", "no", "ok", "cancel" (any case), consumed in order by questions
     // (Yes/No and OK/Cancel boxes). Throws platform::Error on an unknown word.

@@ -3,6 +3,8 @@
 // image that survives being covered and is repainted on expose. The image is kept at the screen's
 // device pixel ratio, so text stays crisp on high-DPI screens. Lengths are twips at the screen's
 // logical DPI until setScale() gives user coordinates; text is measured with fractional advances.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "output/grid_text.h"
 #include "core/surface.h"
 #include "output/twips.h"
@@ -18,10 +20,10 @@
 namespace velmora::platform {
 
 // Colours as 0x00BBGGRR values.
-QColor colorFromBgr(std::uint32_t bgr);
-std::uint32_t bgrFromColor(const QColor& color);
+VELMORA_WIDGETS_EXPORT QColor colorFromBgr(std::uint32_t bgr);
+VELMORA_WIDGETS_EXPORT std::uint32_t bgrFromColor(const QColor& color);
 
-class Canvas : public QWidget, public TextSurface {
+class VELMORA_WIDGETS_EXPORT Canvas : public QWidget, public TextSurface {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 //
 // The controls are public members under their own names so that the dialogs, velmora-print and the
 // tests can drive them exactly as a user would. Handlers keep their event names.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "core/table_text.h"
 #include "core/page_layout.h"
 #include "session/print_job.h"
@@ -33,7 +35,7 @@ class ResultSet;
 class UpDown;
 }  // namespace platform
 
-class PreviewWindow : public QWidget {
+class VELMORA_WIDGETS_EXPORT PreviewWindow : public QWidget {
 public:
     explicit PreviewWindow(QWidget* parent = nullptr);
     ~PreviewWindow() override;

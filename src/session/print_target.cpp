@@ -41,7 +41,7 @@ PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, cons
 }
 
 QString systemDefaultQueue() {
-    const QString name = QPrinterInfo::defaultPrinterName();
+    QString name = QPrinterInfo::defaultPrinterName();
     if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull()) return {};
     return name;
 }

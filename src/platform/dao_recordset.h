@@ -44,7 +44,7 @@
 namespace velmora::platform {
 
 // The database does not read back as what it claims to be.
-class DamagedDatabase : public Error {
+class VELMORA_PLATFORM_EXPORT DamagedDatabase : public Error {
 public:
     using Error::Error;
 };

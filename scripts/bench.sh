@@ -105,7 +105,7 @@ echo "== velmora-print --layout / --lines" >&2
 rowsPerPage=$(awk -F= '$1 == "lonRows1" { print $2 }' "$work/layout.txt")
 layoutPages=$(awk -F= '$1 == "intPages" { print $2 }' "$work/layout.txt")
 
-# Issue 4: sqlite3 -box on the same query beside the whole headless build.
+# The whole headless build (--lines) timed beside sqlite3 -box on the same query.
 for _ in $(seq 5); do
     timed box sqlite3 -box "$db" "$query"
     timed lines "$vp" "${common[@]}" --sql "$query" --lines
@@ -114,7 +114,7 @@ boxTime=$(best "$work/box.times")
 linesTime=$(best "$work/lines.times")
 figure lines_vs_box "$(ratio "$linesTime" "$boxTime")" x - -
 
-# Issue 6: printing to PDF against the floor and the QTextDocument path.
+# Printing to PDF timed against the floor (a bare QPdfWriter loop) and the QTextDocument path.
 echo "== print to PDF: velmora-print, floor" >&2
 cp "$work/lines.out" "$work/lines-full.txt"
 for _ in $(seq "$runs"); do

@@ -16,16 +16,28 @@ prefix=$work/moved
 [[ ! -e "$work/first" ]] || fail "the prefix was not moved"
 
 # Layout: public headers under include/Velmora, none of the private ones.
+layers=(platform core output session widgets)
 for h in Velmora/Velmora Velmora/version.h Velmora/widgets/velmora.h Velmora/platform/qsql_resultset.h; do
   [[ -f "$prefix/include/$h" ]] || fail "include/$h is not installed"
 done
+for layer in "${layers[@]}"; do
+  [[ -f "$prefix/include/Velmora/velmora_${layer}_export.h" ]] || fail "the $layer export header is not installed"
+done
 if find "$prefix/include" -name '*_private.h' | grep -q .; then fail "private headers are installed"; fi
-libdir=$(dirname "$(find "$prefix" -name 'libvelmora.so' -print -quit)")
-[[ -n "$libdir" ]] || fail "libvelmora.so is not installed"
+if find "$prefix/include" -mindepth 1 -maxdepth 1 ! -name Velmora | grep -q .; then
+  fail "headers are installed outside include/Velmora"
+fi
+# One library per layer, all in one folder.
+libdir=$(dirname "$(find "$prefix" -name 'libvelmora_widgets.so' -print -quit)")
+[[ -n "$libdir" ]] || fail "libvelmora_widgets.so is not installed"
+for layer in "${layers[@]}"; do
+  [[ -f "$libdir/libvelmora_$layer.so" ]] || fail "libvelmora_$layer.so is not installed beside the others"
+  grep -q '^prefix=${pcfiledir}' "$libdir/pkgconfig/velmora-$layer.pc" || fail "velmora-$layer.pc does not find its prefix by itself"
+done
 grep -q '^prefix=${pcfiledir}' "$libdir/pkgconfig/velmora.pc" || fail "velmora.pc does not find its prefix by itself"
 
-# Installed binaries find libvelmora through $ORIGIN.
-for bin in "$prefix"/bin/* $(find "$prefix" -path '*/plugins/designer/*.so'); do
+# Installed binaries find the libraries, and the libraries each other, through $ORIGIN.
+for bin in "$prefix"/bin/* $(find "$prefix" -path '*/plugins/designer/*.so') "$libdir"/libvelmora_*.so; do
   readelf -d "$bin" | grep -E 'R(UN)?PATH' | grep -q '\$ORIGIN' || fail "$bin has no \$ORIGIN run path"
   if ldd "$bin" | grep 'libvelmora' | grep -qv "$prefix"; then fail "$bin does not load libvelmora from the prefix"; fi
 done
@@ -55,6 +67,8 @@ run_host "$work/host-cmake/velmora-host"
 # 2. pkg-config velmora against the moved prefix.
 export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 [[ $(pkg-config --variable=libdir velmora) -ef "$libdir" ]] || fail "pkg-config's libdir is not the moved one"
+[[ " $(pkg-config --libs velmora-session) " == *" -lvelmora_platform "* ]] \
+  || fail "velmora-session does not bring the layers below it"
 # shellcheck disable=SC2046
 c++ -std=c++20 -fPIC -o "$work/host-pkgconfig" "$root/examples/host/main.cpp" $(pkg-config --cflags --libs velmora) \
   -Wl,-rpath,"$(pkg-config --variable=libdir velmora)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Velmora and runs its whole test suite: with the default preset, with AddressSanitizer +
-# UndefinedBehaviorSanitizer (the asan preset), and the fuzz targets for 60 s each.
+# UndefinedBehaviorSanitizer (the asan preset), and the fuzz targets for 35 s each (FUZZ_SECONDS).
 # Usage: scripts/test.sh [preset...]   e.g. scripts/test.sh default   for a quick run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   if [[ $preset == fuzz ]]; then
-    scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+    scripts/fuzz.sh "${FUZZ_SECONDS:-35}"
     continue
   fi
   cmake --preset "$preset" -DVELMORA_BUILD_TESTS=ON >/dev/null

@@ -13,6 +13,8 @@
 //            no sign is shown. A text that is not a number is right-aligned in the width of
 //            the first section (a null's single blank gives blanks, not a false).
 //   ""       no template: the text as it is
+#include <Velmora/velmora_core_export.h>
+
 #include "core/cells.h"
 
 #include <cstddef>
@@ -22,7 +24,7 @@
 namespace velmora::capture {
 
 void appendFormatted(std::string& out, std::string_view text, std::string_view tmpl);
-std::string formatCell(std::string_view text, std::string_view tmpl);
+VELMORA_CORE_EXPORT std::string formatCell(std::string_view text, std::string_view tmpl);
 
 inline void appendBlanks(std::string& out, std::size_t count) { out.append(count, ' '); }
 // The text in a run of `positions` "@": blanks first, then the text (whole when longer).
@@ -47,6 +49,6 @@ inline void appendLeftAligned(std::string& out, std::string_view text, std::size
 // and at the width, right-aligned, one leading blank more where a wide character would stick
 // out by a cell. A width of 0 gives an empty cell.
 void appendFitted(std::string& out, std::string_view text, std::size_t width);
-std::string fitCell(std::string_view text, std::size_t width);
+VELMORA_CORE_EXPORT std::string fitCell(std::string_view text, std::size_t width);
 
 }  // namespace velmora::capture

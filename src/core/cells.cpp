@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <cstring>
-
 namespace velmora::capture {
 
 char32_t nextCodePointSlow(std::string_view text, std::size_t& pos) {

@@ -1,6 +1,8 @@
 #pragma once
 // Characters and cells of table text (UTF-8). A character whose code is greater than 128 is wide
 // and takes two half-width cells; any other takes one. "Characters" are Unicode code points.
+#include <Velmora/velmora_core_export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,9 +34,9 @@ inline char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
 inline bool isWide(char32_t c) { return c > 128; }
 
 // Number of code points.
-std::size_t charCount(std::string_view text);
+VELMORA_CORE_EXPORT std::size_t charCount(std::string_view text);
 // Sum of the cells of the characters.
-std::size_t cellWidth(std::string_view text);
+VELMORA_CORE_EXPORT std::size_t cellWidth(std::string_view text);
 // Number of wide characters.
 std::size_t wideCount(std::string_view text);
 // Characters and wide characters in one pass (a fast path for plain ASCII).
@@ -42,9 +44,9 @@ struct TextMeasure {
     std::size_t chars = 0;
     std::size_t wide = 0;
 };
-TextMeasure measure(std::string_view text);
+VELMORA_CORE_EXPORT TextMeasure measure(std::string_view text);
 // Byte offset of the first `n` characters (the whole text when it has fewer).
-std::size_t byteOffsetOfChar(std::string_view text, std::size_t n);
+VELMORA_CORE_EXPORT std::size_t byteOffsetOfChar(std::string_view text, std::size_t n);
 // The first n characters.
 inline std::string_view leftChars(std::string_view text, std::size_t n) {
     return text.substr(0, byteOffsetOfChar(text, n));
@@ -56,7 +58,7 @@ inline std::string_view dropChars(std::string_view text, std::size_t n) {
 // A tab or line break inside a value, a column name or the title would break its table line in
 // two on paper: each control character (below 0x20, and DEL) stands as one blank, which takes the
 // same single cell.
-void blankControlCharacters(std::string& line);
+VELMORA_CORE_EXPORT void blankControlCharacters(std::string& line);
 
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t c);

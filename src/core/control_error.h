@@ -2,6 +2,8 @@
 // Numbered errors the control reports to its host: 382 and 383 for run-time-only properties set
 // in design mode. The control records them (Velmora::lastErrorNumber() and lastError()); none is
 // thrown out of a public call.
+#include <Velmora/velmora_core_export.h>
+
 #include <QString>
 
 #include <stdexcept>
@@ -13,7 +15,7 @@ inline constexpr int SetOnlyAtRunTime = 382;    // AboutEnable written in design
 inline constexpr int ReadOnlyInDesign = 383;    // a result set property written in design mode
 }  // namespace controlerror
 
-class ControlError : public std::runtime_error {
+class VELMORA_CORE_EXPORT ControlError : public std::runtime_error {
 public:
     // The error with its standard text; `property` names the member that refused the write.
     ControlError(int number, const QString& property = {});

@@ -2,6 +2,8 @@
 // The points where RDO result sets and DAO recordsets differ for the table capture: the type
 // table of the templates and which type codes are raw, boolean, left-aligned, fitted, or offered
 // for totals. Everything else the builder and the totals do is the same for both kinds.
+#include <Velmora/velmora_core_export.h>
+
 #include "core/templates.h"
 #include "platform/resultset.h"
 
@@ -33,9 +35,9 @@ struct Dialect {
     }
 };
 
-extern const Dialect kRdoDialect;
-extern const Dialect kDaoDialect;
+extern VELMORA_CORE_EXPORT const Dialect kRdoDialect;
+extern VELMORA_CORE_EXPORT const Dialect kDaoDialect;
 
-const Dialect& dialectFor(platform::ResultSet::Kind kind);
+VELMORA_CORE_EXPORT const Dialect& dialectFor(platform::ResultSet::Kind kind);
 
 }  // namespace velmora::capture

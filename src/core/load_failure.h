@@ -1,5 +1,7 @@
 #pragma once
 // The preview window's failure message: "打印内容错误，请检查！" and, on the next line, why.
+#include <Velmora/velmora_core_export.h>
+
 #include <QString>
 
 namespace velmora::preview {
@@ -10,9 +12,9 @@ QString loadFailedText();
 // The reason as a user reads it, on one line: the table's own limits (rows, column widths) and
 // invalid paper sizes in Chinese with their numbers; any other failure, such as a data driver's
 // or the file system's message, as it came. Line breaks become blanks.
-QString userReason(const QString& failure);
+VELMORA_CORE_EXPORT QString userReason(const QString& failure);
 
 // loadFailedText(), then a line break and userReason(failure) unless that is empty.
-QString loadFailedMessage(const QString& failure);
+VELMORA_CORE_EXPORT QString loadFailedMessage(const QString& failure);
 
 }  // namespace velmora::preview

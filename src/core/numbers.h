@@ -1,6 +1,8 @@
 #pragma once
 // Number conversions of the window's arithmetic: rounding halves to even, the 16- and 32-bit
 // integer ranges of its fields and scroll bars, and reading a box's text as a number.
+#include <Velmora/velmora_core_export.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -9,16 +11,16 @@
 namespace velmora::preview {
 
 // Nearest integer, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double roundHalfEven(double value);
+VELMORA_CORE_EXPORT double roundHalfEven(double value);
 // Rounded into a 16-bit / 32-bit signed integer; throws platform::Error when it does not fit.
-std::int16_t toInt16(double value);
-std::int32_t toInt32(double value);
+VELMORA_CORE_EXPORT std::int16_t toInt16(double value);
+VELMORA_CORE_EXPORT std::int32_t toInt32(double value);
 // Clamped into [low, high] (scroll bar positions and maxima).
-int clampInt(double value, int low, int high);
+VELMORA_CORE_EXPORT int clampInt(double value, int low, int high);
 
 // The number a box holds ("12.5", " 3 "), or nothing for an empty box or one holding letters.
-std::optional<double> boxNumber(const QString& text);
+VELMORA_CORE_EXPORT std::optional<double> boxNumber(const QString& text);
 // The page a page box means: its number, page 1 when it holds none.
-double pageBoxNumber(const QString& text);
+VELMORA_CORE_EXPORT double pageBoxNumber(const QString& text);
 
 }  // namespace velmora::preview

@@ -2,6 +2,8 @@
 // The page layout (cmd预览_Click's arithmetic): line heights measured on the printer, rows per
 // page, page count for the three table styles, and the set-up of the paging controls. Free of
 // widgets: the window applies the result to its controls.
+#include <Velmora/velmora_core_export.h>
+
 #include "core/surface.h"
 
 #include <QString>
@@ -66,21 +68,21 @@ constexpr std::int32_t canvasRoom(std::int32_t windowWidth) { return windowWidth
 
 // HScroll1 for the paper width and the window width: hidden when the room plus 99 reaches the
 // paper, otherwise its maximum is the part of the paper the room does not show.
-ScrollSetup horizontalScroll(std::int32_t lonPaperW, std::int32_t windowWidth);
+VELMORA_CORE_EXPORT ScrollSetup horizontalScroll(std::int32_t lonPaperW, std::int32_t windowWidth);
 // Large step of VScroll1: lonRows1 / 5 rounded, at least 1.
-int verticalLargeStep(std::int32_t lonRows1);
+VELMORA_CORE_EXPORT int verticalLargeStep(std::int32_t lonRows1);
 // "页/共 N页", the count right-aligned in two characters.
-QString pagesCaption(int pages);
+VELMORA_CORE_EXPORT QString pagesCaption(int pages);
 // Blanks in front of the page-number line for a rule line of that many characters.
-QString pageNumberIndent(const std::string& ruleLine);
+VELMORA_CORE_EXPORT QString pageNumberIndent(const std::string& ruleLine);
 // Pages the table takes in a style, for n data rows.
-std::int16_t pageCount(int style, std::int32_t n, std::int32_t lonRows1, std::int32_t lonRowsN);
+VELMORA_CORE_EXPORT std::int16_t pageCount(int style, std::int32_t n, std::int32_t lonRows1, std::int32_t lonRowsN);
 
 // Measures the three fonts of the state on the printer (leaving it in the body font, plain) and
 // computes the layout. Throws platform::Error when a measured height does not fit 16 bits.
-PageLayout computeLayout(platform::TextSurface& printer, const 打印专用& state, const LayoutInput& input);
+VELMORA_CORE_EXPORT PageLayout computeLayout(platform::TextSurface& printer, const 打印专用& state, const LayoutInput& input);
 
 // Print range reset after a layout that fits: pages, from 1, to the last page, one copy.
-void applyPrintRange(打印专用& state, const PageLayout& layout);
+VELMORA_CORE_EXPORT void applyPrintRange(打印专用& state, const PageLayout& layout);
 
 }  // namespace velmora::preview

@@ -1,6 +1,8 @@
 #pragma once
 // setPageRange: which table lines a preview page may draw, for the style, the page number p (the
 // page box read as a number) and the vertical scroll position v.
+#include <Velmora/velmora_core_export.h>
+
 #include <cstdint>
 
 namespace velmora::preview {
@@ -20,9 +22,9 @@ struct PageRange {
 };
 
 // Results rounded to 32-bit integers (halves to even); throws platform::Error when one does not fit.
-PageRange setPageRange(const PageRangeInput& in);
+VELMORA_CORE_EXPORT PageRange setPageRange(const PageRangeInput& in);
 
 // A continuation page of the single-title style: drawn without title and date line.
-bool isContinuationPage(int style, double page);
+VELMORA_CORE_EXPORT bool isContinuationPage(int style, double page);
 
 }  // namespace velmora::preview

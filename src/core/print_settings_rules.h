@@ -2,6 +2,8 @@
 // The decisions of the print settings dialog 打印设置, outside the dialog: the state it loads
 // with, the key and paste filters of its three fields, the rule of leaving the from-page field,
 // and the checks of 确 定 with what it writes into the print state.
+#include <Velmora/velmora_core_export.h>
+
 #include "core/print_state.h"
 
 #include <QString>
@@ -21,7 +23,7 @@ struct SettingsLoadState {
     bool pageFieldsEnabled = false;
     QString copiesText = QStringLiteral("1");
 };
-SettingsLoadState formLoadState(std::int16_t intPages, Flag bolFanfold);
+VELMORA_CORE_EXPORT SettingsLoadState formLoadState(std::int16_t intPages, Flag bolFanfold);
 
 // What a key typed into one of the fields does (the key as its character code).
 enum class KeyAction {
@@ -29,15 +31,15 @@ enum class KeyAction {
     Tab,      // Enter: swallowed, the focus moves on as with Tab
     Refuse,   // anything else: swallowed with a beep
 };
-KeyAction filterKey(int keyAscii);
+VELMORA_CORE_EXPORT KeyAction filterKey(int keyAscii);
 
 // A pasted or dropped text keeps only its digits.
-QString digitsOnly(const QString& text);
+VELMORA_CORE_EXPORT QString digitsOnly(const QString& text);
 
 // Text2_LostFocus for the from-page field: the text the to-page field takes, or the to-page text
 // unchanged. The to-page field takes the from-page text when it is empty or holds a smaller page
 // number; an empty from-page field changes nothing.
-QString toPageAfterLeavingFrom(const QString& fromText, const QString& toText);
+VELMORA_CORE_EXPORT QString toPageAfterLeavingFrom(const QString& fromText, const QString& toText);
 
 // The number a field holds: its leading digits, saturated far above any 16-bit value; -1 when
 // it holds no digit.
@@ -68,10 +70,10 @@ struct SettingsVerdict {
 // The checks in order: the from page within 1..intPages, the to page within 1..intPages, the to
 // page not before the from page; then the copies field within 0..32767. An empty field is refused
 // before its range check.
-SettingsVerdict checkSettings(const SettingsInput& input, std::int16_t intPages);
+VELMORA_CORE_EXPORT SettingsVerdict checkSettings(const SettingsInput& input, std::int16_t intPages);
 
 // Writes an accepted verdict: intFromPage, intToPage, intPrnMode, intCopies, then intSetupOK -1.
-void applySettings(打印专用& state, const SettingsVerdict& verdict);
+VELMORA_CORE_EXPORT void applySettings(打印专用& state, const SettingsVerdict& verdict);
 
 // Message texts.
 QString fromPageRangeMessage(std::int16_t intPages);  // "页号必须在１和N之间，请重新输入。"

@@ -2,6 +2,8 @@
 // 打印专用: the one record that the control and all its windows share. Plain data; every routine
 // reads and writes the fields directly. One record per loaded library, shared by every Velmora
 // instance; fields keep their values between openings of the preview window.
+#include <Velmora/velmora_core_export.h>
+
 #include "platform/resultset.h"
 
 #include <QPointer>
@@ -64,6 +66,6 @@ struct 打印专用 {
 };
 
 // The process-wide record.
-打印专用& printState();
+VELMORA_CORE_EXPORT 打印专用& printState();
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 // Switching the sequence-number column on or off on a built table, in place, without reading
 // the result set again: the rules and the header gain or lose "┏━━┯", "┃序号│", "┠──┼",
 // "┗━━┷"; every row its number; the totals line its label cell.
+#include <Velmora/velmora_core_export.h>
+
 #include "core/table_text.h"
 
 namespace velmora::capture {
@@ -10,6 +12,6 @@ namespace velmora::capture {
 // totals line); `firstSum`: the total of the first shown column (firstShownSum(), varSums(0)
 // for a table whose first column is not binary), shown in the totals line when the column
 // comes back. Does nothing to a table that has not been built.
-void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue& firstSum);
+VELMORA_CORE_EXPORT void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue& firstSum);
 
 }  // namespace velmora::capture

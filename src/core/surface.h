@@ -4,13 +4,15 @@
 // written once against this interface.
 //
 // Units are twips (1440 per inch) until setScale() gives user coordinates; font sizes are points.
+#include <Velmora/velmora_core_export.h>
+
 #include <QString>
 
 #include <cstdint>
 
 namespace velmora::platform {
 
-class TextSurface {
+class VELMORA_CORE_EXPORT TextSurface {
 public:
     virtual ~TextSurface();
 

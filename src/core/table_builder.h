@@ -8,6 +8,8 @@
 // BuildError (more rows than counted, more than kMaxDataRows rows, a left-aligned value with
 // more wide characters than its column has cells, a column too wide) or let the result set's
 // platform::Error through (a refused move). Lines built up to a failure stay in the table.
+#include <Velmora/velmora_core_export.h>
+
 #include "core/dialect.h"
 #include "core/table_text.h"
 #include "platform/resultset.h"
@@ -22,16 +24,16 @@ namespace velmora::capture {
 // Moves to the last row and sizes the model: strLines 0..R+8 (R the row count), varSums and
 // intSumFlags 0..C (C the column count), every flag 0. Throws BuildError for a row count
 // outside 0..kMaxDataRows, before anything is allocated for it.
-void loadTableText(TableText& table, platform::ResultSet& set);
+VELMORA_CORE_EXPORT void loadTableText(TableText& table, platform::ResultSet& set);
 
 // The build: title (the title box's text), whether 顺序号 is ticked, and today's date.
 void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& dialect, const QString& title,
                     bool seqNo, const QDate& today);
 
-void rdoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today);
-void daoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today);
+VELMORA_CORE_EXPORT void rdoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today);
+VELMORA_CORE_EXPORT void daoDy(TableText& table, platform::ResultSet& set, const QString& title, bool seqNo, const QDate& today);
 
 // " 打印日期： yyyy年 m月 d日" for the given date.
-std::string dateLine(const QDate& date);
+VELMORA_CORE_EXPORT std::string dateLine(const QDate& date);
 
 }  // namespace velmora::capture

@@ -10,6 +10,8 @@
 // The computation works on copies and changes the table only once the walk has succeeded: a
 // result set failing during the walk (platform::Error) or a table that does not match the result
 // set (BuildError) leaves the table exactly as it was.
+#include <Velmora/velmora_core_export.h>
+
 #include "core/dialect.h"
 #include "core/table_text.h"
 #include "platform/resultset.h"
@@ -28,17 +30,17 @@ struct TotalsChoice {
 };
 
 // Columns whose type may be totalled and whose name holds neither "编号" nor "序号".
-std::vector<TotalsChoice> totalsChoices(const platform::ResultSet& set, const Dialect& dialect);
+VELMORA_CORE_EXPORT std::vector<TotalsChoice> totalsChoices(const platform::ResultSet& set, const Dialect& dialect);
 
 // The walk and, when 汇总 is ticked, the totals line. `seqNo`: 顺序号 ticked; `totals`: 汇总 ticked.
 // Expects the table as built, without a totals line.
 void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& dialect, bool seqNo, bool totals);
-void rdoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool totals);
-void daoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool totals);
+VELMORA_CORE_EXPORT void rdoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool totals);
+VELMORA_CORE_EXPORT void daoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool totals);
 
 // Takes the totals line out: the bottom rule moves back over it. Does nothing to a table
 // without rows below its header.
-void removeTotalsLine(TableText& table);
+VELMORA_CORE_EXPORT void removeTotalsLine(TableText& table);
 
 // The text a total shows before it is placed into its column: positive totals rounded to four
 // decimals, others (and totals beyond the fixed-point range) in general form; empty for " ".
@@ -46,6 +48,6 @@ std::string totalText(const SumValue& sum);
 
 // The total of the first column the table shows (binary columns have no cells): the entry the
 // sequence-number column shows in the totals line. " " when there is none.
-const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect);
+VELMORA_CORE_EXPORT const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect);
 
 }  // namespace velmora::capture

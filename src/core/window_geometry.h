@@ -1,6 +1,8 @@
 #pragma once
 // Form_Resize's numbers: where the canvas, the scroll bars, the frame lines and the lower
 // controls go for a window of outer size W x H (twips), in normal and in simple mode.
+#include <Velmora/velmora_core_export.h>
+
 #include <array>
 #include <cstdint>
 
@@ -28,6 +30,6 @@ struct WindowGeometry {
 WindowGeometry designedGeometry(bool simple);
 
 // Everything Form_Resize places, for the paper width and mode.
-WindowGeometry resizeGeometry(std::int32_t W, std::int32_t H, std::int32_t lonPaperW, bool simple);
+VELMORA_CORE_EXPORT WindowGeometry resizeGeometry(std::int32_t W, std::int32_t H, std::int32_t lonPaperW, bool simple);
 
 }  // namespace velmora::preview

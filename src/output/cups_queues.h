@@ -1,6 +1,8 @@
 #pragma once
 // The CUPS queues as libcups reports them (the same destinations lp and lpstat see, including
 // a user's lpoptions default): their names, the default one, and the paper each one holds.
+#include <Velmora/velmora_output_export.h>
+
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -8,11 +10,11 @@
 namespace velmora::platform {
 
 // Every destination, "queue" or "queue/instance".
-QStringList cupsQueueNames();
+VELMORA_OUTPUT_EXPORT QStringList cupsQueueNames();
 // The default destination; empty when there is none.
-QString cupsDefaultQueue();
-bool cupsQueueExists(const QString& name);
+VELMORA_OUTPUT_EXPORT QString cupsDefaultQueue();
+VELMORA_OUTPUT_EXPORT bool cupsQueueExists(const QString& name);
 // The paper the queue prints on by default, with its printable margins (points); an invalid
 // layout when the queue does not say.
-QPageLayout cupsQueueDefaultLayout(const QString& name);
+VELMORA_OUTPUT_EXPORT QPageLayout cupsQueueDefaultLayout(const QString& name);
 }  // namespace velmora::platform

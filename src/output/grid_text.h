@@ -12,6 +12,8 @@
 // horizontal strokes: glyphs that merely touch at their cell borders show hairline breaks once a
 // rasteriser snaps them to its pixels. Lines step down by the height of the font's own vertical rule glyph "│" rather than by its line
 // spacing, so that the vertical rules of consecutive table lines join into one stroke on paper.
+#include <Velmora/velmora_output_export.h>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -29,7 +31,7 @@ class QPaintDevice;
 namespace velmora::platform {
 
 // The font a text surface draws with: kerning off, so a run's advance is the sum of its characters'.
-QFont surfaceFont(const QString& name, double points, bool bold, bool underline);
+VELMORA_OUTPUT_EXPORT QFont surfaceFont(const QString& name, double points, bool bold, bool underline);
 
 struct GridRun {
     QString text;
@@ -50,7 +52,7 @@ struct GridLine {
 };
 
 // Lays lines out in one font on one device (the printer's or the screen's resolution).
-class GridLayouter {
+class VELMORA_OUTPUT_EXPORT GridLayouter {
 public:
     GridLayouter(const QFont& font, const QPaintDevice* device);
 
@@ -87,6 +89,6 @@ private:
 
 // Draws a laid-out line whose top-left corner is at `topLeft` (device units) in the painter's
 // current pen. An underline, when the font has one, runs unbroken under the whole line.
-void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font);
+VELMORA_OUTPUT_EXPORT void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font);
 
 }  // namespace velmora::platform

@@ -6,6 +6,8 @@
 //
 // The image may carry a device pixel ratio (a window on a high-DPI screen): its size in logical
 // pixels is what the coordinates span, and it holds ratio × as many pixels so text stays crisp.
+#include <Velmora/velmora_output_export.h>
+
 #include "core/surface.h"
 #include "output/grid_text.h"
 #include "output/twips.h"
@@ -22,10 +24,10 @@
 namespace velmora::platform {
 
 // Colours as 0x00BBGGRR values.
-QColor colorFromBgr(std::uint32_t bgr);
-std::uint32_t bgrFromColor(const QColor& color);
+VELMORA_OUTPUT_EXPORT QColor colorFromBgr(std::uint32_t bgr);
+VELMORA_OUTPUT_EXPORT std::uint32_t bgrFromColor(const QColor& color);
 
-class ImageSurface : public TextSurface {
+class VELMORA_OUTPUT_EXPORT ImageSurface : public TextSurface {
 public:
     // An image `widthTwips` × `heightTwips` large at `dpi` dots per inch (at least one pixel each
     // way), white, with black text.

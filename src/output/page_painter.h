@@ -2,6 +2,8 @@
 // PagePainter: the lines of a planned page drawn on a text surface, in the fonts of the print
 // state; the preview canvas and the printer (and test recorders) draw pages with it.
 // drawPreview: one preview page, the planned page with the preview's ruler, colours and scrolling.
+#include <Velmora/velmora_output_export.h>
+
 #include "core/page_layout.h"
 #include "core/surface.h"
 #include "core/table_text.h"
@@ -37,7 +39,7 @@ inline constexpr const char* kSheetRuler = "纸张 -->|<-- 中点";
 // the date line starts one blank in, right under the blank line.
 enum class Medium { Screen, Paper };
 
-class PagePainter {
+class VELMORA_OUTPUT_EXPORT PagePainter {
 public:
     PagePainter(platform::TextSurface& surface, const capture::TableText& table, const 打印专用& state, Medium medium);
 
@@ -107,11 +109,11 @@ struct PreviewResult {
 // The whole page: range, clear, margin shift, paper ruler, heading, visible rows, bottom rule
 // and page-number line. Only the rows within one canvas height of lonTopLine are drawn, so the
 // cost does not grow with the table.
-PreviewResult drawPreview(PreviewTarget& target, PreviewInput& in);
+VELMORA_OUTPUT_EXPORT PreviewResult drawPreview(PreviewTarget& target, PreviewInput& in);
 
 // Line 0 as the title box gives it: empty, or the trimmed title between two blanks.
-QString titleLine(const QString& titleBox);
+VELMORA_OUTPUT_EXPORT QString titleLine(const QString& titleBox);
 // The page-number line under the bottom rule.
-QString pageNumberLine(const QString& strIndent, int pages, const QString& pageBox);
+VELMORA_OUTPUT_EXPORT QString pageNumberLine(const QString& strIndent, int pages, const QString& pageBox);
 
 }  // namespace velmora::preview

@@ -3,6 +3,8 @@
 // A page is a heading (the title block, or the top rule and header row of a continuation page),
 // its data rows each under the rule line, then the bottom rule and the page-number line. The plan
 // is plain data; the page painter turns it into drawing.
+#include <Velmora/velmora_output_export.h>
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -35,7 +37,7 @@ enum class Heading {
     HeadRows,    // top rule and header row: the later pages of the single-title style
 };
 
-struct PlannedPage {
+struct VELMORA_OUTPUT_EXPORT PlannedPage {
     Heading heading = Heading::TitleBlock;
     int hiddenHeadingLines = 0;  // leading heading lines left out (a preview scrolled down)
     std::int32_t firstRow = 6;   // first data row on the page
@@ -52,7 +54,7 @@ struct PlannedPage {
 };
 
 // The rule line and the row of one data row.
-std::vector<PlannedLine> rowLines(std::int32_t row);
+VELMORA_OUTPUT_EXPORT std::vector<PlannedLine> rowLines(std::int32_t row);
 
 // The layout figures the plan is computed from.
 struct PlanFigures {
@@ -62,7 +64,7 @@ struct PlanFigures {
     std::int16_t intLine = 0;    // index of the bottom rule
 };
 
-class PagePlan {
+class VELMORA_OUTPUT_EXPORT PagePlan {
 public:
     explicit PagePlan(const PlanFigures& figures);
 

@@ -1,5 +1,7 @@
 #pragma once
 // The system printer: one process-wide instance, replaceable in tests.
+#include <Velmora/velmora_output_export.h>
+
 #include "core/surface.h"
 
 #include <QStringList>
@@ -8,7 +10,7 @@
 
 namespace velmora::platform {
 
-class Printer : public TextSurface {
+class VELMORA_OUTPUT_EXPORT Printer : public TextSurface {
 public:
     // The request may be adjusted by the device; the getters give what the device holds.
     virtual void setPageWidth(std::int32_t twips) = 0;
@@ -33,10 +35,10 @@ public:
 
 // The process-wide printer. Created on first use (a QtPrinter) unless a test installed
 // its own. Needs a QGuiApplication.
-Printer& printer();
+VELMORA_OUTPUT_EXPORT Printer& printer();
 // Replaces the process-wide printer and returns the previous one (which may be null).
-std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement);
+VELMORA_OUTPUT_EXPORT std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement);
 // The names of the CUPS queues.
-QStringList printerNames();
+VELMORA_OUTPUT_EXPORT QStringList printerNames();
 
 }  // namespace velmora::platform

@@ -6,6 +6,8 @@
 // A document is spooled as recorded draw operations (text runs with their positions and fonts,
 // not pictures) and goes out when it is ended: as one CUPS job on the chosen queue, or appended to
 // the one PDF output file. Abandoning it drops the pages.
+#include <Velmora/velmora_output_export.h>
+
 #include "output/grid_text.h"
 #include "output/printer.h"
 
@@ -26,7 +28,7 @@ struct PrinterSetup {
     Duplex duplex = Duplex::None;
 };
 
-class QtPrinter : public Printer {
+class VELMORA_OUTPUT_EXPORT QtPrinter : public Printer {
 public:
     // Starts on the system's default CUPS queue, or with no output when there is none.
     QtPrinter();

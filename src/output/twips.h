@@ -2,6 +2,8 @@
 // Twips (1440 per inch, 20 per point) and device units. DeviceUnits is the one conversion between
 // them at a device's resolution; surfaces map user coordinates onto their device with AxisScale.
 // Windows convert at the screen's logical DPI (widgets/screen_twips.h).
+#include <Velmora/velmora_output_export.h>
+
 #include "core/numbers.h"
 
 #include <QPointF>

@@ -15,6 +15,8 @@
 //
 // Temporary files of open AtomicFiles (and others registered with PendingTemporaryFile) can be
 // removed from a signal handler or right before _exit with removePendingTemporaryFiles().
+#include <Velmora/velmora_platform_export.h>
+
 #include <QString>
 
 #include <memory>
@@ -23,7 +25,7 @@ class QFile;
 
 namespace velmora::platform {
 
-class AtomicFile {
+class VELMORA_PLATFORM_EXPORT AtomicFile {
 public:
     explicit AtomicFile(const QString& target);
     ~AtomicFile();
@@ -51,7 +53,7 @@ private:
 };
 
 // Registers a temporary file for removal by removePendingTemporaryFiles() while it lives.
-class PendingTemporaryFile {
+class VELMORA_PLATFORM_EXPORT PendingTemporaryFile {
 public:
     explicit PendingTemporaryFile(const QString& path);
     ~PendingTemporaryFile();
@@ -63,6 +65,6 @@ private:
 };
 
 // Unlinks every registered temporary file. Async-signal-safe; returns how many were removed.
-int removePendingTemporaryFiles() noexcept;
+VELMORA_PLATFORM_EXPORT int removePendingTemporaryFiles() noexcept;
 
 }  // namespace velmora::platform

@@ -34,6 +34,8 @@
 //
 // Column types follow daoTypeForDeclared(); columns without a known declared type (expressions,
 // unknown names) take the type of the first row's storage class.
+#include <Velmora/velmora_platform_export.h>
+
 #include "platform/error.h"
 #include "platform/resultset.h"
 
@@ -42,12 +44,12 @@
 namespace velmora::platform {
 
 // The database does not read back as what it claims to be.
-class DamagedDatabase : public Error {
+class VELMORA_PLATFORM_EXPORT DamagedDatabase : public Error {
 public:
     using Error::Error;
 };
 
-class DaoRecordset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT DaoRecordset : public ResultSet {
     Q_OBJECT
 public:
     struct OpenOptions {

@@ -1,6 +1,8 @@
 #pragma once
 // Connection strings carry passwords (PWD=..., Password=...). Nothing the library shows or
 // logs may contain one: error texts, log lines and window titles go through these helpers.
+#include <Velmora/velmora_platform_export.h>
+
 #include <QString>
 
 #include <string>
@@ -9,13 +11,13 @@ namespace velmora::platform {
 
 // The connection string with the value of every PWD / Password attribute (any case, blanks
 // around the key allowed, braced values such as {a;b}} included) replaced by "***".
-QString maskPassword(const QString& connectionString);
+VELMORA_PLATFORM_EXPORT QString maskPassword(const QString& connectionString);
 
 // The passwords given in a connection string, unbraced ("{a;b}}}" gives "a;b}"), empty ones left out.
-QStringList passwordsIn(const QString& connectionString);
+VELMORA_PLATFORM_EXPORT QStringList passwordsIn(const QString& connectionString);
 
 // `text` with every occurrence of a password of `connectionString` replaced by "***", for
 // driver messages that might echo what they were given.
-std::string scrubPasswords(std::string text, const QString& connectionString);
+VELMORA_PLATFORM_EXPORT std::string scrubPasswords(std::string text, const QString& connectionString);
 
 }  // namespace velmora::platform

@@ -1,5 +1,7 @@
 #pragma once
 // ODBC SQL type codes as RDO callers see them, and how a column of each is read as text.
+#include <Velmora/velmora_platform_export.h>
+
 #include <cstdint>
 
 namespace velmora::platform {
@@ -7,7 +9,7 @@ namespace velmora::platform {
 // The driver's SQL type code with the ODBC 3 codes folded onto the older ones the table
 // builder knows: 91 DATE → 9, 92 TIME → 10, 93 TIMESTAMP → 11, −8 WCHAR → 1, −9 WVARCHAR → 12,
 // −10 WLONGVARCHAR → −1. Every other code stays as the driver reported it.
-std::int16_t foldOdbcType(std::int16_t driverType);
+VELMORA_PLATFORM_EXPORT std::int16_t foldOdbcType(std::int16_t driverType);
 
 // How a value of a (folded) type is fetched and written as text.
 enum class OdbcRead {
@@ -17,6 +19,6 @@ enum class OdbcRead {
     Binary,    // BINARY, VARBINARY, LONGVARBINARY: upper-case hex
     Text,      // everything else: the driver's text, as wide characters
 };
-OdbcRead odbcReadFor(std::int16_t foldedType);
+VELMORA_PLATFORM_EXPORT OdbcRead odbcReadFor(std::int16_t foldedType);
 
 }  // namespace velmora::platform

@@ -4,6 +4,8 @@
 // Paths are compared as the file system sees them: symbolic links and ".." are resolved, and two
 // existing names of one file (hard links) are the same file by device and inode. A database
 // counts with its companion files (-journal, -wal, -shm), which SQLite reads too.
+#include <Velmora/velmora_platform_export.h>
+
 #include <QString>
 
 #include <vector>
@@ -17,7 +19,7 @@ struct NamedPath {
 
 // The first conflict as a message naming both paths, or an empty text when every output is a
 // file of its own. `database` may be empty (an ODBC source has no file here).
-QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs);
+VELMORA_PLATFORM_EXPORT QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs);
 
 // True when the two paths name the same file (or would, once created).
 bool sameFile(const QString& a, const QString& b);

@@ -3,6 +3,8 @@
 // reports how far it is; whoever shows progress (the windows keep repainting, velmora-print
 // writes a line to a terminal) installs a sink. Reports are cheap to make: the sink is called at
 // most every 100 ms.
+#include <Velmora/velmora_platform_export.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -15,10 +17,10 @@ namespace velmora::platform {
 using ProgressSink = std::function<void(const char* task, std::int64_t done, std::int64_t total)>;
 
 // Installs the process-wide sink; returns the previous one. An empty sink shows nothing.
-ProgressSink setProgressSink(ProgressSink sink);
-bool hasProgressSink();
+VELMORA_PLATFORM_EXPORT ProgressSink setProgressSink(ProgressSink sink);
+VELMORA_PLATFORM_EXPORT bool hasProgressSink();
 
 // Reports progress; rate-limited except for the final report (done == total).
-void reportProgress(const char* task, std::int64_t done, std::int64_t total);
+VELMORA_PLATFORM_EXPORT void reportProgress(const char* task, std::int64_t done, std::int64_t total);
 
 }  // namespace velmora::platform

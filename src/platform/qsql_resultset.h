@@ -28,6 +28,8 @@
 //
 // Failures: a query that is not valid or that failed, a statement without a result (UPDATE, DDL)
 // and a failure while reading raise platform::Error with the driver's message.
+#include <Velmora/velmora_platform_export.h>
+
 #include "platform/resultset.h"
 
 #include <QSqlDatabase>
@@ -37,7 +39,7 @@
 
 namespace velmora::platform {
 
-class QSqlResultset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT QSqlResultset : public ResultSet {
     Q_OBJECT
 public:
     // Takes a query that has run (or a prepared one, which it runs) and reads all its rows;

@@ -29,13 +29,15 @@
 //
 // Failures (connecting, the SQL, a fetch, e.g. a connection lost) raise platform::Error with
 // the driver's diagnostics. Passwords of the connection string never appear in them.
+#include <Velmora/velmora_platform_export.h>
+
 #include "platform/resultset.h"
 
 #include <memory>
 
 namespace velmora::platform {
 
-class RdoResultset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT RdoResultset : public ResultSet {
     Q_OBJECT
 public:
     // Connects with `connectionString` (no prompting), runs `sql` and stands on the first row.

@@ -1,4 +1,6 @@
 #pragma once
+#include <Velmora/velmora_platform_export.h>
+
 #include <QString>
 
 class QObject;
@@ -6,5 +8,5 @@ class QObject;
 namespace velmora::platform {
 // Tells the kinds of result set apart: "RDO" for ODBC result sets, "DAO" for SQLite recordsets,
 // empty for no object or an object of neither kind.
-QString resultSetKind(const QObject* object);
+VELMORA_PLATFORM_EXPORT QString resultSetKind(const QObject* object);
 }  // namespace velmora::platform

@@ -2,6 +2,8 @@
 // The result set a host hands to the control: read-only, forward walk after a count.
 // Two kinds stand behind one interface: RDO (ODBC result sets, ODBC SQL type codes) and
 // DAO (SQLite recordsets, DAO type codes). The table builder and the totals only use this.
+#include <Velmora/velmora_platform_export.h>
+
 #include <QObject>
 #include <QString>
 
@@ -26,7 +28,7 @@ struct ColumnInfo {
 class ResultSet;
 
 // One column of a result set: rdoColumn / Field.
-class Column {
+class VELMORA_PLATFORM_EXPORT Column {
 public:
     Column(ResultSet& set, int index) : set_(&set), index_(index) {}
     QString Name() const;
@@ -40,7 +42,7 @@ private:
 };
 
 // The column collection: rdoColumns / Fields.
-class Columns {
+class VELMORA_PLATFORM_EXPORT Columns {
 public:
     explicit Columns(ResultSet& set) : set_(&set) {}
     std::int32_t Count() const;
@@ -50,7 +52,7 @@ private:
     ResultSet* set_;
 };
 
-class ResultSet : public QObject {
+class VELMORA_PLATFORM_EXPORT ResultSet : public QObject {
     Q_OBJECT
 public:
     enum class Kind { Rdo, Dao };

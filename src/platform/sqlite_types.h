@@ -3,6 +3,8 @@
 // SQLite keeps the declared type only as text; DAO callers need one of the DAO codes
 // (1 Boolean ... 23 TimeStamp). Names match case-insensitively, blanks inside a name are
 // collapsed, and n is the first number in parentheses ("DECIMAL(10,2)" has n = 10).
+#include <Velmora/velmora_platform_export.h>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,11 +26,11 @@ constexpr std::int16_t Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 
 
 // The DAO type of a declared column type, or nullopt when the name is not one the table knows
 // (the caller then falls back to the storage class of the first row).
-std::optional<DaoType> daoTypeForDeclared(std::string_view declared);
+VELMORA_PLATFORM_EXPORT std::optional<DaoType> daoTypeForDeclared(std::string_view declared);
 
 // The fallback for unknown or missing declared types, from an SQLite storage class
 // (SQLITE_INTEGER 1, SQLITE_FLOAT 2, SQLITE_TEXT 3, SQLITE_BLOB 4, SQLITE_NULL 5; 0 = no rows).
-DaoType daoTypeForStorageClass(int storageClass);
+VELMORA_PLATFORM_EXPORT DaoType daoTypeForStorageClass(int storageClass);
 
 // Columns whose values are raw bytes (Binary, LongBinary, VarBinary).
 constexpr bool isBinaryDaoType(std::int16_t code) {

@@ -1,5 +1,7 @@
 #pragma once
 // Qt's own texts (standard buttons, the printer, file and font dialogs) in Simplified Chinese.
+#include <Velmora/velmora_platform_export.h>
+
 class QTranslator;
 
 namespace velmora::platform {
@@ -9,6 +11,6 @@ namespace velmora::platform {
 // translator, for any language, keeps it). Returns whether Qt's standard texts are translated
 // afterwards: false without a QCoreApplication or when the translation file is not installed
 // (package qt6-translations-l10n).
-bool installQtChineseTranslator();
+VELMORA_PLATFORM_EXPORT bool installQtChineseTranslator();
 
 }  // namespace velmora::platform

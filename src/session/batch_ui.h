@@ -3,6 +3,8 @@
 // "? TEXT [BUTTONS] -> ANSWER" and answered from a list of answers given in advance, or with its
 // default (OK or Yes) once the list runs out. Dialogs that need a person are refused; Enter in a
 // box moves the focus on as Ui::sendTab does by default.
+#include <Velmora/velmora_session_export.h>
+
 #include "session/ui.h"
 
 #include <QDate>
@@ -13,7 +15,7 @@
 
 namespace velmora::platform {
 
-class BatchUi : public Ui {
+class VELMORA_SESSION_EXPORT BatchUi : public Ui {
 public:
     // `answers`: "yes", "no", "ok", "cancel" (any case), consumed in order by questions
     // (Yes/No and OK/Cancel boxes). Throws platform::Error on an unknown word.

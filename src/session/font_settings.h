@@ -2,6 +2,8 @@
 // The logic of the font settings dialog 字体设置, free of widgets: the texts of its value labels,
 // the font chooser's preset and flags per font, taking a choice back into the print state,
 // restoring the fonts the preview window was opened with, and the sample table.
+#include <Velmora/velmora_session_export.h>
+
 #include "core/print_state.h"
 #include "session/ui.h"
 
@@ -27,27 +29,27 @@ struct FontLabelTexts {
 };
 
 // "粗体,下划线", "粗体", "下划线" or "正常字体".
-QString styleText(bool bold, bool underline);
-FontLabelTexts labelTexts(const 打印专用& state, FontKind kind);
+VELMORA_SESSION_EXPORT QString styleText(bool bold, bool underline);
+VELMORA_SESSION_EXPORT FontLabelTexts labelTexts(const 打印专用& state, FontKind kind);
 
 // A chooser's size in points as a whole 16-bit point size: nearest, halves to the even
 // neighbour (10.5 -> 10, 11.5 -> 12); out-of-range values are clamped.
-std::int16_t wholePoints(double points);
+VELMORA_SESSION_EXPORT std::int16_t wholePoints(double points);
 
 // Chooser flags: title 258 (printer fonts, effects), date line 2 (printer fonts),
 // table 1048578 (printer fonts, no style selection).
-int chooserFlags(FontKind kind);
+VELMORA_SESSION_EXPORT int chooserFlags(FontKind kind);
 // The chooser's preset from the print state: only the attributes the font takes back.
-platform::FontChoice chooserPreset(const 打印专用& state, FontKind kind);
+VELMORA_SESSION_EXPORT platform::FontChoice chooserPreset(const 打印专用& state, FontKind kind);
 // Stores what the font takes from a confirmed choice: title name, size, bold, underline;
 // date line name, size, bold; table name and size.
-void takeBack(打印专用& state, FontKind kind, const platform::FontChoice& choice);
+VELMORA_SESSION_EXPORT void takeBack(打印专用& state, FontKind kind, const platform::FontChoice& choice);
 
 // Copies the nine as-launched font fields back into the working ones.
-void restoreLaunchFonts(打印专用& state);
+VELMORA_SESSION_EXPORT void restoreLaunchFonts(打印专用& state);
 
 // The sample table in the three fonts, from the top-left corner of a freshly cleared surface.
-void drawFontSample(platform::TextSurface& surface, const 打印专用& state);
+VELMORA_SESSION_EXPORT void drawFontSample(platform::TextSurface& surface, const 打印专用& state);
 
 // The sample's texts, in drawing order (for tests and for the dialog's accessibility text).
 inline constexpr const char* kSampleTitle = " 标题 ";

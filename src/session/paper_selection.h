@@ -2,6 +2,8 @@
 // Paper selection, the logic behind both cmd纸张 buttons: the preview window's "纸 张", which
 // changes the printer, the print state and the layout at once, and the property page's "重设纸张",
 // which only proposes a width and height for the page's fields.
+#include <Velmora/velmora_session_export.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -25,14 +27,14 @@ constexpr bool holdsContinuousPaper(std::int32_t width, std::int32_t height) {
 }
 
 // "是否为连续纸张（窄行、宽行齿孔打印纸）？" + two line feeds + the advice.
-QString paperQuestion();
+VELMORA_SESSION_EXPORT QString paperQuestion();
 // Asks the question (question icon, Yes/No), stores the answer in intPaperAns and returns it.
 int askPaperKind();
 
 // Twips as whole millimetres, "####0" of twips / 56.7 (370 for 21000, 283 for 16032).
-QString millimetreText(double twips);
+VELMORA_SESSION_EXPORT QString millimetreText(double twips);
 // The same for a field's decimal text; text that is no number counts as 0.
-QString millimetreText(const QString& twipsText);
+VELMORA_SESSION_EXPORT QString millimetreText(const QString& twipsText);
 
 // The window's "纸 张". Yes: continuous paper, the printer asked for lonLeft + 21000 x 16032 and
 // the sizes it holds read back; a printer that adjusts the size by a millimetre or more gets a
@@ -40,7 +42,7 @@ QString millimetreText(const QString& twipsText);
 // document ended, lonPaperW = paper width + lonLeft, lonPaperH = paper height. Both end with
 // `relayout` (the window's Form_Resize). A cancel or failure in the No branch, its re-layout
 // included, restores bolFanfold and ends the handler. Returns whether the paper was changed.
-bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout);
+VELMORA_SESSION_EXPORT bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout);
 
 // What the property page's "重设纸张" proposes: width and height in whole twips.
 struct PaperTwips {
@@ -48,9 +50,9 @@ struct PaperTwips {
     std::int32_t height = 0;
 };
 // Yes: the continuous size. No: the printer setup dialog's paper; nullopt on cancel or failure.
-std::optional<PaperTwips> choosePaperForPage(QWidget* parent);
+VELMORA_SESSION_EXPORT std::optional<PaperTwips> choosePaperForPage(QWidget* parent);
 
 // The message shown when the printer held another size than the continuous one asked for.
-QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int32_t heldW, std::int32_t heldH);
+VELMORA_SESSION_EXPORT QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int32_t heldW, std::int32_t heldH);
 
 }  // namespace velmora::printing

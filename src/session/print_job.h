@@ -3,6 +3,8 @@
 // printer in one of the three table styles, copies as the outer loop, each over the page range of
 // the print state, with the page heads, footers, questions and paper prompts of the job, and
 // reports how it ended so that a caller without a window (velmora-print) can set its exit status.
+#include <Velmora/velmora_session_export.h>
+
 #include "core/page_layout.h"
 #include "core/table_text.h"
 
@@ -54,16 +56,16 @@ struct PrintResult {
 // Message texts of the job.
 QString fontCheckMessage();
 QString fontCheckTitle();                 // "提示信息"
-QString failureMessage();                 // "出现错误，请检查！"
+VELMORA_SESSION_EXPORT QString failureMessage();                 // "出现错误，请检查！"
 QString printNowQuestion();               // "现在就进行打印吗？"
-QString paperPrompt(int nextPage);        // load paper for the next page
+VELMORA_SESSION_EXPORT QString paperPrompt(int nextPage);        // load paper for the next page
 QString copiesPrompt(int nextCopy);       // load paper for the next copy
-QString footerLine(const QString& strIndent, int intPages, int page);
+VELMORA_SESSION_EXPORT QString footerLine(const QString& strIndent, int intPages, int page);
 
 // Runs the whole job. Writes lonJ (copy), lonI (row) and intPaperAns (every answer) to `state`.
 // Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the
 // table) ends in the message "出现错误，请检查！" with the reason and, when documents were already
 // sent, how many; the open document is then left as it is.
-PrintResult printTable(const PrintJobInput& input, 打印专用& state, platform::Printer& printer, platform::Ui& ui);
+VELMORA_SESSION_EXPORT PrintResult printTable(const PrintJobInput& input, 打印专用& state, platform::Printer& printer, platform::Ui& ui);
 
 }  // namespace velmora::printing

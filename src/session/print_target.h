@@ -2,6 +2,8 @@
 // Where a print goes when the user presses "打 印": the printer chosen in the printer setup
 // dialog (or by the host), else the system's default CUPS queue, else a PDF file the user names
 // in the file chooser. The decision is made on the platform::Printer interface only.
+#include <Velmora/velmora_session_export.h>
+
 #include <QString>
 
 class QWidget;
@@ -24,21 +26,21 @@ enum class PrintTarget {
 inline constexpr const char* kNoOutputDescription = "no printer";
 
 // The refusal when there is neither a printer nor a file chooser (a seam without a person).
-QString noPrinterMessage();
+VELMORA_SESSION_EXPORT QString noPrinterMessage();
 // The message when the named PDF file cannot be written; the chooser then opens again.
-QString pdfNotWritableMessage(const QString& path);
+VELMORA_SESSION_EXPORT QString pdfNotWritableMessage(const QString& path);
 
 // Gives `printer` an output unless it has one. `defaultQueue` is the system's default queue name
 // (empty: none); a queue the printer refuses counts as none. The chooser proposes
 // `suggestedPdf`. Throws platform::Cancelled when the user cancels the chooser, platform::Error
 // when the seam has no chooser.
-PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, const QString& defaultQueue,
+VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent = nullptr);
 
 // The system's default CUPS destination now; empty when there is none.
-QString systemDefaultQueue();
+VELMORA_SESSION_EXPORT QString systemDefaultQueue();
 // "<home>/<title>.pdf", the title's characters that cannot stand in a file name replaced; "表格"
 // for an empty title.
-QString suggestedPdfPath(const QString& title);
+VELMORA_SESSION_EXPORT QString suggestedPdfPath(const QString& title);
 
 }  // namespace velmora::printing

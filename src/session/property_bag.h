@@ -2,6 +2,8 @@
 // The container's property store as the control sees it: values read by key with a default and
 // written unless equal to the default. QSettingsPropertyBag keeps them in a QSettings group, so a
 // host can save and load its controls with its own settings.
+#include <Velmora/velmora_session_export.h>
+
 #include <QString>
 #include <QVariant>
 
@@ -9,7 +11,7 @@ class QSettings;
 
 namespace velmora {
 
-class PropertyBag {
+class VELMORA_SESSION_EXPORT PropertyBag {
 public:
     virtual ~PropertyBag();
 
@@ -20,7 +22,7 @@ public:
     virtual void writeProperty(const QString& key, const QVariant& value, const QVariant& defaultValue) = 0;
 };
 
-class QSettingsPropertyBag : public PropertyBag {
+class VELMORA_SESSION_EXPORT QSettingsPropertyBag : public PropertyBag {
 public:
     // Keys live in `group` of `settings` (the whole file when `group` is empty). The settings
     // object must outlive the bag.

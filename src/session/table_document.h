@@ -10,6 +10,8 @@
 // writes line 0 from the title as a drawing of the first page does.
 //
 // Messages, questions and paper pauses go through the process-wide seam platform::ui().
+#include <Velmora/velmora_session_export.h>
+
 #include "core/page_layout.h"
 #include "core/print_state.h"
 #include "core/table_text.h"
@@ -29,7 +31,7 @@ class QWidget;
 
 namespace velmora::session {
 
-class TableDocument {
+class VELMORA_SESSION_EXPORT TableDocument {
 public:
     // The width of the window the layout figures assume when no window gives one, twips (the
     // preview window's design width); it only decides the horizontal scroll bar.

@@ -2,6 +2,8 @@
 // The seam between the windows and the desktop: message boxes, beep, wait cursor, Tab to the
 // next control, today's date, and the two common dialogs. Qt implementations for real use,
 // scripted ones for tests (tests/support).
+#include <Velmora/velmora_session_export.h>
+
 #include <QDate>
 #include <QString>
 
@@ -51,7 +53,7 @@ inline constexpr int Effects = 0x100;
 inline constexpr int NoStyleSelection = 0x100000;
 }  // namespace fontflags
 
-class Ui {
+class VELMORA_SESSION_EXPORT Ui {
 public:
     virtual ~Ui();
 
@@ -79,16 +81,16 @@ public:
 // The process-wide seam. On first use it is made by the default factory: the Qt implementation
 // when the widgets layer is linked (it registers itself), else a BatchUi that writes every message
 // to stderr and gives the default answers.
-Ui& ui();
-std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement);
+VELMORA_SESSION_EXPORT Ui& ui();
+VELMORA_SESSION_EXPORT std::unique_ptr<Ui> setUi(std::unique_ptr<Ui> replacement);
 
 using UiFactory = std::function<std::unique_ptr<Ui>()>;
 // Sets the factory ui() uses while no seam is installed. Returns the previous factory.
-UiFactory setDefaultUi(UiFactory factory);
+VELMORA_SESSION_EXPORT UiFactory setDefaultUi(UiFactory factory);
 
 // What Ui::sendTab does by default: moves the focus from a control to the next one. Registered by
 // the widgets layer; returns the previous mover.
 using FocusMover = std::function<void(QWidget* from)>;
-FocusMover setFocusMover(FocusMover mover);
+VELMORA_SESSION_EXPORT FocusMover setFocusMover(FocusMover mover);
 
 }  // namespace velmora::platform

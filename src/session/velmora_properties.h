@@ -2,6 +2,8 @@
 // The stored values of one Velmora control, one per property, and what the control does with them
 // without a window: creation defaults, loading and saving through a property bag, and the copy
 // into the print state record that FormShow makes.
+#include <Velmora/velmora_session_export.h>
+
 #include "core/numbers.h"
 #include "core/print_state.h"
 
@@ -16,7 +18,7 @@ namespace velmora {
 
 class PropertyBag;
 
-struct VelmoraProperties {
+struct VELMORA_SESSION_EXPORT VelmoraProperties {
     QFont fntBT;  // title
     QFont fntBR;  // date line
     QFont fntBB;  // table body
@@ -40,25 +42,25 @@ struct VelmoraProperties {
 
 // Loads every property from its key in the store order; a missing or unreadable key gives the
 // default (fonts: `ambient`). Result sets are never stored: they read as none.
-VelmoraProperties readProperties(PropertyBag& bag, const QFont& ambient);
+VELMORA_SESSION_EXPORT VelmoraProperties readProperties(PropertyBag& bag, const QFont& ambient);
 // Saves every property under its key in the store order, skipping values equal to their default.
 // Result sets are live objects of the host and are never written.
-void writeProperties(const VelmoraProperties& props, PropertyBag& bag, const QFont& ambient);
+VELMORA_SESSION_EXPORT void writeProperties(const VelmoraProperties& props, PropertyBag& bag, const QFont& ambient);
 
 // The keys of the property store, in their order.
-const QStringList& propertyKeys();
+VELMORA_SESSION_EXPORT const QStringList& propertyKeys();
 
 // A font's size in whole points, as the print state holds it: the size to four decimals rounded
 // to the nearest whole point, ties to the even neighbour (10.5 → 10, 11.5 → 12). A font sized in
 // pixels converts by `dpi`. The result is kept within the 16-bit range.
-std::int16_t wholePoints(const QFont& font, double dpi = 96.0);
+VELMORA_SESSION_EXPORT std::int16_t wholePoints(const QFont& font, double dpi = 96.0);
 
 // The one rounding of the control's arithmetic (halves to even), also under this namespace.
 using preview::roundHalfEven;
 
 // FormShow steps 1–8: recognises the kind of DyReslutset and copies the properties into the
 // print state record, in the order the record documents. Step 9 (the window) is the caller's.
-void fillPrintState(const VelmoraProperties& props, 打印专用& state, double dpi = 96.0);
+VELMORA_SESSION_EXPORT void fillPrintState(const VelmoraProperties& props, 打印专用& state, double dpi = 96.0);
 
 // What FormShow puts into the print state before the preview opens: fillPrintState, then the
 // body font checked against the host's font family `ambientFamily`. A host's font is usually a
@@ -66,6 +68,6 @@ void fillPrintState(const VelmoraProperties& props, 打印专用& state, double 
 // every print would be refused: a table body in the host's font takes 宋体 then, when an installed
 // font stands for it. A body font chosen on purpose stays (the print job refuses it with its
 // message); the title and date line keep their fonts.
-void fillPrintStateForShow(const VelmoraProperties& props, 打印专用& state, double dpi, const QString& ambientFamily);
+VELMORA_SESSION_EXPORT void fillPrintStateForShow(const VelmoraProperties& props, 打印专用& state, double dpi, const QString& ambientFamily);
 
 }  // namespace velmora

@@ -3,6 +3,8 @@
 // product name and version and the maker's lines in the middle, and "确 定" at the right. The
 // maker's lines are deployment settings: QSettings of organisation "Velmora", group "about",
 // keys "maker", "address" and "phone" (user scope first, then system scope), empty by default.
+#include <Velmora/velmora_widgets_export.h>
+
 #include <QDialog>
 #include <QPointer>
 
@@ -11,7 +13,7 @@ class QPushButton;
 
 namespace velmora {
 
-class AboutBox : public QDialog {
+class VELMORA_WIDGETS_EXPORT AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
@@ -40,9 +42,9 @@ private:
 
 // Shows a new About box modally; `holder`, when given, points at it while it is shown. When it has
 // closed, unloads it.
-void showAboutBox(QWidget* parent = nullptr, QPointer<AboutBox>* holder = nullptr);
+VELMORA_WIDGETS_EXPORT void showAboutBox(QWidget* parent = nullptr, QPointer<AboutBox>* holder = nullptr);
 
 // The product line of the box: name and version.
-QString aboutProductLine();
+VELMORA_WIDGETS_EXPORT QString aboutProductLine();
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 // and is repainted on expose. The image is kept at the screen's device pixel ratio, so text stays
 // crisp on high-DPI screens. Lengths are twips at the screen's logical DPI until setScale() gives
 // user coordinates; text is measured with fractional advances.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "core/surface.h"
 #include "output/image_surface.h"
 #include "widgets/screen_twips.h"
@@ -15,7 +17,7 @@
 
 namespace velmora::platform {
 
-class Canvas : public QWidget, public TextSurface {
+class VELMORA_WIDGETS_EXPORT Canvas : public QWidget, public TextSurface {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 // The control's icon, drawn by code so it stays crisp at any size: a sheet with a title and a
 // ruled table. Used by the control's face, the About box and the Designer plugin.
+#include <Velmora/velmora_widgets_export.h>
+
 #include <QPixmap>
 #include <QRectF>
 
@@ -11,6 +13,6 @@ namespace velmora {
 // Draws the icon filling `target` (any units the painter uses).
 void drawControlIcon(QPainter& painter, const QRectF& target);
 // The icon as a transparent pixmap of the given size in device-independent pixels.
-QPixmap controlIconPixmap(int width, int height, double devicePixelRatio = 1.0);
+VELMORA_WIDGETS_EXPORT QPixmap controlIconPixmap(int width, int height, double devicePixelRatio = 1.0);
 
 }  // namespace velmora

@@ -7,6 +7,8 @@
 //
 // Not modal: the preview window stays hidden while the dialog is open. The controls are public
 // members under their own names so that tests drive the dialog as a user would.
+#include <Velmora/velmora_widgets_export.h>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -23,7 +25,7 @@ namespace platform {
 class Canvas;
 }
 
-class FontSettingsDialog : public QWidget {
+class VELMORA_WIDGETS_EXPORT FontSettingsDialog : public QWidget {
 public:
     explicit FontSettingsDialog(QWidget* owner = nullptr);
     ~FontSettingsDialog() override;

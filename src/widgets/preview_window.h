@@ -7,6 +7,8 @@
 // drive them exactly as a user would. Handlers keep their event names. The window owns the
 // dialogs it opens: the font dialog, the print settings dialog (a child while it is shown) and the
 // About box shown when it closes.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "core/table_text.h"
 #include "core/page_layout.h"
 #include "session/print_job.h"
@@ -40,7 +42,7 @@ class AboutBox;
 class FontSettingsDialog;
 class PrintSettingsDialog;
 
-class PreviewWindow : public QWidget {
+class VELMORA_WIDGETS_EXPORT PreviewWindow : public QWidget {
 public:
     explicit PreviewWindow(QWidget* parent = nullptr);
     // A window showing a copy of a session loaded elsewhere: its controls take the session's title,

@@ -2,6 +2,8 @@
 // The two print buttons of the preview window as functions the window calls with its inputs:
 // cmd设置_Click (fresh settings, then the settings dialog) and cmd打印_Click (the dialog, then the
 // print job when it was confirmed). What happens around the dialog is session/print_request.h.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "session/print_job.h"
 #include "session/print_request.h"
 
@@ -16,13 +18,13 @@ namespace velmora::printing {
 // (tests) can answer it.
 using SettingsDialogRunner = std::function<void(QWidget* parent)>;
 // Installs a runner; an empty one restores the real dialog. Returns the previous runner.
-SettingsDialogRunner setSettingsDialogRunner(SettingsDialogRunner runner);
+VELMORA_WIDGETS_EXPORT SettingsDialogRunner setSettingsDialogRunner(SettingsDialogRunner runner);
 
 // Discards any open print document; intCopies 1, intToPage intPages, intFromPage 1, intPrnMode 0;
 // shows the settings dialog modally.
-void cmd设置_Click(QWidget* parent = nullptr);
+VELMORA_WIDGETS_EXPORT void cmd设置_Click(QWidget* parent = nullptr);
 
 // The print button: runPrintRequest with the settings dialog as its settings step.
-PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent = nullptr);
+VELMORA_WIDGETS_EXPORT PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent = nullptr);
 
 }  // namespace velmora::printing

@@ -5,6 +5,8 @@
 //
 // The controls are public members under their own names so that the tests can drive them as a
 // user would. Handlers keep their event names.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "core/print_settings_rules.h"
 
 #include <QDialog>
@@ -19,7 +21,7 @@ class QRadioButton;
 
 namespace velmora {
 
-class PrintSettingsDialog : public QDialog {
+class VELMORA_WIDGETS_EXPORT PrintSettingsDialog : public QDialog {
 public:
     explicit PrintSettingsDialog(QWidget* parent = nullptr);
     ~PrintSettingsDialog() override;

@@ -2,6 +2,8 @@
 // Qt's print dialog as the printer setup dialog of the QtPrinter: it opens on the printer's chosen
 // queue or PDF file, paper and duplex, and hands the user's choice back to the printer. The dialog
 // works on a QPrinter of its own, made from the printer's setup.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "output/qt_printer.h"
 
 #include <QPrintDialog>
@@ -21,7 +23,7 @@ struct SetupDevice {
 };
 }  // namespace detail
 
-class PrinterSetupDialog : private detail::SetupDevice, public QPrintDialog {
+class VELMORA_WIDGETS_EXPORT PrinterSetupDialog : private detail::SetupDevice, public QPrintDialog {
 public:
     explicit PrinterSetupDialog(const QtPrinter& printer, QWidget* parent = nullptr);
     ~PrinterSetupDialog() override;
@@ -32,6 +34,6 @@ public:
 
 // Shows the dialog modally and applies the choice to `printer`. Throws platform::Cancelled when
 // the user cancels; the printer is then unchanged.
-void runPrinterSetupDialog(QtPrinter& printer, QWidget* parent);
+VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(QtPrinter& printer, QWidget* parent);
 
 }  // namespace velmora::platform

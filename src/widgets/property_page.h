@@ -7,6 +7,8 @@
 //
 // The controls are public members under their own names so the container and the tests drive the
 // page exactly as a user does. Values set from code raise the same handlers as a user's edit.
+#include <Velmora/velmora_widgets_export.h>
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -27,7 +29,7 @@ namespace velmora {
 
 class Velmora;
 
-class PropertyPage : public QWidget {
+class VELMORA_WIDGETS_EXPORT PropertyPage : public QWidget {
     Q_OBJECT
 
 public:

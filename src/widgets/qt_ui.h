@@ -1,13 +1,15 @@
 #pragma once
 // The desktop implementation of the UI seam: QMessageBox, QApplication::beep, the override
 // cursor, the focus chain, the system clock, the printer's own setup dialog and QFontDialog.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "session/ui.h"
 
 class QMessageBox;
 
 namespace velmora::platform {
 
-class QtUi : public Ui {
+class VELMORA_WIDGETS_EXPORT QtUi : public Ui {
 public:
     QtUi() = default;
     ~QtUi() override;

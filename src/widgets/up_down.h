@@ -2,6 +2,8 @@
 // An up-down control bound to a text box: two arrow buttons that step the number in the box
 // between a minimum and a maximum. The change callback runs whenever the value changes, by the
 // arrows or by setValue() from code, as the window's handlers expect.
+#include <Velmora/velmora_widgets_export.h>
+
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +13,7 @@ class QToolButton;
 
 namespace velmora::platform {
 
-class UpDown : public QWidget {
+class VELMORA_WIDGETS_EXPORT UpDown : public QWidget {
 public:
     explicit UpDown(QWidget* parent = nullptr);
 

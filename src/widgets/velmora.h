@@ -19,6 +19,8 @@
 //
 // Signals: printed(pages) after a print from the preview window ran to its end, closed() when the
 // preview window has closed.
+#include <Velmora/velmora_widgets_export.h>
+
 #include "session/velmora_properties.h"
 
 #include <QFont>
@@ -36,7 +38,7 @@ class AboutBox;
 class PropertyBag;
 class PreviewWindow;
 
-class Velmora : public QWidget {
+class VELMORA_WIDGETS_EXPORT Velmora : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("Description", "Ormilo控件")
     Q_CLASSINFO("AboutMember", "ShowAbout")

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -130,6 +131,14 @@ std::optional<Shot> shoot(const QString& display, int scale, QString* why) {
     env.remove("QT_SCREEN_SCALE_FACTORS");
     env.remove("QT_AUTO_SCREEN_SCALE_FACTOR");
     env.insert("VELMORA_SCREENSHOT_OUT", out);
+    // Under the sanitizers: Qt's X11 platform leaves libdbus's own allocations at exit, which
+    // LeakSanitizer would turn into a failing exit status; leaks anywhere else still fail.
+    QTemporaryFile suppressions;
+    if (suppressions.open()) {
+        suppressions.write("leak:libdbus\n");
+        suppressions.flush();
+        env.insert("LSAN_OPTIONS", QStringLiteral("suppressions=%1").arg(suppressions.fileName()));
+    }
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

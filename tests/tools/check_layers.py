@@ -6,6 +6,10 @@ may include headers of its own layer and of the layers below it, never of a laye
 folders can include each other. Layers below widgets also stay free of Qt Widgets and Qt Print
 Support, which is what lets velmora-print and the benchmarks run without them.
 
+velmora-print (apps/velmora-print beside SOURCE_DIR) sits on the session layer: its files include
+no widgets/ header, except the ones named preview_picture*, which draw the preview window's
+picture.
+
 Usage: check_layers.py SOURCE_DIR     exit 0 when every include keeps the order, 1 otherwise.
 """
 import os
@@ -55,6 +59,32 @@ def problems(source_dir):
                         if system and RANK[layer] < WIDGETS and widget_header(system.group(1)):
                             found.append(f"{shown}:{number}: {layer} includes <{system.group(1)}>, "
                                          "which needs Qt Widgets")
+    found.extend(print_app_problems(source_dir))
+    return found
+
+
+PRINT_APP = os.path.join("..", "apps", "velmora-print")
+PICTURE_PREFIX = "preview_picture"
+
+
+def print_app_problems(source_dir):
+    found = []
+    folder = os.path.join(source_dir, PRINT_APP)
+    if not os.path.isdir(folder):
+        return [f"{os.path.normpath(PRINT_APP)}/: the program's folder is missing"]
+    for root, _, files in os.walk(folder):
+        for file in sorted(files):
+            if not file.endswith((".h", ".cpp")) or file.startswith(PICTURE_PREFIX):
+                continue
+            path = os.path.join(root, file)
+            shown = os.path.relpath(path, os.path.join(source_dir, ".."))
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    local = LOCAL_INCLUDE.match(line)
+                    if local and local.group(1) == "widgets":
+                        header = line.split('"')[1]
+                        found.append(f"{shown}:{number}: velmora-print includes {header}, a widgets header "
+                                     f"(only {PICTURE_PREFIX}* files may)")
     return found
 
 

@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using namespace velmora;
 namespace mb = velmora::platform::mb;
@@ -189,17 +191,48 @@ TEST(PropertyPageSelection, OnlyTheFirstOfSeveralControlsIsReadAndWritten) {
     EXPECT_EQ(second.lonYW(), 9000);
 }
 
-TEST(PropertyPageSelection, EmptyOrVanishedSelectionDoesNothing) {
+// A selection without a live control: none at all, or one whose control was deleted since.
+struct NoControlCase {
+    const char* name;
+    bool vanished;
+};
+
+class PropertyPageNoControl : public ::testing::TestWithParam<NoControlCase> {};
+
+TEST_P(PropertyPageNoControl, SelectionChangedAndApplyLeaveThePageAndWriteNothing) {
     PropertyPage page;
+    std::vector<std::string> written;
+    page.setPropertyWriter([&](Velmora&, const char* name, const QVariant&) { written.push_back(name); });
+    if (GetParam().vanished) {
+        auto gone = std::make_unique<Velmora>();
+        page.SelectedControls = {gone.get()};
+    }
+    // Edits the page holds from before: the selection must neither replace nor write them.
+    page.txtstrBgBT->setText("页上的标题");
+    page.chkbolBgXH->click();
+    page.Option1[2]->click();
+    page.txtlonYW->setText("11906");
+    ASSERT_TRUE(page.changed());
+    const QString millimetres = page.Label1[0]->text();
+    QSignalSpy changes(&page, &PropertyPage::changedChanged);
+
     page.PropertyPage_SelectionChanged();
     page.PropertyPage_ApplyChanges();
-    auto gone = std::make_unique<Velmora>();
-    page.SelectedControls = {gone.get()};
-    gone.reset();
-    page.PropertyPage_SelectionChanged();
-    page.PropertyPage_ApplyChanges();
-    SUCCEED();
+
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(page.changed());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(page.txtstrBgBT->text().toStdString(), "页上的标题");
+    EXPECT_TRUE(page.chkbolBgXH->isChecked());
+    EXPECT_TRUE(page.Option1[2]->isChecked());
+    EXPECT_EQ(page.txtintBYS->text().toStdString(), "2");
+    EXPECT_EQ(page.txtlonYW->text().toStdString(), "11906");
+    EXPECT_EQ(page.Label1[0]->text(), millimetres);
 }
+
+INSTANTIATE_TEST_SUITE_P(EmptyOrVanishedSelection, PropertyPageNoControl,
+                         ::testing::Values(NoControlCase{"Empty", false}, NoControlCase{"Vanished", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageFixture, WriterReplacesTheSettersForTheContainer) {
     std::vector<std::string> written;

@@ -1,7 +1,7 @@
 // velmora-print: the control's whole pipeline without a window, for batch use and tests. It sets
 // the control's properties from the options, copies them into the print state as FormShow does
 // and drives the preview session (load, margin, totals, sequence numbers, layout, print) as a
-// user would drive the preview window. Only --preview-png builds a window, offscreen.
+// user would drive the preview window. It builds no window and links no Qt Widgets.
 #include "batch_run.h"
 #include "exit_status.h"
 #include "font_check.h"
@@ -10,7 +10,6 @@
 
 #include "platform/translations.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 #include <QDir>
@@ -69,12 +68,8 @@ int run(int argc, char** argv) {
 
     installSignalStop();
     static int qtArgc = 1;
-    // Widgets only for the preview picture; everything else needs none.
-    std::unique_ptr<QGuiApplication> app;
-    if (line.options.previewPng.isEmpty())
-        app = std::make_unique<QGuiApplication>(qtArgc, argv);
-    else
-        app = std::make_unique<QApplication>(qtArgc, argv);
+    // No widgets: the print and the preview picture draw on the printer and on images.
+    const auto app = std::make_unique<QGuiApplication>(qtArgc, argv);
     // The ambient font of the control, and so its three default fonts.
     QGuiApplication::setFont(QFont(QStringLiteral("宋体"), 10));
     QGuiApplication::setApplicationName("velmora-print");

@@ -2,20 +2,28 @@
 
 #include "exit_status.h"
 
+#include "output/image_surface.h"
+#include "output/page_painter.h"
 #include "platform/atomic_file.h"
 #include "session/table_document.h"
-#include "widgets/preview_window.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QPixmap>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 
 namespace velmora::print_cli {
 
 namespace {
-void fail(const QString& message) { std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData()); }
+void fail(const QString& message) {
+    std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData());
+}
+
+double screenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96;
+}
 }  // namespace
 
 int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
@@ -23,16 +31,25 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
         fail(QStringLiteral("--page %1: the table has %2 page(s)").arg(o.page).arg(doc.state().intPages));
         return kBadInput;
     }
-    PreviewWindow window(doc);
-    window.show();
-    window.Text3->setText(o.page);
-    window.Text3_LostFocus();
+    // Drawing writes the title line into the table and moves the state's line counter: it works
+    // on copies so the print that may follow starts from the session as loaded.
+    capture::TableText table = doc.table;
+    打印专用 state = doc.state();
+
+    platform::ImageSurface surface(state.lonPaperW, state.lonPaperH, screenDpi());
+    surface.setBackColour(state.lonBack);
+    preview::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
+                                  [&surface] { surface.clear(); },
+                                  [&surface](std::uint32_t colour) { surface.setTextColour(colour); }};
+    preview::PreviewInput input{table, state, doc.style, doc.title, o.page, 0, doc.layout};
+    preview::drawPreview(target, input);
+
     platform::AtomicFile file(o.previewPng);
     if (!file.open()) {
         fail("cannot write the preview picture " + o.previewPng + ": " + file.errorString());
         return kOutputError;
     }
-    if (!window.grab().save(file.device(), "PNG")) {
+    if (!surface.image().save(file.device(), "PNG")) {
         file.discard();
         fail("cannot write the preview picture " + o.previewPng + ": the picture could not be encoded");
         return kOutputError;

@@ -1,6 +1,6 @@
 #pragma once
-// --preview-png: the preview window's picture of one page. The only part of velmora-print that
-// builds a widget: a preview window showing a copy of the run's session, grabbed offscreen.
+// --preview-png: the preview's picture of one page, drawn on an image one paper large by the page
+// painter the preview window draws with, without any window.
 #include "options.h"
 
 namespace velmora::session {
@@ -9,8 +9,9 @@ class TableDocument;
 
 namespace velmora::print_cli {
 
-// Shows page o.page of `doc` in a preview window and writes its picture to o.previewPng
-// (replaced atomically). Returns the exit status: kPrinted, kBadInput or kOutputError.
+// Draws page o.page of `doc` as the preview shows it (paper colours, ruler, the page's lines from
+// the top) and writes the picture to o.previewPng (replaced atomically). `doc` is left as it was.
+// Returns the exit status: kPrinted, kBadInput or kOutputError.
 int savePreviewPicture(const session::TableDocument& doc, const Options& o);
 
 }  // namespace velmora::print_cli

@@ -154,7 +154,12 @@ void ImageSurface::print(const QString& text, bool lineEnd) {
     if (!text.isEmpty()) {
         const GridLine line = layouter.layout(text);
         width = line.width;
-        const QPointF at = at_.device();
+        QPointF at = at_.device();
+        // Each line starts on a whole device pixel row: a rule glyph drawn across two pixel rows
+        // looks doubled and grey on screen. The position itself keeps its fractions, so the rows
+        // stay within half a pixel of the printer's.
+        const qreal ratio = image_.devicePixelRatio();
+        at.setY(std::round(at.y() * ratio) / ratio);
         {
             QPainter p(&image_);
             p.setPen(colorFromBgr(text_));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -208,3 +209,44 @@ TEST(ImageSurface, BackColourChangeErases) {
 }
 
 }  // namespace
+
+namespace {
+// The darkest pixel row's mean grey over `span` within rows top..bottom.
+int darkestRowGrey(const QImage& image, int left, int right, int top, int bottom) {
+    int best = 255;
+    for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
+        long sum = 0;
+        for (int x = left; x <= right; ++x) sum += qGray(image.pixel(x, y));
+        best = std::min(best, int(sum / (right - left + 1)));
+    }
+    return best;
+}
+}  // namespace
+
+// Lines a fraction of a pixel apart (the printer's line step is rarely whole screen pixels): every
+// horizontal rule is drawn alike, on one pixel row, instead of some rules spread grey over two.
+TEST(ImageSurface, RulesAtFractionalStepsLookAlike) {
+    ImageSurface surface(QSize(400, 300), 96, 96);
+    surface.setFontName("宋体");
+    surface.setFontSize(10);
+    const double step = 194.34;  // twips: 12.956 pixels at 96 DPI
+    for (int i = 0; i < 16; ++i) {
+        surface.setCurrentX(150);
+        surface.setCurrentY(150 + i * step);
+        surface.print("├──────┤");
+    }
+    const QImage image = surface.image().convertToFormat(QImage::Format_RGB32);
+    const DeviceUnits units{96};
+    const int left = int(units.fromTwips(150 + surface.textWidth("├─"))),
+              right = int(units.fromTwips(150 + surface.textWidth("├─────")));
+    int lightest = 0, darkest = 255;
+    for (int i = 0; i < 16; ++i) {
+        const int top = int(units.fromTwips(150 + i * step)),
+                  bottom = int(units.fromTwips(150 + (i + 1) * step)) - 1;
+        const int grey = darkestRowGrey(image, left, right, top, bottom);
+        lightest = std::max(lightest, grey);
+        darkest = std::min(darkest, grey);
+    }
+    EXPECT_LT(darkest, 160) << "the rules are drawn";
+    EXPECT_LE(lightest - darkest, 12) << "some rules are spread over two pixel rows";
+}

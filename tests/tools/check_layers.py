@@ -7,8 +7,7 @@ folders can include each other. Layers below widgets also stay free of Qt Widget
 Support, which is what lets velmora-print and the benchmarks run without them.
 
 velmora-print (apps/velmora-print beside SOURCE_DIR) sits on the session layer: its files include
-no widgets/ header, except the ones named preview_picture*, which draw the preview window's
-picture.
+no widgets/ header and no Qt Widgets or Print Support header, so the program links no Qt Widgets.
 
 Usage: check_layers.py SOURCE_DIR     exit 0 when every include keeps the order, 1 otherwise.
 """
@@ -64,7 +63,6 @@ def problems(source_dir):
 
 
 PRINT_APP = os.path.join("..", "apps", "velmora-print")
-PICTURE_PREFIX = "preview_picture"
 
 
 def print_app_problems(source_dir):
@@ -74,7 +72,7 @@ def print_app_problems(source_dir):
         return [f"{os.path.normpath(PRINT_APP)}/: the program's folder is missing"]
     for root, _, files in os.walk(folder):
         for file in sorted(files):
-            if not file.endswith((".h", ".cpp")) or file.startswith(PICTURE_PREFIX):
+            if not file.endswith((".h", ".cpp")):
                 continue
             path = os.path.join(root, file)
             shown = os.path.relpath(path, os.path.join(source_dir, ".."))
@@ -83,8 +81,11 @@ def print_app_problems(source_dir):
                     local = LOCAL_INCLUDE.match(line)
                     if local and local.group(1) == "widgets":
                         header = line.split('"')[1]
-                        found.append(f"{shown}:{number}: velmora-print includes {header}, a widgets header "
-                                     f"(only {PICTURE_PREFIX}* files may)")
+                        found.append(f"{shown}:{number}: velmora-print includes {header}, a widgets header")
+                    system = SYSTEM_INCLUDE.match(line)
+                    if system and widget_header(system.group(1)):
+                        found.append(f"{shown}:{number}: velmora-print includes <{system.group(1)}>, "
+                                     "which needs Qt Widgets")
     return found
 
 

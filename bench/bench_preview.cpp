@@ -2,10 +2,10 @@
 // the visibility bound keeps both at about one canvas of lines (goal: at most 1.2 times).
 #include "bench_fixture.h"
 #include "core/print_state.h"
-#include "widgets/canvas.h"
+#include "output/image_surface.h"
 #include "output/page_painter.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +41,12 @@ void drawLastScreen(benchmark::State& state) {
     s.intBrSize = 9;
     s.lonPaperW = 12000;
     s.intPages = 1;
-    platform::Canvas canvas;
-    canvas.resize(560, 240);
-    canvas.setBackColor(0xFFF7F7);
+    // The preview canvas's picture without its widget: 560 × 240 pixels at 96 DPI.
+    platform::ImageSurface canvas(QSize(560, 240), 96, 96);
+    canvas.setBackColour(0xFFF7F7);
     const double width = 8400, height = 3600;  // twips at 96 DPI
     preview::PreviewTarget target{canvas, width, height, [&] { canvas.clear(); },
-                                  [&](std::uint32_t c) { canvas.setForeColor(c); }};
+                                  [&](std::uint32_t c) { canvas.setTextColour(c); }};
     // The last screen: the scroll position at the bottom rule less one canvas of lines.
     const int v = std::max(0, int(table.intLine) - 12);
     preview::PageLayout figures;
@@ -65,7 +65,7 @@ BENCHMARK(drawLastScreen)->Arg(20)->Arg(32761)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -73,7 +73,7 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"toggle-seq", nullptr, "Toggle 顺序号 after loading (and after the totals)."},
         {"lines", nullptr, "Write the table lines 0..intLine to stdout, UTF-8."},
         {"layout", nullptr, "Write the layout figures to stdout, one name=value a line."},
-        {"preview-png", "FILE", "Save a picture of the window showing --page."},
+        {"preview-png", "FILE", "Save a picture of page --page as the preview shows it, one paper large."},
         {"page", "N", "Page shown in the --preview-png picture, 1 to 32767. Default 1."},
         {"pdf", "FILE", "Print to a PDF file; it replaces FILE only when complete."},
         {"printer", "QUEUE", "Print to a CUPS queue."},

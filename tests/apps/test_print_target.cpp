@@ -9,6 +9,7 @@
 #include "widgets/print_command.h"
 #include "core/print_settings_rules.h"
 #include "session/print_target.h"
+#include "support/formshow_state.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
 #include "support/scripted_ui.h"
@@ -138,17 +139,7 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     ui->setLenient(true);  // the job's print-now question
     const 打印专用 saved = printState();
     auto& s = printState();
-    s = 打印专用{};
-    s.strBbName = s.strBtName = s.strBrName = QStringLiteral("宋体");
-    s.intBbSize = 10;
-    s.intBtSize = 16;
-    s.intBrSize = 9;
-    s.lonPaperW = 12000;
-    s.lonPaperH = 16000;
-    s.lonBack = 0xFFFFFF;
-    s.strTitle = QStringLiteral("销售表");
-    s.bolAbout = kTrue;
-    s.intStyle = 2;
+    setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('甲乙'), ('丙丁');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
     s.strSetKind = QStringLiteral("DAO");

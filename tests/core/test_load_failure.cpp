@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "core/load_failure.h"
 #include "widgets/preview_window.h"
+#include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -30,16 +31,7 @@ class LoadFailure : public ::testing::TestWithParam<LoadFailureCase> {
 protected:
     void SetUp() override {
         auto& s = printState();
-        s = 打印专用{};
-        s.strBbName = s.strBtName = s.strBrName = "宋体";
-        s.intBbSize = 10;
-        s.intBtSize = 16;
-        s.intBrSize = 9;
-        s.lonPaperW = 12000;
-        s.lonPaperH = 16000;
-        s.lonBack = 0xFFFFFF;
-        s.bolAbout = kTrue;
-        s.intStyle = 1;
+        setFormShowState(s, 1);
     }
     void TearDown() override {
         if (window_) {

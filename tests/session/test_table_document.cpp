@@ -9,6 +9,7 @@
 #include "output/qt_printer.h"
 #include "platform/dao_recordset.h"
 #include "session/settings_answers.h"
+#include "support/formshow_state.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -38,16 +39,7 @@ std::string shopSql(int rows) {
 
 // The state FormShow leaves for a DAO recordset: fonts 宋体 16 / 9 / 10, paper 12000 x 16000.
 void shopState(打印专用& s, platform::ResultSet* set, int style) {
-    s = 打印专用{};
-    s.strBtName = s.strBrName = s.strBbName = QStringLiteral("宋体");
-    s.intBtSize = 16;
-    s.intBrSize = 9;
-    s.intBbSize = 10;
-    s.lonPaperW = 12000;
-    s.lonPaperH = 16000;
-    s.strTitle = QStringLiteral("商品表");
-    s.intStyle = std::int16_t(style);
-    s.bolAbout = kTrue;
+    setFormShowState(s, style, QStringLiteral("商品表"));
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set;
 }

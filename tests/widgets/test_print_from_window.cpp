@@ -6,6 +6,7 @@
 #include "widgets/preview_window.h"
 #include "widgets/print_command.h"
 #include "core/print_settings_rules.h"
+#include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -26,17 +27,7 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     ui->setLenient(true);
     const 打印专用 saved = printState();
     auto& s = printState();
-    s = 打印专用{};
-    s.strBbName = s.strBtName = s.strBrName = QStringLiteral("宋体");
-    s.intBbSize = 10;
-    s.intBtSize = 16;
-    s.intBrSize = 9;
-    s.lonPaperW = 12000;
-    s.lonPaperH = 16000;
-    s.lonBack = 0xFFFFFF;
-    s.strTitle = QStringLiteral("销售表");
-    s.bolAbout = kTrue;
-    s.intStyle = 2;
+    setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1'), ('v2'), ('v3');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
     s.strSetKind = QStringLiteral("DAO");

@@ -45,15 +45,15 @@ std::optional<double> number(const QString& text, double min, double max) {
     return v;
 }
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* valueName;  // nullptr for a switch
     const char* description;
 };
 
 // Every option, in the order --help lists them. The descriptions name the defaults.
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionEntry>& optionEntries() {
+    static const std::vector<OptionEntry> entries = {
         {"sqlite", "FILE", "SQLite database file, opened read-only (read as the DAO kind)."},
         {"odbc", "CONNECTION", "ODBC connection string, e.g. \"Driver=SQLite3;Database=x.db;\" (read as the RDO kind)."},
         {"sql", "QUERY", "The query whose rows are printed (required; one statement that only reads)."},
@@ -85,13 +85,13 @@ const std::vector<OptionSpec>& optionSpecs() {
                             "runs out every question is answered Yes/OK."},
         {"list-printers", nullptr, "List the CUPS queues and exit."},
     };
-    return specs;
+    return entries;
 }
 
 void addOptions(QCommandLineParser& parser) {
-    for (const OptionSpec& spec : optionSpecs()) {
-        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromUtf8(spec.description));
-        if (spec.valueName) option.setValueName(QString::fromUtf8(spec.valueName));
+    for (const OptionEntry& entry : optionEntries()) {
+        QCommandLineOption option(QString::fromLatin1(entry.name), QString::fromUtf8(entry.description));
+        if (entry.valueName) option.setValueName(QString::fromUtf8(entry.valueName));
         parser.addOption(option);
     }
     parser.addOption(QCommandLineOption({"h", "help"}, "Show this help and exit."));
@@ -182,9 +182,9 @@ CommandLine parseCommandLine(const QStringList& args) {
     const auto value = [&](const char* name) { return parser.value(QString::fromLatin1(name)); };
     const auto set = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
     // A value option given as the last word, or empty, says nothing: refuse it with its name.
-    for (const OptionSpec& spec : optionSpecs())
-        if (spec.valueName && set(spec.name) && value(spec.name).isEmpty() && std::string_view(spec.name) != "title")
-            usage(QStringLiteral("--%1 needs a value (%2)").arg(QLatin1String(spec.name), QString::fromUtf8(spec.valueName)));
+    for (const OptionEntry& entry : optionEntries())
+        if (entry.valueName && set(entry.name) && value(entry.name).isEmpty() && std::string_view(entry.name) != "title")
+            usage(QStringLiteral("--%1 needs a value (%2)").arg(QLatin1String(entry.name), QString::fromUtf8(entry.valueName)));
 
     o.sqliteFile = value("sqlite");
     o.odbcConnection = value("odbc");

@@ -1,6 +1,6 @@
 #include "core/number_text.h"
 
-#include "core/numbers.h"
+#include "core/round_half_even.h"
 #include <charconv>
 #include <cmath>
 #include <cstdint>

@@ -3,6 +3,8 @@
 // integer ranges of its fields and scroll bars, and reading a box's text as a number.
 #include <Velmora/velmora_core_export.h>
 
+#include "core/round_half_even.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,8 +12,6 @@
 
 namespace velmora::preview {
 
-// Nearest integer, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
-VELMORA_CORE_EXPORT double roundHalfEven(double value);
 // Rounded into a 16-bit / 32-bit signed integer; throws platform::Error when it does not fit.
 VELMORA_CORE_EXPORT std::int16_t toInt16(double value);
 VELMORA_CORE_EXPORT std::int32_t toInt32(double value);

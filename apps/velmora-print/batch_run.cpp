@@ -11,6 +11,7 @@
 #include "output/twips.h"
 #include "platform/dao_recordset.h"
 #include "platform/error.h"
+#include "platform/odbc_connection_string.h"
 #include "platform/output_paths.h"
 #include "platform/progress.h"
 #include "platform/rdo_resultset.h"
@@ -244,7 +245,10 @@ int runBatch(const Options& o) {
         for (const QString& name : platform::printerNames()) put((name + "\n").toUtf8().constData());
         return stdoutComplete() ? kPrinted : kOutputError;
     }
-    const QString conflict = platform::outputConflict(o.sqliteFile, {{QStringLiteral("--pdf"), o.pdf},
+    // The files the run reads: the SQLite database, or those the ODBC connection names.
+    const QStringList inputs =
+        o.sqliteFile.isEmpty() ? platform::databaseFilesIn(o.odbcConnection) : QStringList{o.sqliteFile};
+    const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf},
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});
     if (!conflict.isEmpty()) {
         fail(conflict);

@@ -29,6 +29,8 @@ public:
     virtual void setPrinterName(const QString& queue) = 0;
     virtual void setPdfOutput(const QString& path) = 0;
     virtual QString outputDescription() const = 0;
+    // The PDF file ended documents go to; empty when the output is a queue or none.
+    virtual QString pdfOutputPath() const { return {}; }
     // Documents ended since the output was chosen.
     virtual int documentsSent() const = 0;
 };

@@ -477,6 +477,8 @@ void QtPrinter::setPdfOutput(const QString& path) {
     d->applyPageSize();
 }
 
+QString QtPrinter::pdfOutputPath() const { return d->output == Private::Output::Pdf ? d->pdfPath : QString(); }
+
 QString QtPrinter::outputDescription() const {
     switch (d->output) {
         case Private::Output::Queue:

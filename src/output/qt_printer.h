@@ -63,6 +63,7 @@ public:
     void setPrinterName(const QString& queue) override;
     void setPdfOutput(const QString& path) override;
     QString outputDescription() const override;
+    QString pdfOutputPath() const override;
     int documentsSent() const override;
 
     // The chosen output (at most one of queue and file is set), paper, margins and duplex.

@@ -41,6 +41,7 @@ struct DaoRecordset::Private {
     std::int64_t row = 0;         // index of the current row
     std::int64_t rowsSeen = 0;    // rows stepped onto so far
     std::int64_t total = -1;      // complete count once known
+    QString path;                 // the database file as given
 
     ~Private() {
         sqlite3_finalize(countStmt);
@@ -178,6 +179,7 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     if (path.startsWith("file:")) path.prepend("./");
     if (path.isEmpty()) throw Error("unable to open database file: no path given");
     const std::string named = " (" + databasePath.toStdString() + ")";
+    d->path = databasePath;
 
     // A recordset lives on the thread that made it: no connection mutex on every column read.
     if (sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -294,5 +296,7 @@ CellValue DaoRecordset::value(int index) {
     if (d->position == Position::LastNotFetched) d->fetchLast();
     return d->valueOf(d->fields[std::size_t(index)], index);
 }
+
+QStringList DaoRecordset::sourceFiles() const { return {d->path}; }
 
 }  // namespace velmora::platform

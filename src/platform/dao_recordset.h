@@ -64,6 +64,7 @@ public:
     ~DaoRecordset() override;
 
     Kind kind() const override { return Kind::Dao; }
+    QStringList sourceFiles() const override;
 
     void MoveLast() override { MoveLast(0); }
     void MoveLast(int options);  // DAO's options argument; only 0 is meaningful here

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <odbcinst.h>
+
 namespace velmora::platform {
 namespace {
 
@@ -85,6 +87,28 @@ QStringList passwordsIn(const QString& connectionString) {
         if (!value.isEmpty()) out.append(value);
         const QString raw = connectionString.mid(a.valueStart, a.valueEnd - a.valueStart);
         if (!raw.isEmpty() && raw != value) out.append(raw);
+    }
+    return out;
+}
+
+QStringList databaseFilesIn(const QString& connectionString) {
+    QStringList out;
+    auto add = [&out](const QString& path) {
+        if (!path.isEmpty() && !out.contains(path)) out.append(path);
+    };
+    for (const Attribute& a : attributes(connectionString)) {
+        const QString key = connectionString.mid(a.keyStart, a.keyEnd - a.keyStart).trimmed().toUpper();
+        const QString value = unbraced(connectionString.mid(a.valueStart, a.valueEnd - a.valueStart));
+        if (key == QLatin1String("DATABASE") || key == QLatin1String("DBQ")) {
+            add(value);
+        } else if (key == QLatin1String("DSN") && !value.isEmpty()) {
+            const QByteArray dsn = value.toUtf8();
+            for (const char* entry : {"Database", "DBQ"}) {
+                char buffer[4096] = {};
+                const int n = SQLGetPrivateProfileString(dsn.constData(), entry, "", buffer, int(sizeof buffer), "odbc.ini");
+                if (n > 0) add(QString::fromUtf8(buffer, qstrnlen(buffer, sizeof buffer)).trimmed());
+            }
+        }
     }
     return out;
 }

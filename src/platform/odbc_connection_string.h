@@ -4,6 +4,7 @@
 #include <Velmora/velmora_platform_export.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -19,5 +20,11 @@ VELMORA_PLATFORM_EXPORT QStringList passwordsIn(const QString& connectionString)
 // `text` with every occurrence of a password of `connectionString` replaced by "***", for
 // driver messages that might echo what they were given.
 VELMORA_PLATFORM_EXPORT std::string scrubPasswords(std::string text, const QString& connectionString);
+
+// The database files a connection string names: the values of Database= and DBQ= (any case,
+// braced values unbraced), and for DSN=name the same keys of that data source in odbc.ini. File
+// drivers (SQLite, Access) read these paths; for a server's database name the path names no file
+// and so never stands for an output.
+VELMORA_PLATFORM_EXPORT QStringList databaseFilesIn(const QString& connectionString);
 
 }  // namespace velmora::platform

@@ -52,8 +52,13 @@ bool same(const Identity& a, const Identity& b) {
 bool sameFile(const QString& a, const QString& b) { return same(identify(a), identify(b)); }
 
 QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs) {
+    return outputConflict(database.isEmpty() ? QStringList() : QStringList{database}, outputs);
+}
+
+QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs) {
     std::vector<std::pair<NamedPath, Identity>> inputs;
-    if (!database.isEmpty()) {
+    for (const QString& database : databases) {
+        if (database.isEmpty()) continue;
         inputs.push_back({{QStringLiteral("the database"), database}, identify(database)});
         // SQLite names the companions after the path as opened, and after the resolved file.
         for (const QString& base : {database, resolvedPath(database)})

@@ -7,6 +7,7 @@
 #include <Velmora/velmora_platform_export.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -20,6 +21,8 @@ struct NamedPath {
 // The first conflict as a message naming both paths, or an empty text when every output is a
 // file of its own. `database` may be empty (an ODBC source has no file here).
 VELMORA_PLATFORM_EXPORT QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs);
+// The same for inputs of several database files (an ODBC source may name them).
+VELMORA_PLATFORM_EXPORT QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs);
 
 // True when the two paths name the same file (or would, once created).
 bool sameFile(const QString& a, const QString& b);

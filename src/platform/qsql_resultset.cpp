@@ -3,9 +3,12 @@
 #include "platform/error.h"
 #include "platform/value_text.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -77,6 +80,7 @@ struct QSqlResultset::Private {
     std::int64_t row = 0;     // current row; rows when past the last
     std::string scratch;
     valuetext::NumberBuffer number{};
+    QStringList files;  // the SQLite database file the query ran on
 
     void append(const QVariant& value, std::int16_t type, int scale) {
         Cell cell;
@@ -127,7 +131,20 @@ struct QSqlResultset::Private {
         valuetext::appendUtf16(arena, reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
     }
 
+    // Qt's SQLite driver hands out its connection: the file it has open as "main".
+    void noteSqliteFile(const QSqlQuery& query) {
+        const QSqlDriver* driver = query.driver();
+        if (!driver) return;
+        const QVariant handle = driver->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+        auto* db = *static_cast<sqlite3* const*>(handle.constData());
+        if (!db) return;
+        const char* name = sqlite3_db_filename(db, "main");
+        if (name && *name) files.append(QString::fromUtf8(name));
+    }
+
     void read(QSqlQuery& query) {
+        noteSqliteFile(query);
         if (!query.isActive()) {
             if (query.lastError().isValid()) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
             if (query.lastQuery().isEmpty()) throw Error("the query has no SQL to run");
@@ -217,5 +234,7 @@ CellValue QSqlResultset::value(int index) {
     if (cell.size == kNull) return {};
     return {false, std::string_view(d->arena).substr(cell.offset, cell.size)};
 }
+
+QStringList QSqlResultset::sourceFiles() const { return d->files; }
 
 }  // namespace velmora::platform

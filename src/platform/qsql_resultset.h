@@ -50,6 +50,8 @@ public:
     ~QSqlResultset() override;
 
     Kind kind() const override { return Kind::Rdo; }
+    // The database file, when the query runs on Qt's SQLite driver.
+    QStringList sourceFiles() const override;
 
     void MoveLast() override;
     void MoveFirst() override;

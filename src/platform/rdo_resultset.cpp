@@ -283,6 +283,8 @@ std::int32_t RdoResultset::RowCount() {
 
 QString RdoResultset::Connect() const { return maskPassword(d->connection); }
 
+QStringList RdoResultset::sourceFiles() const { return databaseFilesIn(d->connection); }
+
 std::int64_t RdoResultset::rowCount() { return d->fetched; }
 
 int RdoResultset::columnCount() const { return static_cast<int>(d->columns.size()); }

@@ -45,6 +45,7 @@ public:
     ~RdoResultset() override;
 
     Kind kind() const override { return Kind::Rdo; }
+    QStringList sourceFiles() const override;
 
     void MoveLast() override;
     void MoveFirst() override;

@@ -5,6 +5,7 @@
 #include <Velmora/velmora_platform_export.h>
 
 #include <QObject>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
@@ -76,6 +77,10 @@ public:
     virtual CellValue value(int index) = 0;
 
     Columns columns() { return Columns(*this); }
+
+    // The files the result set reads (a SQLite database, the file an ODBC source names), so that
+    // no output is written over one; empty when it reads no file of its own.
+    virtual QStringList sourceFiles() const { return {}; }
 };
 
 }  // namespace velmora::platform

@@ -6,6 +6,8 @@
 #include "output/page_painter.h"
 #include "output/page_plan.h"
 #include "platform/error.h"
+#include "platform/output_paths.h"
+#include "platform/resultset.h"
 #include "output/printer.h"
 #include "platform/progress.h"
 #include "session/ui.h"
@@ -120,6 +122,7 @@ public:
 
 private:
     void checkRowsPerPage() const;
+    void refuseOutputOverInput() const;
     void pageSetup();
     void measureTableWidth();
     void pageHead(int page);
@@ -150,6 +153,20 @@ void Job::checkRowsPerPage() const {
         throw platform::Error(QStringLiteral("每页可打印的行数为%1，纸张设置太小。")
                                   .arg(in_.layout.lonRows1 < 1 ? in_.layout.lonRows1 : in_.layout.lonRowsN)
                                   .toStdString());
+}
+
+// A PDF file chosen over the database being printed (or its journal) would destroy it: refused
+// before any page is drawn.
+void Job::refuseOutputOverInput() const {
+    const QString pdf = prn_.pdfOutputPath();
+    if (pdf.isEmpty()) return;
+    QStringList inputs;
+    for (const platform::ResultSet* set : {s_.objDaoSet.data(), s_.objRdoSet.data()})
+        if (set) inputs += set->sourceFiles();
+    if (platform::outputConflict(inputs, {{QStringLiteral("PDF"), pdf}}).isEmpty()) return;
+    throw platform::Error(QStringLiteral("PDF文件%1是正在打印的数据库，打印会毁掉它，请用“纸 张”另选一个文件。")
+                              .arg(pdf)
+                              .toStdString());
 }
 
 void Job::pageSetup() {
@@ -263,6 +280,7 @@ void Job::copy() {
 PrintResult Job::run() {
     try {
         checkRowsPerPage();
+        refuseOutputOverInput();
         prn_.endDoc();
         pageSetup();
         paint_.bodyFont();

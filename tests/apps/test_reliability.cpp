@@ -123,6 +123,13 @@ const Fault kFaults[] = {
          return f.args() << "--pdf" << f.path("j.pdf");
      },
      2, {"is the database's -journal file"}},
+    // The ODBC route names its file in the connection string.
+    {"PdfIsTheDatabaseOfTheOdbcConnection",
+     [](Folder& f) {
+         return QStringList{"--odbc", "Driver=SQLite3;Database=" + f.db() + ";", "--sql", "SELECT * FROM t", "--pdf",
+                            f.path("./shop.db")};
+     },
+     2, {"--pdf", "is the database", "choose another file"}},
     {"TwoOutputsOneFile", [](Folder& f) { return f.args() << "--pdf" << f.path("new.png") << "--preview-png" << f.path("./new.png"); },
      2, {"are the same file"}},
     // The PDF cannot grow past 2 KiB: the write fails part way, the previous file stays.

@@ -1,8 +1,13 @@
 #include "platform/odbc_connection_string.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace velmora::platform;
 
@@ -47,3 +52,51 @@ TEST(ScrubPasswords, RemovesPasswordsEchoedInAMessage) {
 }
 
 }  // namespace
+
+// ---- The database files a connection string names (outputs must never overwrite them).
+
+struct FilesCase {
+    const char* label;
+    const char* connection;
+    std::vector<std::string> files;
+};
+
+class DatabaseFiles : public ::testing::TestWithParam<FilesCase> {};
+
+TEST_P(DatabaseFiles, AreTheValuesOfTheFileKeys) {
+    std::vector<std::string> got;
+    for (const QString& f : databaseFilesIn(QString::fromUtf8(GetParam().connection))) got.push_back(f.toStdString());
+    EXPECT_EQ(got, GetParam().files);
+}
+
+const FilesCase kFiles[] = {
+    {"SqliteDatabase", "Driver=SQLite3;Database=/tmp/shop.db;", {"/tmp/shop.db"}},
+    {"AnyCaseAndBlanks", "driver=SQLite3; DATABASE = shop.db", {"shop.db"}},
+    {"BracedWithSemicolon", "Driver=SQLite3;Database={/tmp/a;b.db};", {"/tmp/a;b.db"}},
+    {"AccessDbq", "Driver={Microsoft Access Driver (*.mdb)};DBQ=/srv/店.mdb", {"/srv/店.mdb"}},
+    {"ServerDatabaseName", "Driver={PostgreSQL Unicode};Server=h;Database=shop;Uid=u", {"shop"}},
+    {"NoFile", "Driver={PostgreSQL Unicode};Server=h;Uid=u;Pwd=x", {}},
+    {"UnknownDsn", "DSN=velmora-no-such-source", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFiles, ::testing::ValuesIn(kFiles),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A data source names its file in odbc.ini: the file counts as the connection's.
+TEST(DatabaseFilesOfDsn, ComeFromTheDataSourceInOdbcIni) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("odbc.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[velmora-shop]\nDriver=SQLite3\nDatabase=/tmp/velmora-dsn-shop.db\n");
+    file.close();
+    const QByteArray saved = qgetenv("ODBCINI");
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    const QStringList files = databaseFilesIn(QStringLiteral("DSN=velmora-shop;Uid=u"));
+    if (saved.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", saved);
+    EXPECT_EQ(files, QStringList{QStringLiteral("/tmp/velmora-dsn-shop.db")});
+}

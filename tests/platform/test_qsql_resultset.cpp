@@ -9,6 +9,7 @@
 #include "support/sqlite_fixture.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,6 +110,15 @@ TEST_F(QSqliteResultset, TypesSizesAndValues) {
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT * FROM 商品 ORDER BY rowid")));
     QSqlResultset rs(std::move(query));
     expectColumns(rs, kSqliteColumns);
+}
+
+// The file Qt's SQLite driver has open is the result set's source, so no output replaces it.
+TEST_F(QSqliteResultset, NamesTheDatabaseFileItReads) {
+    QSqlQuery query(connection.db());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT * FROM 商品")));
+    QSqlResultset rs(std::move(query));
+    ASSERT_EQ(rs.sourceFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(rs.sourceFiles().front()).canonicalFilePath(), QFileInfo(file.path()).canonicalFilePath());
 }
 
 TEST_F(QSqliteResultset, APreparedQueryRunsWithItsBoundValues) {

@@ -7,8 +7,12 @@
 #include "output/qt_printer.h"
 #include "output/fonts.h"
 #include "support/pdf_readback.h"
+#include "support/sqlite_fixture.h"
+#include "platform/dao_recordset.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +22,11 @@ namespace {
 
 using printing::PrintOutcome;
 namespace answer = platform::answer;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 
 
@@ -84,6 +93,29 @@ TEST_F(PrintJobPdf, UnwritablePdfTakesTheFailurePathWithTheReason) {
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
     EXPECT_TRUE(result.message.contains(QStringLiteral("gone-folder"))) << result.message.toStdString();
     EXPECT_EQ(ui.shown.back().text, result.message);
+}
+
+// The PDF file chosen in the printer dialog is the database being printed (by another name):
+// the job refuses before any page, the database keeps every byte.
+TEST_F(PrintJobPdf, PdfOverTheDatabaseIsRefusedAndTheDatabaseKept) {
+    SqliteFixture db("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (2);");
+    const QByteArray before = readAll(db.path());
+    platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
+    platform::QtPrinter printer;
+    printer.setPdfOutput(QFileInfo(db.path()).absolutePath() + "/./" + QFileInfo(db.path()).fileName());
+    RecordingPrinter log;
+    LoggingUi ui(log);
+    const capture::TableText table = boxTable();
+    打印专用 state = a4State(3, 1, 3, 0, 1);
+    state.strSetKind = QStringLiteral("DAO");
+    state.objDaoSet = &set;
+    const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
+    EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+    EXPECT_EQ(result.documentsSent, 0);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
+    EXPECT_TRUE(result.message.contains(QStringLiteral("是正在打印的数据库"))) << result.message.toStdString();
+    printer.finish();
+    EXPECT_EQ(readAll(db.path()), before) << "the database was written";
 }
 
 }  // namespace

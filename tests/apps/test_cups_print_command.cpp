@@ -243,5 +243,19 @@ TEST_F(CupsPrintCommand, ListsTheSchedulersQueues) {
     EXPECT_TRUE(r.out.split('\n').contains(queue)) << r.out.toStdString();
 }
 
+// With no scheduler to answer (CUPS_SERVER names a socket nobody listens on), --list-printers
+// says so and fails instead of listing nothing.
+TEST(CupsDown, ListPrintersSaysNoPrintServiceIsReachable) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CUPS_SERVER", dir.filePath("no-scheduler.sock"));
+    const ProcessRun r = run({"--list-printers"}, env);
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no print service reachable"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+}
+
 }  // namespace
 }  // namespace velmora::testing

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace velmora::platform;
 using velmora::testing::SqliteFixture;
 using ::testing::HasSubstr;
@@ -73,6 +76,36 @@ TEST(DaoErrors, LockedDatabase) {
     EXPECT_THAT(errorOf([&] { DaoRecordset(db.path(), "SELECT a FROM t"); }), HasSubstr("database is locked"));
     sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
+}
+
+// A writer killed in the middle of a transaction leaves a hot journal. Reading would roll it back,
+// which writes the file: the read is refused with the reason, and database and journal stay.
+TEST(DaoErrors, HotJournalIsNamedAndLeftAlone) {
+    SqliteFixture db("CREATE TABLE t(x TEXT); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                     "WHERE i < 3000) INSERT INTO t SELECT printf('%.200c', 'a') FROM c;");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A one-page cache spills the changed pages into the file before the commit that never comes.
+        sqlite3* w = nullptr;
+        sqlite3_open(QFile::encodeName(db.path()).constData(), &w);
+        sqlite3_exec(w, "PRAGMA cache_size = 1; BEGIN; UPDATE t SET x = upper(x);", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const QString journal = db.path() + "-journal";
+    ASSERT_TRUE(QFile::exists(journal)) << "the killed writer left no journal";
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray file = bytes(db.path()), hot = bytes(journal);
+
+    EXPECT_THAT(errorOf([&] { DaoRecordset(db.path(), "SELECT count(*) FROM t"); }),
+                HasSubstr("unfinished write left by a program that stopped (hot journal"));
+    EXPECT_EQ(bytes(db.path()), file) << "the database was written";
+    EXPECT_EQ(bytes(journal), hot) << "the journal was touched";
 }
 
 TEST(DaoErrors, MovesAndColumnsOutsideTheSet) {

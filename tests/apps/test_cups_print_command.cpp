@@ -228,6 +228,41 @@ const QueueChange kQueueChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Cups, CupsPrintCommandQueueChange, ::testing::ValuesIn(kQueueChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stopped while the queue takes a document: Ctrl-C reaches velmora-print while `lp` hands over
+// page 2 of a paused job (an `lp` first on its PATH sends the signal on its second call, then runs
+// the real lp). The queue is held meanwhile, so nothing prints before the program has ended.
+// Page 2's job is cancelled rather than left to print, page 3 is never sent, page 1 prints whole.
+TEST_F(CupsPrintCommand, InterruptWhileTheQueueTakesADocumentCancelsThatJob) {
+    const QString bin = dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile lp(bin + "/lp");
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write(QStringLiteral("#!/bin/sh\n"
+                            "n=$(cat '%1/calls' 2>/dev/null || echo 0); n=$((n + 1)); echo $n > '%1/calls'\n"
+                            "[ \"$n\" = 2 ] && kill -INT $PPID\n"
+                            "exec /usr/bin/lp \"$@\"\n")
+                 .arg(dir.path())
+                 .toUtf8());
+    lp.close();
+    ASSERT_TRUE(lp.setPermissions(lp.permissions() | QFile::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", bin + ":" + env.value("PATH"));
+    cups.disableQueue(queue);
+
+    const ProcessRun r = run(args({"--printer", queue, "--pause"}), env);
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("stopped by SIGINT"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("2 of 3 page(s) were not printed"))) << r.err.toStdString();
+
+    cups.enableQueue(queue);
+    const QStringList docs = documents(2);
+    EXPECT_TRUE(cups.pendingJobs(queue).isEmpty()) << cups.pendingJobs(queue).join('\n').toStdString();
+    EXPECT_EQ(cups.endedJobs(queue).size(), 2) << cups.endedJobs(queue).join('\n').toStdString();
+    EXPECT_EQ(show(pagesOf(docs)), show(expectedPages(tableLines, rowsPerPage, {1})))
+        << "only page 1 is printed, and whole";
+}
+
 // Chosen before the job starts: a queue that does not exist is refused with its name.
 TEST_F(CupsPrintCommand, UnknownQueueIsRefused) {
     const ProcessRun r = run(args({"--printer", "velmora_no_such_queue"}));

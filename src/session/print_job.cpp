@@ -144,6 +144,7 @@ private:
     const preview::PagePlan plan_;
     PagePainter paint_;
     int sent_ = 0;
+    int sentBefore_ = 0;  // the printer's count of delivered documents when the job began
 };
 
 // A paged style divides by its rows per page; a layout that did not fit leaves them below 1.
@@ -282,6 +283,7 @@ PrintResult Job::run() {
         checkRowsPerPage();
         refuseOutputOverInput();
         prn_.endDoc();
+        sentBefore_ = prn_.documentsSent();
         pageSetup();
         paint_.bodyFont();
         if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
@@ -308,10 +310,13 @@ PrintResult Job::run() {
         QString text = failureMessage();
         const QString reason = QString::fromUtf8(e.what()).trimmed();
         if (!reason.isEmpty()) text += "\n" + reason;
-        if (sent_ > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(sent_);
+        // Documents appended to a PDF file that could not be written are gone with the file: only
+        // what the printer still counts as delivered was sent.
+        const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent_);
+        if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
         ui_.msgBox(text, mb::OkOnly);
         ui_.setWaitCursor(false);
-        return {PrintOutcome::Failed, text, sent_};
+        return {PrintOutcome::Failed, text, delivered};
     }
 }
 

@@ -26,6 +26,7 @@ namespace velmora::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const QByteArray kPreviousPdf = "%PDF-1.4 the previous output, which a failed run must leave as it was\n";
 
@@ -64,6 +65,7 @@ struct Fault {
     int exitCode;
     std::vector<const char*> stderrHas;
     PrintRunSetup setup = {};
+    std::vector<const char*> stderrLacks = {};
 };
 void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
 
@@ -97,6 +99,7 @@ TEST_P(Reliability, FailsWithTheCauseAndLeavesDatabaseAndTargetAsTheyWere) {
     ASSERT_TRUE(run.endedCleanly()) << run;
     EXPECT_EQ(run.exitCode, c.exitCode) << run;
     for (const char* text : c.stderrHas) EXPECT_THAT(run.err.toStdString(), HasSubstr(text)) << run;
+    for (const char* text : c.stderrLacks) EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(text))) << run;
     EXPECT_EQ(folder.digest(folder.db()), database) << "the database changed";
     QFile previous(folder.target());
     ASSERT_TRUE(previous.open(QIODevice::ReadOnly)) << "the previous output is gone";
@@ -135,6 +138,14 @@ const Fault kFaults[] = {
     // The PDF cannot grow past 2 KiB: the write fails part way, the previous file stays.
     {"WriteFailsMidPrint", [](Folder& f) { return f.args() << "--pdf" << f.target(); }, 3,
      {"File too large", "the file was not changed"}, PrintRunSetup{{}, 2048}},
+    // Page after page goes into one PDF until the file cannot grow: the pages before are lost with
+    // the file, and the message does not count them as sent.
+    {"WriteFailsAfterSomeDocuments",
+     [](Folder& f) {
+         return f.args("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300) SELECT x FROM c")
+                << "--style" << "2" << "--pause" << "--pdf" << f.target();
+     },
+     3, {"File too large", "was not written"}, PrintRunSetup{{}, 12288}, {"此前已送出"}},
     {"UnknownAnswer", [](Folder& f) { return f.args() << "--answers" << "yes,maybe" << "--pdf" << f.target(); }, 2,
      {"--answers: \"maybe\" is not an answer (allowed: yes, no, ok, cancel)"}},
     {"QueryWithoutEnd",

@@ -1,6 +1,7 @@
 #include "platform/rdo_resultset.h"
 
 #include "platform/error.h"
+#include "platform/interrupt.h"
 #include "platform/odbc_connection_string.h"
 #include "platform/odbc_types.h"
 #include "platform/read_limit.h"
@@ -9,11 +10,52 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace velmora::platform {
 namespace {
+
+// A statement runs inside the driver until the server answers, where no progress report can see
+// a stop request. While it runs, a watcher cancels it when one comes (ODBC lets another thread
+// call SQLCancel on an executing statement); the driver then fails it as cancelled, and the
+// caller stops at its next safe point.
+class CancelOnInterrupt {
+public:
+    explicit CancelOnInterrupt(SQLHSTMT stmt) : stmt_(stmt), watcher_([this] { watch(); }) {}
+    ~CancelOnInterrupt() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        watcher_.join();
+    }
+    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!done_) {
+            if (interruptRequested()) {
+                SQLCancel(stmt_);
+                return;
+            }
+            wake_.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+
+    SQLHSTMT stmt_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread watcher_;  // last: it starts once the rest is set up
+};
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-16");
 
@@ -124,7 +166,11 @@ struct RdoResultset::Private {
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
         SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
-        const SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
+        SQLRETURN rc;
+        {
+            const CancelOnInterrupt cancel(stmt);
+            rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
+        }
         if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt, "SQL failed");
 
         SQLSMALLINT count = 0;

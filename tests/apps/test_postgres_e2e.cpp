@@ -218,6 +218,28 @@ TEST_F(PostgresEndToEnd, ConnectionEndedDuringTheFetchGivesTheLoadMessageAndPrin
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// Ctrl-C while the server has not yet answered the query (it waits for a lock another session
+// holds): the statement is cancelled on the server and velmora-print stops at once, exit 130,
+// instead of waiting for the answer.
+TEST_F(PostgresEndToEnd, InterruptDuringTheQueryCancelsItOnTheServer) {
+    QProcess* holder = startPsql("SELECT pg_advisory_lock(4243); SELECT pg_sleep(600);");
+    ASSERT_TRUE(waitForLockHolder()) << holder->readAllStandardError().toStdString();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    VelmoraPrintProcess print({"--odbc", pg->connectionString(), "--sql", "SELECT pg_advisory_lock(4243)::text AS 锁",
+                               "--pdf", pdf});
+    ASSERT_TRUE(waitForBlockedFetch()) << print.wait(1000);
+    print.signal(SIGINT);
+    const PrintRun run = print.wait(30000);
+    ASSERT_TRUE(run.endedCleanly()) << run;
+    EXPECT_EQ(run.exitCode, 130) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("stopped by SIGINT; nothing was printed")) << run;
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"), "0")
+        << "the query still waits on the server";
+}
+
 // Once MoveLast has fetched the rows, the server is no longer needed: stopping every session
 // before the table is built still gives the whole table, so the walk cannot print half of it.
 TEST_F(PostgresEndToEnd, ServerGoneAfterTheFetchStillBuildsTheWholeTable) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace velmora::printing {
 
@@ -91,15 +92,34 @@ public:
                                           .arg(p_.fontSize())
                                           .toStdString());
             const double x = p_.currentX();
-            p_.newPage();
+            newPage();
             p_.setCurrentX(x);
         }
+        if (!inked_) {
+            ++pages_;
+            inked_ = true;
+        }
         p_.print(text, lineEnd);
+    }
+
+    void newPage() {
+        p_.newPage();
+        inked_ = false;
+    }
+    // The pages of the current document that hold something, and a new document begins: the first
+    // print opens a page, and after a new page the next print opens another.
+    int takeDocumentPages() {
+        const int n = pages_;
+        pages_ = 0;
+        inked_ = false;
+        return n;
     }
 
 private:
     platform::Printer& p_;
     const 打印专用& s_;
+    int pages_ = 0;
+    bool inked_ = false;
 };
 
 // Each page of the range is its planned page in full (heading, rows, bottom rule, footer), drawn
@@ -145,6 +165,13 @@ private:
     PagePainter paint_;
     int sent_ = 0;
     int sentBefore_ = 0;  // the printer's count of delivered documents when the job began
+    std::vector<int> documentPages_;  // the pages of each document sent, in order
+
+    int pagesOf(int documents) const {
+        int n = 0;
+        for (int i = 0; i < documents && i < int(documentPages_.size()); ++i) n += documentPages_[std::size_t(i)];
+        return n;
+    }
 };
 
 // A paged style divides by its rows per page; a layout that did not fit leaves them below 1.
@@ -224,15 +251,17 @@ void Job::printNow() {
     if (a == answer::Yes) {
         prn_.endDoc();
         ++sent_;
+        documentPages_.push_back(out_.takeDocumentPages());
     } else {
         prn_.killDoc();
+        out_.takeDocumentPages();
     }
 }
 
 void Job::pauseCheck(int n) {
     const bool due = (n % 5 == 0 && s_.intPrnMode == 0) || s_.intPrnMode == 1;
     if (!due) {
-        prn_.newPage();
+        out_.newPage();
         return;
     }
     printNow();
@@ -283,6 +312,7 @@ PrintResult Job::run() {
         checkRowsPerPage();
         refuseOutputOverInput();
         prn_.endDoc();
+        out_.takeDocumentPages();
         sentBefore_ = prn_.documentsSent();
         pageSetup();
         paint_.bodyFont();
@@ -303,9 +333,9 @@ PrintResult Job::run() {
                 paint_.bodyFont();
             }
         }
-        return {PrintOutcome::Completed, {}, sent_};
+        return {PrintOutcome::Completed, {}, sent_, pagesOf(sent_)};
     } catch (const JobCancelled&) {
-        return {PrintOutcome::Cancelled, {}, sent_};
+        return {PrintOutcome::Cancelled, {}, sent_, pagesOf(sent_)};
     } catch (const std::exception& e) {
         QString text = failureMessage();
         const QString reason = QString::fromUtf8(e.what()).trimmed();
@@ -316,7 +346,7 @@ PrintResult Job::run() {
         if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
         ui_.msgBox(text, mb::OkOnly);
         ui_.setWaitCursor(false);
-        return {PrintOutcome::Failed, text, delivered};
+        return {PrintOutcome::Failed, text, delivered, pagesOf(delivered)};
     }
 }
 

@@ -45,6 +45,7 @@ struct PrintResult {
     PrintOutcome outcome = PrintOutcome::Completed;
     QString message;        // the refusal or failure message as shown, empty otherwise
     int documentsSent = 0;  // documents this job ended (sent to the printer)
+    int pagesSent = 0;      // the pages those documents hold
 
     // True when the job was refused or failed, false for every outcome the user chose.
     bool failed() const {

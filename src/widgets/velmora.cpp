@@ -119,9 +119,7 @@ void Velmora::watchWindow(PreviewWindow* window) {
     connect(window->cmd打印, &QPushButton::clicked, this, [this, window] {
         const printing::PrintResult& r = window->lastPrint;
         if (r.outcome != printing::PrintOutcome::Completed || r.documentsSent <= 0) return;
-        const auto& s = printState();
-        const int pages = std::max(0, s.intToPage - s.intFromPage + 1) * std::max<int>(s.intCopies, 1);
-        Q_EMIT printed(pages);
+        Q_EMIT printed(r.pagesSent);
     });
     connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
 }

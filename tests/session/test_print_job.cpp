@@ -66,6 +66,9 @@ TEST_P(PrintJobCase, Transcript) {
     EXPECT_EQ(ui.answersLeft(), 0u);
     EXPECT_TRUE(printer.openPages.empty()) << "a document was left open";
     EXPECT_EQ(result.documentsSent, int(printer.sentDocuments.size()));
+    std::size_t pages = 0;
+    for (const auto& doc : printer.sentDocuments) pages += doc.size();
+    EXPECT_EQ(result.pagesSent, int(pages)) << "the pages of the documents sent";
 }
 
 const JobCase kJobCases[] = {

@@ -43,6 +43,7 @@ TEST(PrintJobOverflow, TallPagesContinueOnANewSheetWithNothingLost) {
             }
         }
     EXPECT_GT(sheets, layout.intPages) << "the overflow went to sheets of its own";
+    EXPECT_EQ(result.pagesSent, sheets) << "the sheets the printer ejected count as pages sent";
     for (int r = 1; r <= 30; ++r)
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "r" + std::to_string(r)), 1) << "row " << r;
     std::vector<std::string> footers;

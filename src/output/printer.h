@@ -10,6 +10,9 @@
 
 namespace velmora::platform {
 
+// How a printer without any output describes itself.
+inline constexpr const char* kNoOutputDescription = "no printer";
+
 class VELMORA_OUTPUT_EXPORT Printer : public TextSurface {
 public:
     // The request may be adjusted by the device; the getters give what the device holds.
@@ -29,6 +32,8 @@ public:
     virtual void setPrinterName(const QString& queue) = 0;
     virtual void setPdfOutput(const QString& path) = 0;
     virtual QString outputDescription() const = 0;
+    // Whether ended documents have somewhere to go (a queue or a file was chosen or found).
+    virtual bool hasOutput() const { return true; }
     // The PDF file ended documents go to; empty when the output is a queue or none.
     virtual QString pdfOutputPath() const { return {}; }
     // Documents ended since the output was chosen.

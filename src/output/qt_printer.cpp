@@ -477,6 +477,8 @@ void QtPrinter::setPdfOutput(const QString& path) {
     d->applyPageSize();
 }
 
+bool QtPrinter::hasOutput() const { return d->output != Private::Output::None; }
+
 QString QtPrinter::pdfOutputPath() const { return d->output == Private::Output::Pdf ? d->pdfPath : QString(); }
 
 QString QtPrinter::outputDescription() const {
@@ -488,7 +490,7 @@ QString QtPrinter::outputDescription() const {
         case Private::Output::None:
             break;
     }
-    return QStringLiteral("no printer");
+    return QLatin1String(kNoOutputDescription);
 }
 
 int QtPrinter::documentsSent() const { return d->sent; }

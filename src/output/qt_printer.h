@@ -64,6 +64,7 @@ public:
     void setPdfOutput(const QString& path) override;
     QString outputDescription() const override;
     QString pdfOutputPath() const override;
+    bool hasOutput() const override;
     int documentsSent() const override;
 
     // The chosen output (at most one of queue and file is set), paper, margins and duplex.

@@ -18,7 +18,7 @@ QString pdfNotWritableMessage(const QString& path) {
 
 PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent) {
-    if (printer.outputDescription() != QLatin1String(kNoOutputDescription)) return PrintTarget::Chosen;
+    if (printer.hasOutput()) return PrintTarget::Chosen;
     if (!defaultQueue.isEmpty()) {
         try {
             printer.setPrinterName(defaultQueue);

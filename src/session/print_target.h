@@ -4,6 +4,8 @@
 // in the file chooser. The decision is made on the platform::Printer interface only.
 #include <Velmora/velmora_session_export.h>
 
+#include "output/printer.h"
+
 #include <QString>
 
 class QWidget;
@@ -23,7 +25,7 @@ enum class PrintTarget {
 
 // What a printer without any output describes itself as (a QtPrinter made while the system had no
 // default queue, before any choice).
-inline constexpr const char* kNoOutputDescription = "no printer";
+inline constexpr const char* kNoOutputDescription = platform::kNoOutputDescription;
 
 // The refusal when there is neither a printer nor a file chooser (a seam without a person).
 VELMORA_SESSION_EXPORT QString noPrinterMessage();

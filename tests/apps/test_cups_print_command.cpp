@@ -117,6 +117,27 @@ protected:
         ASSERT_EQ(figure("intPages"), kPages) << layout.out.toStdString();
     }
     QStringList args(const QStringList& more) const { return QStringList{"--sqlite", db.path()} + kTable + more; }
+    // An environment whose PATH starts with an `lp` that runs `onSecondCall` (shell) on its second
+    // call, then hands over to the real lp every time. Empty when the script cannot be written.
+    QProcessEnvironment withLpThatOnItsSecondCall(const QString& onSecondCall) const {
+        const QString bin = dir.filePath("bin");
+        QFile lp(bin + "/lp");
+        if (!QDir().mkpath(bin) || !lp.open(QIODevice::WriteOnly)) return {};
+        lp.write(QStringLiteral("#!/bin/sh\n"
+                                "count=\"%1/lp-calls\"\n"
+                                "echo x >> \"$count\"\n"
+                                "if [ \"$(wc -l < \"$count\")\" -eq 2 ]; then\n"
+                                "%2\n"
+                                "fi\n"
+                                "exec /usr/bin/lp \"$@\"\n")
+                     .arg(dir.path(), onSecondCall)
+                     .toUtf8());
+        lp.close();
+        if (!lp.setPermissions(lp.permissions() | QFile::ExeOwner)) return {};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", bin + ":" + env.value("PATH"));
+        return env;
+    }
     QStringList documents(int count) {
         EXPECT_TRUE(cups.waitForJobs(queue, count)) << "jobs did not end; pending: "
                                                     << cups.pendingJobs(queue).join('\n').toStdString() << "\n"
@@ -185,25 +206,12 @@ class CupsPrintCommandQueueChange : public CupsPrintCommand, public ::testing::W
 
 TEST_P(CupsPrintCommandQueueChange, FailsWithTheReasonAndTheOutputErrorStatus) {
     const QueueChange& c = GetParam();
-    const QString bin = dir.filePath("bin");
-    ASSERT_TRUE(QDir().mkpath(bin));
-    QFile lp(bin + "/lp");
-    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-    lp.write(QStringLiteral("#!/bin/sh\n"
-                            "count=\"%1/lp-calls\"\n"
-                            "echo x >> \"$count\"\n"
-                            "if [ \"$(wc -l < \"$count\")\" -eq 2 ]; then\n"
-                            // the first page has printed by the time the paper is loaded
-                            "  i=0; while [ $i -lt 100 ] && /usr/bin/lpstat -o %3 | grep -q .; do sleep 0.1; i=$((i+1)); done\n"
-                            "  %2 %3 >&2\n"
-                            "fi\n"
-                            "exec /usr/bin/lp \"$@\"\n")
-                 .arg(dir.path(), QString::fromUtf8(c.command), queue)
-                 .toUtf8());
-    lp.close();
-    ASSERT_TRUE(lp.setPermissions(lp.permissions() | QFile::ExeOwner));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", bin + ":" + env.value("PATH"));
+    // The first page has printed by the time the paper for the second is loaded.
+    const QProcessEnvironment env = withLpThatOnItsSecondCall(
+        QStringLiteral("  i=0; while [ $i -lt 100 ] && /usr/bin/lpstat -o %2 | grep -q .; do sleep 0.1; i=$((i+1)); done\n"
+                       "  %1 %2 >&2")
+            .arg(QString::fromUtf8(c.command), queue));
+    ASSERT_FALSE(env.isEmpty()) << "cannot write the lp script";
 
     const ProcessRun r = run(args({"--printer", queue, "--pause"}), env);
     ASSERT_FALSE(r.crashed) << r.err.toStdString();
@@ -233,20 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Cups, CupsPrintCommandQueueChange, ::testing::ValuesIn(
 // the real lp). The queue is held meanwhile, so nothing prints before the program has ended.
 // Page 2's job is cancelled rather than left to print, page 3 is never sent, page 1 prints whole.
 TEST_F(CupsPrintCommand, InterruptWhileTheQueueTakesADocumentCancelsThatJob) {
-    const QString bin = dir.filePath("bin");
-    ASSERT_TRUE(QDir().mkpath(bin));
-    QFile lp(bin + "/lp");
-    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-    lp.write(QStringLiteral("#!/bin/sh\n"
-                            "n=$(cat '%1/calls' 2>/dev/null || echo 0); n=$((n + 1)); echo $n > '%1/calls'\n"
-                            "[ \"$n\" = 2 ] && kill -INT $PPID\n"
-                            "exec /usr/bin/lp \"$@\"\n")
-                 .arg(dir.path())
-                 .toUtf8());
-    lp.close();
-    ASSERT_TRUE(lp.setPermissions(lp.permissions() | QFile::ExeOwner));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", bin + ":" + env.value("PATH"));
+    const QProcessEnvironment env = withLpThatOnItsSecondCall(QStringLiteral("  kill -INT $PPID"));
+    ASSERT_FALSE(env.isEmpty()) << "cannot write the lp script";
     cups.disableQueue(queue);
 
     const ProcessRun r = run(args({"--printer", queue, "--pause"}), env);

@@ -13,6 +13,7 @@
 #include "fuzz_input.h"
 #include "platform/error.h"
 #include "platform/resultset.h"
+#include "support/scripted_result_set.h"
 
 #include <QDate>
 #include <QString>
@@ -33,38 +34,6 @@ constexpr std::size_t kLongestText = 48;
 
 // Values as the real result sets hand them out: valid UTF-8 (invalid bytes replaced).
 std::string validUtf8(const std::string& bytes) { return QString::fromUtf8(bytes).toStdString(); }
-
-class FuzzedResultSet : public platform::ResultSet {
-public:
-    using Row = std::vector<std::optional<std::string>>;
-
-    FuzzedResultSet(Kind kind, std::vector<platform::ColumnInfo> columns, std::vector<Row> rows, std::int64_t reported)
-        : kind_(kind), columns_(std::move(columns)), rows_(std::move(rows)), reported_(reported) {}
-
-    Kind kind() const override { return kind_; }
-    void MoveLast() override { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
-    void MoveFirst() override { pos_ = 0; }
-    void MoveNext() override {
-        if (pos_ >= rows_.size()) throw platform::Error("MoveNext past the end");
-        ++pos_;
-    }
-    bool Eof() const override { return pos_ >= rows_.size(); }
-    std::int64_t rowCount() override { return reported_; }
-    int columnCount() const override { return int(columns_.size()); }
-    const platform::ColumnInfo& columnInfo(int index) const override { return columns_.at(std::size_t(index)); }
-    platform::CellValue value(int index) override {
-        if (Eof()) throw platform::Error("no current row");
-        const auto& v = rows_.at(pos_).at(std::size_t(index));
-        return v ? platform::CellValue{false, *v} : platform::CellValue{};
-    }
-
-private:
-    Kind kind_;
-    std::vector<platform::ColumnInfo> columns_;
-    std::vector<Row> rows_;
-    std::int64_t reported_;
-    std::size_t pos_ = 0;
-};
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -100,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c.name = QString::fromUtf8(in.bytes(16));
         columns.push_back(c);
     }
-    std::vector<FuzzedResultSet::Row> rows;
+    std::vector<testing::ScriptedResultSet::Row> rows;
     for (int r = 0; r < rowCount; ++r) {
-        FuzzedResultSet::Row row;
+        testing::ScriptedResultSet::Row row;
         for (int i = 0; i < columnCount; ++i) {
             if (in.byte() == 255) row.emplace_back(std::nullopt);
             else row.emplace_back(validUtf8(in.bytes(kLongestText)));
@@ -110,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rows.push_back(std::move(row));
     }
     const QString title = QString::fromUtf8(in.rest());
-    FuzzedResultSet set(kind, std::move(columns), std::move(rows), rowCount + countOff);
+    testing::ScriptedResultSet set(kind, std::move(columns), std::move(rows));
+    set.reportedRows = rowCount + countOff;
 
     capture::TableText table;
     try {

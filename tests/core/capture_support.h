@@ -5,6 +5,7 @@
 #include "core/table_text.h"
 #include "platform/error.h"
 #include "platform/resultset.h"
+#include "support/scripted_result_set.h"
 
 #include <QDate>
 
@@ -20,45 +21,5 @@ std::vector<std::string> tableLines(const capture::TableText& table, int extra =
 
 // The build date of the golden tables.
 inline QDate buildDate() { return QDate(1999, 3, 9); }
-
-class ScriptedResultSet : public platform::ResultSet {
-public:
-    using Row = std::vector<std::optional<std::string>>;
-
-    ScriptedResultSet(Kind kind, std::vector<platform::ColumnInfo> columns, std::vector<Row> rows)
-        : kind_(kind), columns_(std::move(columns)), rows_(std::move(rows)), reported_(std::int64_t(rows_.size())) {}
-
-    std::optional<std::int64_t> reportedRows;  // the count reported instead of the real one
-    bool refuseMoveFirst = false;
-    int failAtRow = -1;  // MoveNext onto this row throws
-
-    Kind kind() const override { return kind_; }
-    void MoveLast() override { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
-    void MoveFirst() override {
-        if (refuseMoveFirst) throw platform::Error("MoveFirst refused");
-        pos_ = 0;
-    }
-    void MoveNext() override {
-        if (pos_ >= rows_.size()) throw platform::Error("MoveNext past the end");
-        ++pos_;
-        if (failAtRow >= 0 && pos_ == std::size_t(failAtRow)) throw platform::Error("connection lost");
-    }
-    bool Eof() const override { return pos_ >= rows_.size(); }
-    std::int64_t rowCount() override { return reportedRows.value_or(reported_); }
-    int columnCount() const override { return int(columns_.size()); }
-    const platform::ColumnInfo& columnInfo(int index) const override { return columns_.at(std::size_t(index)); }
-    platform::CellValue value(int index) override {
-        if (Eof()) throw platform::Error("no current row");
-        const auto& v = rows_.at(pos_).at(std::size_t(index));
-        return v ? platform::CellValue{false, *v} : platform::CellValue{};
-    }
-
-private:
-    Kind kind_;
-    std::vector<platform::ColumnInfo> columns_;
-    std::vector<Row> rows_;
-    std::int64_t reported_;
-    std::size_t pos_ = 0;
-};
 
 }  // namespace velmora::testing

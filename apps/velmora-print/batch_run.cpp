@@ -23,7 +23,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -37,12 +36,6 @@
 namespace velmora::print_cli {
 
 namespace {
-
-// The primary screen's logical DPI, as a window on it would convert twips; 96 with no screen.
-double screenDpiY() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96;
-}
 
 void fail(const QString& message) { std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData()); }
 
@@ -290,7 +283,7 @@ int runBatch(const Options& o) {
     props.bolBgJD = toFlag(o.simple);
     props.AboutEnable = kTrue;
     props.DyReslutset = set.get();
-    fillPrintStateForShow(props, printState(), screenDpiY(), ambient.family());
+    fillPrintStateForShow(props, printState(), platform::screenDpiY(), ambient.family());
 
     session::TableDocument doc(printState());
     doc.open();

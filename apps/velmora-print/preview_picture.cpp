@@ -4,12 +4,11 @@
 
 #include "output/image_surface.h"
 #include "output/page_painter.h"
+#include "output/twips.h"
 #include "platform/atomic_file.h"
 #include "session/table_document.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cstdio>
 
@@ -18,11 +17,6 @@ namespace velmora::print_cli {
 namespace {
 void fail(const QString& message) {
     std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData());
-}
-
-double screenDpi() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96;
 }
 }  // namespace
 
@@ -36,7 +30,7 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
     capture::TableText table = doc.table;
     打印专用 state = doc.state();
 
-    platform::ImageSurface surface(state.lonPaperW, state.lonPaperH, screenDpi());
+    platform::ImageSurface surface(state.lonPaperW, state.lonPaperH, platform::screenDpiY());
     surface.setBackColour(state.lonBack);
     preview::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
                                   [&surface] { surface.clear(); },

@@ -10,11 +10,18 @@
 
 #include <cmath>
 
+class QScreen;
+
 namespace velmora::platform {
 
 inline constexpr double kTwipsPerInch = 1440;
 inline constexpr double kPointsPerInch = 72;
 inline constexpr double kTwipsPerPoint = 20;
+
+// The logical DPI of `screen` (the primary screen when null), 96 when there is none: what a window
+// on that screen converts twips by.
+VELMORA_OUTPUT_EXPORT double screenDpiX(const QScreen* screen = nullptr);
+VELMORA_OUTPUT_EXPORT double screenDpiY(const QScreen* screen = nullptr);
 
 // Twips and points to device units at `dpi` device units per inch, and back.
 struct DeviceUnits {

@@ -51,10 +51,6 @@ bool same(const Identity& a, const Identity& b) {
 
 bool sameFile(const QString& a, const QString& b) { return same(identify(a), identify(b)); }
 
-QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs) {
-    return outputConflict(database.isEmpty() ? QStringList() : QStringList{database}, outputs);
-}
-
 QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs) {
     std::vector<std::pair<NamedPath, Identity>> inputs;
     for (const QString& database : databases) {

@@ -19,9 +19,8 @@ struct NamedPath {
 };
 
 // The first conflict as a message naming both paths, or an empty text when every output is a
-// file of its own. `database` may be empty (an ODBC source has no file here).
-VELMORA_PLATFORM_EXPORT QString outputConflict(const QString& database, const std::vector<NamedPath>& outputs);
-// The same for inputs of several database files (an ODBC source may name them).
+// file of its own. `databases` are the files the run reads (none for a server's database; empty
+// names are passed over).
 VELMORA_PLATFORM_EXPORT QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs);
 
 // True when the two paths name the same file (or would, once created).

@@ -163,10 +163,10 @@ private:
     EjectingPrinter out_;
     const preview::PagePlan plan_;
     PagePainter paint_;
-    int sent_ = 0;
     int sentBefore_ = 0;  // the printer's count of delivered documents when the job began
     std::vector<int> documentPages_;  // the pages of each document sent, in order
 
+    int sent() const { return int(documentPages_.size()); }
     int pagesOf(int documents) const {
         int n = 0;
         for (int i = 0; i < documents && i < int(documentPages_.size()); ++i) n += documentPages_[std::size_t(i)];
@@ -250,7 +250,6 @@ void Job::printNow() {
     s_.intPaperAns = std::int16_t(a);
     if (a == answer::Yes) {
         prn_.endDoc();
-        ++sent_;
         documentPages_.push_back(out_.takeDocumentPages());
     } else {
         prn_.killDoc();
@@ -333,16 +332,16 @@ PrintResult Job::run() {
                 paint_.bodyFont();
             }
         }
-        return {PrintOutcome::Completed, {}, sent_, pagesOf(sent_)};
+        return {PrintOutcome::Completed, {}, sent(), pagesOf(sent())};
     } catch (const JobCancelled&) {
-        return {PrintOutcome::Cancelled, {}, sent_, pagesOf(sent_)};
+        return {PrintOutcome::Cancelled, {}, sent(), pagesOf(sent())};
     } catch (const std::exception& e) {
         QString text = failureMessage();
         const QString reason = QString::fromUtf8(e.what()).trimmed();
         if (!reason.isEmpty()) text += "\n" + reason;
         // Documents appended to a PDF file that could not be written are gone with the file: only
         // what the printer still counts as delivered was sent.
-        const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent_);
+        const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent());
         if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
         ui_.msgBox(text, mb::OkOnly);
         ui_.setWaitCursor(false);

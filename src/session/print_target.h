@@ -4,8 +4,6 @@
 // in the file chooser. The decision is made on the platform::Printer interface only.
 #include <Velmora/velmora_session_export.h>
 
-#include "output/printer.h"
-
 #include <QString>
 
 class QWidget;
@@ -22,10 +20,6 @@ enum class PrintTarget {
     DefaultQueue,  // the system's default queue was chosen now
     PdfFile,       // the user named a PDF file
 };
-
-// What a printer without any output describes itself as (a QtPrinter made while the system had no
-// default queue, before any choice).
-inline constexpr const char* kNoOutputDescription = platform::kNoOutputDescription;
 
 // The refusal when there is neither a printer nor a file chooser (a seam without a person).
 VELMORA_SESSION_EXPORT QString noPrinterMessage();

@@ -1,28 +1,16 @@
 #include "widgets/screen_twips.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace velmora::platform {
 
 namespace {
-const QScreen* screenOf(const QWidget* w) {
-    if (w && w->screen()) return w->screen();
-    return QGuiApplication::primaryScreen();
-}
 DeviceUnits screenX(const QWidget* w) { return {logicalDpiX(w)}; }
 DeviceUnits screenY(const QWidget* w) { return {logicalDpiY(w)}; }
 }  // namespace
 
-double logicalDpiX(const QWidget* w) {
-    const QScreen* s = screenOf(w);
-    return s ? s->logicalDotsPerInchX() : 96;
-}
-double logicalDpiY(const QWidget* w) {
-    const QScreen* s = screenOf(w);
-    return s ? s->logicalDotsPerInchY() : 96;
-}
+double logicalDpiX(const QWidget* w) { return screenDpiX(w ? w->screen() : nullptr); }
+double logicalDpiY(const QWidget* w) { return screenDpiY(w ? w->screen() : nullptr); }
 
 double twipsToPixelsX(double twips, const QWidget* w) { return screenX(w).fromTwips(twips); }
 double twipsToPixelsY(double twips, const QWidget* w) { return screenY(w).fromTwips(twips); }

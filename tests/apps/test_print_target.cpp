@@ -85,7 +85,7 @@ TEST_F(PrintTargetTest, AChosenQueueIsKeptOverTheDefault) {
 
 TEST_F(PrintTargetTest, WithoutAChoiceTheDefaultQueueAppearedSinceTakesThePrint) {
     platform::QtPrinter printer;  // made while the system had no default queue
-    ASSERT_EQ(printer.outputDescription(), QLatin1String(printing::kNoOutputDescription));
+    ASSERT_EQ(printer.outputDescription(), QLatin1String(platform::kNoOutputDescription));
     const QString queue = addQueue("late_default");
     makeDefault(queue);
     EXPECT_EQ(printing::ensurePrintTarget(printer, *ui, printing::systemDefaultQueue(), dir.filePath("x.pdf")),
@@ -122,7 +122,7 @@ TEST_F(PrintTargetTest, CancellingTheChooserLeavesThePrinterWithoutOutput) {
     platform::QtPrinter printer;
     ui->onChoosePdfFile = [](const QString&) -> QString { throw platform::Cancelled(); };
     EXPECT_THROW(printing::ensurePrintTarget(printer, *ui, {}, dir.filePath("x.pdf")), platform::Cancelled);
-    EXPECT_EQ(printer.outputDescription(), QLatin1String(printing::kNoOutputDescription));
+    EXPECT_EQ(printer.outputDescription(), QLatin1String(platform::kNoOutputDescription));
 }
 
 TEST(PrintTargetName, TheProposedFileIsTheTitleInTheHomeFolder) {
@@ -135,7 +135,7 @@ TEST(PrintTargetName, TheProposedFileIsTheTitleInTheHomeFolder) {
 // file, and the table is in it; no English text on the way.
 TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTableThere) {
     auto previous = platform::setPrinter(std::make_unique<platform::QtPrinter>());
-    ASSERT_EQ(platform::printer().outputDescription(), QLatin1String(printing::kNoOutputDescription));
+    ASSERT_EQ(platform::printer().outputDescription(), QLatin1String(platform::kNoOutputDescription));
     ui->setLenient(true);  // the job's print-now question
     const 打印专用 saved = printState();
     auto& s = printState();

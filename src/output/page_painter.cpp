@@ -3,7 +3,6 @@
 #include "core/cells.h"
 #include "core/print_state.h"
 #include "core/numbers.h"
-#include "core/page_range.h"
 #include "platform/error.h"
 
 #include <algorithm>
@@ -167,10 +166,9 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     auto& s = t.surface;
     const double page = pageBoxNumber(in.pageBox);
 
-    const PageRange range = setPageRange({in.style, page, in.scroll, in.layout.lonRows1, in.layout.lonRowsN, table.intLine});
-    out.lonTopLine = range.lonTopLine;
-    out.lonEndLine = range.lonEndLine;
     const PlannedPage planned = PagePlan({in.style, in.layout.lonRows1, in.layout.lonRowsN, table.intLine}).pageAt(page, in.scroll);
+    out.lonTopLine = planned.topLine;
+    out.lonEndLine = planned.endLine;
 
     if (t.clear) t.clear();
     s.setScale(-double(st.lonLeft), 0, t.width - st.lonLeft, t.height);

@@ -20,15 +20,6 @@ std::vector<PlannedLine> PlannedPage::headingLines() const {
     return {all.begin() + std::ptrdiff_t(hidden), all.end()};
 }
 
-std::vector<PlannedLine> PlannedPage::rowLines() const {
-    std::vector<PlannedLine> out;
-    for (std::int32_t i = firstRow; i < endLine; ++i) {
-        out.push_back({LineRole::RowRule, 5});
-        out.push_back({LineRole::Row, i});
-    }
-    return out;
-}
-
 std::vector<PlannedLine> PlannedPage::closingLines() const {
     return {{LineRole::BottomRule, bottomRule}, {LineRole::Footer, kNoEntry}};
 }
@@ -37,8 +28,8 @@ std::vector<PlannedLine> PlannedPage::lines(std::int64_t lastIndex) const {
     std::vector<PlannedLine> out = headingLines();
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t(endLine) - 1, lastIndex);
     for (std::int64_t i = firstRow; i <= lastRow; ++i) {
-        out.push_back({LineRole::RowRule, 5});
-        out.push_back({LineRole::Row, std::int32_t(i)});
+        const auto row = preview::rowLines(std::int32_t(i));
+        out.insert(out.end(), row.begin(), row.end());
     }
     if (firstRow <= endLine && endLine <= lastIndex) {
         const auto closing = closingLines();
@@ -49,8 +40,6 @@ std::vector<PlannedLine> PlannedPage::lines(std::int64_t lastIndex) const {
 
 PagePlan::PagePlan(const PlanFigures& figures) : f_(figures) {}
 
-int PagePlan::pageCount() const { return preview::pageCount(f_.style, f_.intLine - 6, f_.lonRows1, f_.lonRowsN); }
-
 PlannedPage PagePlan::page(int n) const { return pageAt(n, 0); }
 
 PlannedPage PagePlan::pageAt(double page, int scroll) const {
@@ -58,6 +47,7 @@ PlannedPage PagePlan::pageAt(double page, int scroll) const {
     PlannedPage out;
     out.bottomRule = f_.intLine;
     out.hiddenHeadingLines = std::max(scroll, 0);
+    out.topLine = range.lonTopLine;
     out.endLine = range.lonEndLine;
     if (isContinuationPage(f_.style, page)) {
         out.heading = Heading::HeadRows;

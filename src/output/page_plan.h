@@ -40,13 +40,12 @@ enum class Heading {
 struct VELMORA_OUTPUT_EXPORT PlannedPage {
     Heading heading = Heading::TitleBlock;
     int hiddenHeadingLines = 0;  // leading heading lines left out (a preview scrolled down)
+    std::int32_t topLine = 6;    // first table line the page may draw (lonTopLine, before any heading)
     std::int32_t firstRow = 6;   // first data row on the page
     std::int32_t endLine = 6;    // the rows end before it; the bottom rule and footer close the page here
     std::int32_t bottomRule = 6;  // index of the bottom rule (intLine)
 
     std::vector<PlannedLine> headingLines() const;
-    // Rule line and row for each data row, in order.
-    std::vector<PlannedLine> rowLines() const;
     std::vector<PlannedLine> closingLines() const;
     // The whole page. Indices after `lastIndex` are left out: rows beyond it, and the closing
     // lines when endLine lies beyond it (a preview shows only what its canvas can hold).
@@ -68,8 +67,6 @@ class VELMORA_OUTPUT_EXPORT PagePlan {
 public:
     explicit PagePlan(const PlanFigures& figures);
 
-    // Pages of the table in its style.
-    int pageCount() const;
     // Page n, counting from 1. A page past the end holds no rows.
     PlannedPage page(int n) const;
     // The page as a page box and a scroll position select it: the box's number may be fractional

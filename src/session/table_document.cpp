@@ -24,8 +24,12 @@ TableDocument::TableDocument(打印专用& state) : state_(state) {}
 
 bool TableDocument::isRdo() const { return state_.strSetKind.toUpper() == QStringLiteral("RDO"); }
 
+platform::ResultSet* TableDocument::currentSet() const {
+    return isRdo() ? state_.objRdoSet.data() : state_.objDaoSet.data();
+}
+
 platform::ResultSet& TableDocument::resultSet() const {
-    platform::ResultSet* set = isRdo() ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    platform::ResultSet* set = currentSet();
     if (!set) throw platform::Error("the result set to print is no longer there");
     return *set;
 }
@@ -111,11 +115,10 @@ int TableDocument::takeStyle() {
 }
 
 void TableDocument::loadTable() {
-    const bool rdo = isRdo();
-    platform::ResultSet* set = rdo ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    platform::ResultSet* set = currentSet();
     if (!set) throw platform::Error("the result set of kind " + state_.strSetKind.toStdString() + " is gone");
     capture::loadTableText(table, *set);
-    if (rdo)
+    if (isRdo())
         rdoDy();
     else
         daoDy();
@@ -130,16 +133,16 @@ void TableDocument::failLoad(const std::exception& e) {
 }
 
 void TableDocument::rdoDy() {
-    platform::ResultSet* set = state_.objRdoSet.data();
-    if (!set) throw platform::Error("no RDO result set to build the table from");
-    capture::rdoDy(table, *set, title, seqNo, platform::ui().today());
-    laidOut();
+    buildTable(state_.objRdoSet.data(), capture::rdoDy, "no RDO result set to build the table from");
 }
 
 void TableDocument::daoDy() {
-    platform::ResultSet* set = state_.objDaoSet.data();
-    if (!set) throw platform::Error("no DAO recordset to build the table from");
-    capture::daoDy(table, *set, title, seqNo, platform::ui().today());
+    buildTable(state_.objDaoSet.data(), capture::daoDy, "no DAO recordset to build the table from");
+}
+
+void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const char* missing) {
+    if (!set) throw platform::Error(missing);
+    builder(table, *set, title, seqNo, platform::ui().today());
     laidOut();
 }
 
@@ -186,7 +189,7 @@ void TableDocument::setSeqNo(bool on) {
     // set (released by the host) the first column's entry stands in.
     static const capture::SumValue kBlank{std::string(" ")};
     const capture::SumValue* firstSum = &kBlank;
-    platform::ResultSet* set = isRdo() ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    platform::ResultSet* set = currentSet();
     if (bolSumShown) {
         if (set)
             firstSum = &capture::firstShownSum(table, *set, capture::dialectFor(set->kind()));

@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+class QDate;
 class QWidget;
 
 namespace velmora::session {
@@ -122,8 +123,14 @@ public:
     platform::ResultSet& resultSet() const;
 
 private:
+    using TableBuilder = void (*)(capture::TableText&, platform::ResultSet&, const QString&, bool, const QDate&);
+
     void laidOut();
     void drawn();
+    // The result set of the state's kind; null when the host released it.
+    platform::ResultSet* currentSet() const;
+    // rdoDy and daoDy: the table from `set` by `builder`, then a new layout.
+    void buildTable(platform::ResultSet* set, TableBuilder builder, const char* missing);
 
     打印专用& state_;
 };

@@ -2,8 +2,8 @@
 // against reading the same rows raw (sqlite3_step + sqlite3_column_text for every cell) in the
 // same run. Prints the ratio; the goal is at most 1.5x.
 #include "bench_fixture.h"
-#include "core/table_builder.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/core/table_builder.h>
+#include <Velmora/platform/dao_recordset.h>
 
 #include <QDate>
 #include <QString>
@@ -41,9 +41,9 @@ void BM_BuildTableText(benchmark::State& state) {
     using namespace velmora;
     for (auto _ : state) {
         platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kQuery));
-        capture::TableText table;
-        capture::loadTableText(table, set);
-        capture::daoDy(table, set, QStringLiteral("商品销售表"), state.range(0) != 0, QDate(2024, 5, 1));
+        core::TableText table;
+        core::loadTableText(table, set);
+        core::daoDy(table, set, QStringLiteral("商品销售表"), state.range(0) != 0, QDate(2024, 5, 1));
         if (table.intLine != 6 + kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(table.strLines.data());
     }

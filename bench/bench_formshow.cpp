@@ -5,16 +5,16 @@
 // the same load and layout of the preview session alone (session::TableDocument, no widget), the
 // part of FormShow that hosts without a window (velmora-print) pay for.
 #include "bench_fixture.h"
-#include "core/print_state.h"
-#include "widgets/velmora.h"
-#include "session/batch_ui.h"
-#include "widgets/canvas.h"
-#include "platform/dao_recordset.h"
-#include "output/fonts.h"
-#include "session/ui.h"
-#include "widgets/preview_window.h"
-#include "session/table_document.h"
-#include "session/velmora_properties.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/session/batch_ui.h>
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/session/ui.h>
+#include <Velmora/widgets/preview_window.h>
+#include <Velmora/session/table_document.h>
+#include <Velmora/session/velmora_properties.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,13 +40,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && qobject_cast<platform::Canvas*>(watched)) painted = true;
+        if (event->type() == QEvent::Paint && qobject_cast<widgets::Canvas*>(watched)) painted = true;
         return false;
     }
 };
 
-void closePreview(Velmora& control) {
-    if (PreviewWindow* w = control.previewWindow()) w->close();
+void closePreview(widgets::Velmora& control) {
+    if (widgets::PreviewWindow* w = control.previewWindow()) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -62,7 +62,7 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
         watcher.painted = false;
         const auto start = std::chrono::steady_clock::now();
         platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kQuery));
-        Velmora control;
+        widgets::Velmora control;
         control.setIntBYS(std::int16_t(state.range(0)));
         control.setStrBgBT(QStringLiteral("商品销售表"));
         control.setAboutEnable(true);  // no About box when the window closes
@@ -75,7 +75,7 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
-        PreviewWindow* w = control.previewWindow();
+        widgets::PreviewWindow* w = control.previewWindow();
         if (!watcher.painted || !w || !w->bolReady || w->table.intLine != 6 + kRows)
             state.SkipWithError("the preview window did not load and draw the table");
         closePreview(control);
@@ -89,12 +89,12 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
 void BM_DocumentLoadAndLayOut(benchmark::State& state) {
     for (auto _ : state) {
         platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kQuery));
-        VelmoraProperties props = VelmoraProperties::defaults(QGuiApplication::font());
+        session::VelmoraProperties props = session::VelmoraProperties::defaults(QGuiApplication::font());
         props.intBYS = std::int16_t(state.range(0));
         props.strBgBT = QStringLiteral("商品销售表");
-        props.AboutEnable = kTrue;
+        props.AboutEnable = core::kTrue;
         props.DyReslutset = &set;
-        fillPrintStateForShow(props, printState(), 96.0, QGuiApplication::font().family());
+        session::fillPrintStateForShow(props, core::printState(), 96.0, QGuiApplication::font().family());
         session::TableDocument doc;
         if (!doc.open() || doc.table.intLine != 6 + kRows || !doc.layout.fits)
             state.SkipWithError("the session did not load and lay out the table");
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("宋体"), 10));  // the control's ambient font
-    platform::ensureFonts();
-    platform::setUi(std::make_unique<platform::BatchUi>());
+    output::ensureFonts();
+    session::setUi(std::make_unique<session::BatchUi>());
     benchmark::Initialize(&argc, argv);
     BenchDatabase db("bench-formshow");
     databasePath() = db.path();

@@ -1,9 +1,9 @@
 // drawPreview on the last screen of an unpaged table of 32,761 rows against a table of 20 rows:
 // the visibility bound keeps both at about one canvas of lines (goal: at most 1.2 times).
 #include "bench_fixture.h"
-#include "core/print_state.h"
-#include "output/image_surface.h"
-#include "output/page_painter.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/image_surface.h>
+#include <Velmora/output/page_painter.h>
 
 #include <QGuiApplication>
 
@@ -16,8 +16,8 @@ using namespace velmora;
 
 namespace {
 
-capture::TableText makeTable(int rows) {
-    capture::TableText t;
+core::TableText makeTable(int rows) {
+    core::TableText t;
     t.strLines = {" 销售明细 ", "", " 打印日期： 1999年 3月 9日", "┏━━━━━┯━━━━━━━━━━┯━━━━┓",
                   "┃  名称    │    金额            │数量    ┃", "┠─────┼──────────┼────┨"};
     for (int i = 1; i <= rows; ++i)
@@ -32,7 +32,7 @@ capture::TableText makeTable(int rows) {
 void drawLastScreen(benchmark::State& state) {
     const int rows = int(state.range(0));
     auto table = makeTable(rows);
-    打印专用 s;
+    core::打印专用 s;
     s.strBbName = "宋体";
     s.intBbSize = 10;
     s.strBtName = "宋体";
@@ -42,20 +42,20 @@ void drawLastScreen(benchmark::State& state) {
     s.lonPaperW = 12000;
     s.intPages = 1;
     // The preview canvas's picture without its widget: 560 × 240 pixels at 96 DPI.
-    platform::ImageSurface canvas(QSize(560, 240), 96, 96);
+    output::ImageSurface canvas(QSize(560, 240), 96, 96);
     canvas.setBackColour(0xFFF7F7);
     const double width = 8400, height = 3600;  // twips at 96 DPI
-    preview::PreviewTarget target{canvas, width, height, [&] { canvas.clear(); },
+    output::PreviewTarget target{canvas, width, height, [&] { canvas.clear(); },
                                   [&](std::uint32_t c) { canvas.setTextColour(c); }};
     // The last screen: the scroll position at the bottom rule less one canvas of lines.
     const int v = std::max(0, int(table.intLine) - 12);
-    preview::PageLayout figures;
+    core::PageLayout figures;
     figures.lonRows1 = 20;
     figures.lonRowsN = 26;
     figures.strIndent = QString(20, ' ');
-    preview::PreviewInput in{table, s, 0, " 销售明细 ", "1", v, figures};
+    output::PreviewInput in{table, s, 0, " 销售明细 ", "1", v, figures};
     for (auto _ : state) {
-        auto r = preview::drawPreview(target, in);
+        auto r = output::drawPreview(target, in);
         benchmark::DoNotOptimize(r);
     }
 }

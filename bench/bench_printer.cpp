@@ -5,8 +5,8 @@
 // paper); QtPrinter ends a document every 5 pages as the print job does, so each is appended to the
 // one PDF file. Reports the ratio and the peak resident memory.
 #include "bench_fixture.h"
-#include "output/fonts.h"
-#include "output/qt_printer.h"
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/qt_printer.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using velmora::platform::QtPrinter;
+using velmora::output::QtPrinter;
 
 constexpr int kRecords = 32761;
 constexpr int kRowsPerPage = 40;
@@ -188,7 +188,7 @@ BENCHMARK(BM_QtPrinter)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    velmora::platform::ensureFonts();
+    velmora::output::ensureFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

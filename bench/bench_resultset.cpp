@@ -2,7 +2,7 @@
 // loop (sqlite3_step + sqlite3_column_text for every cell) in the same run. Prints the ratios;
 // the goal is at most 1.3x for the walk.
 #include "bench_fixture.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 // A totals line needs one line index more than the 32,761 rows leave in the 16-bit range, so
 // the totals run over the first 32,760 rows (the raw read over the same rows).
 #include "bench_fixture.h"
-#include "core/seq_column.h"
-#include "core/table_builder.h"
-#include "core/totals.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/core/seq_column.h>
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/totals.h>
+#include <Velmora/platform/dao_recordset.h>
 
 #include <QDate>
 #include <QString>
@@ -32,14 +32,14 @@ void BM_SqliteRawRead(benchmark::State& state) { rawReadLoop(state, kTotalsQuery
 void BM_Totals(benchmark::State& state) {
     using namespace velmora;
     platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kTotalsQuery));
-    capture::TableText table;
-    capture::loadTableText(table, set);
-    capture::daoDy(table, set, QStringLiteral("商品销售表"), false, QDate(2024, 5, 1));
+    core::TableText table;
+    core::loadTableText(table, set);
+    core::daoDy(table, set, QStringLiteral("商品销售表"), false, QDate(2024, 5, 1));
     table.intSumFlags[2] = -1;
     table.intSumFlags[3] = -1;
     for (auto _ : state) {
-        capture::daoTotals(table, set, false, true);
-        capture::removeTotalsLine(table);
+        core::daoTotals(table, set, false, true);
+        core::removeTotalsLine(table);
     }
     state.SetItemsProcessed(state.iterations() * kTotalsRows);
 }
@@ -48,9 +48,9 @@ void BM_BuildTableText(benchmark::State& state) {
     using namespace velmora;
     for (auto _ : state) {
         platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kQuery));
-        capture::TableText table;
-        capture::loadTableText(table, set);
-        capture::daoDy(table, set, QStringLiteral("商品销售表"), false, QDate(2024, 5, 1));
+        core::TableText table;
+        core::loadTableText(table, set);
+        core::daoDy(table, set, QStringLiteral("商品销售表"), false, QDate(2024, 5, 1));
         benchmark::DoNotOptimize(table.strLines.data());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -60,13 +60,13 @@ void BM_BuildTableText(benchmark::State& state) {
 void BM_SeqColumnToggle(benchmark::State& state) {
     using namespace velmora;
     platform::DaoRecordset set(QString::fromStdString(databasePath()), QString::fromUtf8(kQuery));
-    capture::TableText table;
-    capture::loadTableText(table, set);
-    capture::daoDy(table, set, QStringLiteral("商品销售表"), false, QDate(2024, 5, 1));
+    core::TableText table;
+    core::loadTableText(table, set);
+    core::daoDy(table, set, QStringLiteral("商品销售表"), false, QDate(2024, 5, 1));
     bool on = false;
     for (auto _ : state) {
         on = !on;
-        capture::rewriteSeqColumn(table, on, false, table.varSums[0]);
+        core::rewriteSeqColumn(table, on, false, table.varSums[0]);
         benchmark::DoNotOptimize(table.strLines.data());
     }
     state.SetItemsProcessed(state.iterations() * kRows);

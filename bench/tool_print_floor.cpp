@@ -8,7 +8,7 @@
 //
 // WxH in twips, NAME one of the table font names (mapped to its installed family as the product
 // maps it). Prints "pages=N" on success.
-#include "output/fonts.h"
+#include <Velmora/output/fonts.h>
 
 #include <QFile>
 #include <QFont>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     writer.setPageSize(QPageSize(QSizeF(paperW / 20.0, paperH / 20.0), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
-    const QString family = velmora::platform::mappedFamily(fontName);
+    const QString family = velmora::output::mappedFamily(fontName);
     QFont font(family.isEmpty() ? fontName : family);
     font.setPointSizeF(fontSize);
     painter.setFont(font);

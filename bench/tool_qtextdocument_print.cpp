@@ -6,7 +6,7 @@
 //   tool_qtextdocument_print --sqlite FILE --sql QUERY --paper WxH --font NAME,SIZE --pdf OUT
 //
 // WxH in twips. Prints "pages=N" on success.
-#include "output/fonts.h"
+#include <Velmora/output/fonts.h>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
 
     QTextDocument doc;
-    const QString family = velmora::platform::mappedFamily(fontName);
+    const QString family = velmora::output::mappedFamily(fontName);
     QFont font(family.isEmpty() ? fontName : family);
     font.setPointSizeF(fontSize);
     doc.setDefaultFont(font);

@@ -2,8 +2,8 @@
 
 #include "velmora_task_menu.h"
 
-#include "widgets/control_icon.h"
-#include "widgets/velmora.h"
+#include <Velmora/widgets/control_icon.h>
+#include <Velmora/widgets/velmora.h>
 
 #include <QIcon>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -13,22 +13,22 @@ namespace velmora::designer {
 
 VelmoraDesignerPlugin::VelmoraDesignerPlugin(QObject* parent) : QObject(parent) {}
 
-QString VelmoraDesignerPlugin::name() const { return QStringLiteral("velmora::Velmora"); }
+QString VelmoraDesignerPlugin::name() const { return QStringLiteral("velmora::widgets::Velmora"); }
 QString VelmoraDesignerPlugin::group() const { return QStringLiteral("Database"); }
-QString VelmoraDesignerPlugin::toolTip() const { return Velmora::description(); }
+QString VelmoraDesignerPlugin::toolTip() const { return widgets::Velmora::description(); }
 QString VelmoraDesignerPlugin::whatsThis() const {
     return QStringLiteral("把数据库结果集打印成表格：预览、分页、打印。");
 }
-QString VelmoraDesignerPlugin::includeFile() const { return QStringLiteral("widgets/velmora.h"); }
+QString VelmoraDesignerPlugin::includeFile() const { return QStringLiteral("<Velmora/widgets/velmora.h>"); }
 
 QIcon VelmoraDesignerPlugin::icon() const {
     QIcon icon;
-    for (int side : {16, 22, 32, 48}) icon.addPixmap(controlIconPixmap(side, side));
+    for (int side : {16, 22, 32, 48}) icon.addPixmap(widgets::controlIconPixmap(side, side));
     return icon;
 }
 
 QWidget* VelmoraDesignerPlugin::createWidget(QWidget* parent) {
-    auto* control = new Velmora(parent);
+    auto* control = new widgets::Velmora(parent);
     control->setDesignMode(true);
     return control;
 }
@@ -44,10 +44,10 @@ void VelmoraDesignerPlugin::initialize(QDesignerFormEditorInterface* core) {
 QString VelmoraDesignerPlugin::domXml() const {
     return QStringLiteral(
         "<ui language=\"c++\" displayname=\"Velmora\">\n"
-        " <widget class=\"velmora::Velmora\" name=\"velmora\"/>\n"
+        " <widget class=\"velmora::widgets::Velmora\" name=\"velmora\"/>\n"
         " <customwidgets>\n"
         "  <customwidget>\n"
-        "   <class>velmora::Velmora</class>\n"
+        "   <class>velmora::widgets::Velmora</class>\n"
         "   <extends>QWidget</extends>\n"
         "   <header>widgets/velmora.h</header>\n"
         "  </customwidget>\n"

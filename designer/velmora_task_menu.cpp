@@ -1,7 +1,7 @@
 #include "velmora_task_menu.h"
 
-#include "widgets/property_page.h"
-#include "widgets/velmora.h"
+#include <Velmora/widgets/property_page.h>
+#include <Velmora/widgets/velmora.h>
 
 #include <QAction>
 #include <QDialog>
@@ -14,7 +14,7 @@
 
 namespace velmora::designer {
 
-VelmoraTaskMenu::VelmoraTaskMenu(Velmora* control, QObject* parent)
+VelmoraTaskMenu::VelmoraTaskMenu(widgets::Velmora* control, QObject* parent)
     : QObject(parent), control_(control), editAction_(new QAction(QStringLiteral("属性..."), this)) {
     connect(editAction_, &QAction::triggered, this, &VelmoraTaskMenu::editProperties);
 }
@@ -22,13 +22,13 @@ VelmoraTaskMenu::VelmoraTaskMenu(Velmora* control, QObject* parent)
 QAction* VelmoraTaskMenu::preferredEditAction() const { return editAction_; }
 QList<QAction*> VelmoraTaskMenu::taskActions() const { return {editAction_}; }
 
-void applyThroughCursor(PropertyPage& page, QDesignerFormWindowCursorInterface* cursor) {
-    page.setPropertyWriter([cursor](Velmora& control, const char* name, const QVariant& value) {
+void applyThroughCursor(widgets::PropertyPage& page, QDesignerFormWindowCursorInterface* cursor) {
+    page.setPropertyWriter([cursor](widgets::Velmora& control, const char* name, const QVariant& value) {
         if (cursor) cursor->setWidgetProperty(&control, QString::fromLatin1(name), value);
     });
 }
 
-void applyAsOneStep(PropertyPage& page, QUndoStack* undo) {
+void applyAsOneStep(widgets::PropertyPage& page, QUndoStack* undo) {
     if (undo) undo->beginMacro(QStringLiteral("属性"));
     page.PropertyPage_ApplyChanges();
     if (undo) undo->endMacro();
@@ -41,7 +41,7 @@ void VelmoraTaskMenu::editProperties() {
 
     QDialog dialog(form ? static_cast<QWidget*>(form) : control_->window());
     dialog.setWindowTitle(QStringLiteral("属性页"));
-    auto* page = new PropertyPage(&dialog);
+    auto* page = new widgets::PropertyPage(&dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply,
                                          &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
@@ -55,7 +55,7 @@ void VelmoraTaskMenu::editProperties() {
     page->SelectedControls.append(control_);
     if (cursor) {
         for (int i = 0; i < cursor->selectedWidgetCount(); ++i)
-            if (auto* other = qobject_cast<Velmora*>(cursor->selectedWidget(i)); other && other != control_)
+            if (auto* other = qobject_cast<widgets::Velmora*>(cursor->selectedWidget(i)); other && other != control_)
                 page->SelectedControls.append(other);
         applyThroughCursor(*page, cursor);
     }
@@ -64,7 +64,7 @@ void VelmoraTaskMenu::editProperties() {
 
     QPushButton* apply = buttons->button(QDialogButtonBox::Apply);
     apply->setEnabled(false);
-    QObject::connect(page, &PropertyPage::changedChanged, apply, &QPushButton::setEnabled);
+    QObject::connect(page, &widgets::PropertyPage::changedChanged, apply, &QPushButton::setEnabled);
     QUndoStack* undo = form ? form->commandHistory() : nullptr;
     QObject::connect(apply, &QPushButton::clicked, page, [page, undo] { applyAsOneStep(*page, undo); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, page, undo] {
@@ -79,7 +79,7 @@ VelmoraTaskMenuFactory::VelmoraTaskMenuFactory(QExtensionManager* parent) : QExt
 
 QObject* VelmoraTaskMenuFactory::createExtension(QObject* object, const QString& iid, QObject* parent) const {
     if (iid != Q_TYPEID(QDesignerTaskMenuExtension)) return nullptr;
-    if (auto* control = qobject_cast<Velmora*>(object)) return new VelmoraTaskMenu(control, parent);
+    if (auto* control = qobject_cast<widgets::Velmora*>(object)) return new VelmoraTaskMenu(control, parent);
     return nullptr;
 }
 

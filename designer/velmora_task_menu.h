@@ -11,10 +11,10 @@ class QAction;
 class QDesignerFormWindowCursorInterface;
 class QUndoStack;
 
-namespace velmora {
+namespace velmora::widgets {
 class PropertyPage;
 class Velmora;
-}
+}  // namespace velmora::widgets
 
 namespace velmora::designer {
 
@@ -23,7 +23,7 @@ class VelmoraTaskMenu : public QObject, public QDesignerTaskMenuExtension {
     Q_INTERFACES(QDesignerTaskMenuExtension)
 
 public:
-    VelmoraTaskMenu(Velmora* control, QObject* parent);
+    VelmoraTaskMenu(widgets::Velmora* control, QObject* parent);
 
     QAction* preferredEditAction() const override;
     QList<QAction*> taskActions() const override;
@@ -32,7 +32,7 @@ public:
     void editProperties();
 
 private:
-    QPointer<Velmora> control_;
+    QPointer<widgets::Velmora> control_;
     QAction* editAction_;
 };
 
@@ -48,8 +48,8 @@ protected:
 
 // Makes `page` write each property of the first selected control through the form window's
 // cursor (setWidgetProperty), which records an undo command and marks the form modified.
-void applyThroughCursor(PropertyPage& page, QDesignerFormWindowCursorInterface* cursor);
+void applyThroughCursor(widgets::PropertyPage& page, QDesignerFormWindowCursorInterface* cursor);
 // Applies the page as one undo step ("属性") when `undo` is given.
-void applyAsOneStep(PropertyPage& page, QUndoStack* undo);
+void applyAsOneStep(widgets::PropertyPage& page, QUndoStack* undo);
 
 }  // namespace velmora::designer

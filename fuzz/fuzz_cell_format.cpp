@@ -2,16 +2,16 @@
 // Input: one byte for the width, then a template and a text separated by the first NUL byte
 // (all text when there is none). Checks: no crash or sanitizer report; a fitted cell is always
 // exactly the width in cells; an all-"@" run gives max(run, characters) characters.
-#include "core/cell_format.h"
-#include "core/cells.h"
-#include "core/number_text.h"
+#include <Velmora/core/cell_format.h>
+#include <Velmora/core/cells.h>
+#include <Velmora/core/number_text.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-using namespace velmora::capture;
+using namespace velmora::core;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -6,13 +6,13 @@
 // Checks: no crash or sanitizer report; a build either ends or fails with the platform's error
 // (BuildError among them), never anything else; a finished table has its title block, rules and
 // one line per row where the model says, with no control characters left in any row.
-#include "core/build_error.h"
-#include "core/cells.h"
-#include "core/table_builder.h"
-#include "core/table_text.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/cells.h>
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/table_text.h>
 #include "fuzz_input.h"
-#include "platform/error.h"
-#include "platform/resultset.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/resultset.h>
 #include "support/scripted_result_set.h"
 
 #include <QDate>
@@ -39,13 +39,13 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-void checkBuilt(const capture::TableText& table, std::size_t rows) {
+void checkBuilt(const core::TableText& table, std::size_t rows) {
     check(table.built());
     check(std::size_t(table.intLine) == 6 + rows);
     check(table.strLines[3] == table.strTopRule && table.strLines[5] == table.strMidRule);
     check(table.strLines[std::size_t(table.intLine)] == table.strBottomRule);
-    check(capture::cellWidth(table.strTopRule) == capture::cellWidth(table.strBottomRule));
-    check(capture::cellWidth(table.strTopRule) == capture::cellWidth(table.strMidRule));
+    check(core::cellWidth(table.strTopRule) == core::cellWidth(table.strBottomRule));
+    check(core::cellWidth(table.strTopRule) == core::cellWidth(table.strMidRule));
     for (int i = 3; i <= table.intLine; ++i)
         for (const char c : table.strLines[std::size_t(i)]) check(static_cast<unsigned char>(c) >= 0x20 || c == 0);
 }
@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::ScriptedResultSet set(kind, std::move(columns), std::move(rows));
     set.reportedRows = rowCount + countOff;
 
-    capture::TableText table;
+    core::TableText table;
     try {
-        capture::loadTableText(table, set);
-        if (kind == platform::ResultSet::Kind::Rdo) capture::rdoDy(table, set, title, seqNo, QDate(1999, 3, 9));
-        else capture::daoDy(table, set, title, seqNo, QDate(1999, 3, 9));
+        core::loadTableText(table, set);
+        if (kind == platform::ResultSet::Kind::Rdo) core::rdoDy(table, set, title, seqNo, QDate(1999, 3, 9));
+        else core::daoDy(table, set, title, seqNo, QDate(1999, 3, 9));
     } catch (const platform::Error&) {
         return 0;  // a refused build (BuildError) or a refused move
     }

@@ -5,10 +5,10 @@
 // the shape; a run template is all "@" and places a text in max(run, characters) characters; a
 // boolean template gives one character per cell of its width for a number, the false section for
 // zero and above and the true section below zero.
-#include "core/cell_format.h"
-#include "core/cells.h"
-#include "core/number_text.h"
-#include "core/templates.h"
+#include <Velmora/core/cell_format.h>
+#include <Velmora/core/cells.h>
+#include <Velmora/core/number_text.h>
+#include <Velmora/core/templates.h>
 #include "fuzz_input.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-using namespace velmora::capture;
+using namespace velmora::core;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "demo_window.h"
 
-#include "widgets/velmora.h"
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
-#include "platform/rdo_resultset.h"
-#include "core/load_failure.h"
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/core/load_failure.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +69,7 @@ DemoWindow::DemoWindow(const QString& sampleDatabase, QWidget* parent) : QMainWi
     layout->addWidget(props);
 
     auto* buttons = new QHBoxLayout;
-    control_ = new velmora::Velmora(central);
+    control_ = new velmora::widgets::Velmora(central);
     auto* printButton = new QPushButton("打印预览", central);
     printButton->setDefault(true);
     buttons->addWidget(control_);
@@ -135,6 +135,6 @@ void DemoWindow::print() {
         control_->FormShow();
     } catch (const Error& e) {
         // The same message as the window's own load failure: what failed, then why.
-        QMessageBox::warning(this, "Velmora 演示", velmora::preview::loadFailedMessage(QString::fromUtf8(e.what())));
+        QMessageBox::warning(this, "Velmora 演示", velmora::core::loadFailedMessage(QString::fromUtf8(e.what())));
     }
 }

@@ -12,12 +12,12 @@ class QPlainTextEdit;
 class QRadioButton;
 class QLabel;
 
-namespace velmora {
-class Velmora;
-namespace platform {
+namespace velmora::platform {
 class ResultSet;
-}
-}  // namespace velmora
+}  // namespace velmora::platform
+namespace velmora::widgets {
+class Velmora;
+}  // namespace velmora::widgets
 
 class DemoWindow : public QMainWindow {
 public:
@@ -32,7 +32,7 @@ private:
     void chooseFont(const char* property);
     void updateFontLabels();
 
-    velmora::Velmora* control_ = nullptr;
+    velmora::widgets::Velmora* control_ = nullptr;
     QRadioButton* useSqlite_ = nullptr;
     QRadioButton* useOdbc_ = nullptr;
     QLineEdit* sqliteFile_ = nullptr;

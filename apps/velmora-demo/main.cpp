@@ -1,7 +1,7 @@
 // velmora-demo: a small database front-end that embeds the Velmora control.
 #include "demo_window.h"
 
-#include "platform/translations.h"
+#include <Velmora/platform/translations.h>
 
 #include <QApplication>
 #include <QCoreApplication>

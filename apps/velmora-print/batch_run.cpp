@@ -5,20 +5,20 @@
 
 #include "preview_picture.h"
 
-#include "core/print_state.h"
-#include "output/printer.h"
-#include "output/qt_printer.h"
-#include "output/twips.h"
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
-#include "platform/odbc_connection_string.h"
-#include "platform/output_paths.h"
-#include "platform/progress.h"
-#include "platform/rdo_resultset.h"
-#include "session/batch_ui.h"
-#include "session/settings_answers.h"
-#include "session/table_document.h"
-#include "session/velmora_properties.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/output/twips.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/odbc_connection_string.h>
+#include <Velmora/platform/output_paths.h>
+#include <Velmora/platform/progress.h>
+#include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/session/batch_ui.h>
+#include <Velmora/session/settings_answers.h>
+#include <Velmora/session/table_document.h>
+#include <Velmora/session/velmora_properties.h>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -91,7 +91,7 @@ void writeLines(const session::TableDocument& doc) {
 }
 
 void writeLayout(const session::TableDocument& doc) {
-    const preview::PageLayout& l = doc.layout;
+    const core::PageLayout& l = doc.layout;
     put(QStringLiteral("hT=%1\nhD=%2\nhB=%3\nlonUsableH=%4\nlonRows1=%5\nlonRowsN=%6\nintPages=%7\n")
             .arg(l.hT).arg(l.hD).arg(l.hB).arg(l.lonUsableH).arg(l.lonRows1).arg(l.lonRowsN).arg(doc.state().intPages)
             .toUtf8().constData());
@@ -110,7 +110,7 @@ bool stdoutComplete() {
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    platform::Printer& printer = platform::printer();
+    output::Printer& printer = output::printer();
     printer.setFontName(s.strBbName);
     printer.setFontSize(s.intBbSize);
     printer.setFontBold(false);
@@ -124,7 +124,7 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
 }
 
 int printTable(session::TableDocument& doc, const Options& o) {
-    platform::Printer& printer = platform::printer();
+    output::Printer& printer = output::printer();
     try {
         if (!o.pdf.isEmpty())
             printer.setPdfOutput(o.pdf);
@@ -134,34 +134,34 @@ int printTable(session::TableDocument& doc, const Options& o) {
         fail(QString::fromStdString(e.what()));
         return kOutputError;
     }
-    auto* qtPrinter = dynamic_cast<platform::QtPrinter*>(&printer);
+    auto* qtPrinter = dynamic_cast<output::QtPrinter*>(&printer);
     // 打印设置 answered from the options as a user would: range, pause, copies, then 确 定.
-    printing::SettingsAnswers answers;
+    session::SettingsAnswers answers;
     answers.fromPage = o.fromPage;
     answers.toPage = o.toPage;
     answers.pause = o.pause;
     answers.copies = o.copies;
     noteJobStarted();
-    const printing::PrintResult result =
-        doc.print([&doc, &answers] { printing::answerSettings(doc.state(), platform::ui(), answers); });
+    const session::PrintResult result =
+        doc.print([&doc, &answers] { session::answerSettings(doc.state(), session::ui(), answers); });
     stopIfSignalled();
     const QString unchanged =
         o.pdf.isEmpty() ? QString() : QStringLiteral("; %1 was not written (a file there is unchanged)").arg(o.pdf);
     switch (result.outcome) {
-        case printing::PrintOutcome::Completed:
+        case session::PrintOutcome::Completed:
             break;
-        case printing::PrintOutcome::Cancelled:
+        case session::PrintOutcome::Cancelled:
             if (qtPrinter) qtPrinter->abandonOutput();
             fail("the job was cancelled by an answer" + unchanged);
             return kCancelled;
-        case printing::PrintOutcome::NotConfirmed:
+        case session::PrintOutcome::NotConfirmed:
             fail("the print settings were refused (see the message above)");
             return kBadInput;
-        case printing::PrintOutcome::RefusedPaperTooSmall:
-        case printing::PrintOutcome::RefusedFont:
+        case session::PrintOutcome::RefusedPaperTooSmall:
+        case session::PrintOutcome::RefusedFont:
             fail(result.message);
             return kBadInput;
-        case printing::PrintOutcome::Failed:
+        case session::PrintOutcome::Failed:
             if (qtPrinter) qtPrinter->abandonOutput();
             fail(result.message + unchanged);
             return kOutputError;
@@ -181,7 +181,7 @@ int printTable(session::TableDocument& doc, const Options& o) {
 // naming the margin rather than the paper.
 bool marginFits(const Options& o) {
     if (!o.margin) return true;
-    const double width = double(platform::printer().pageWidth());
+    const double width = double(output::printer().pageWidth());
     const double margin = o.margin->trimmed().toDouble() * 56.7;
     if (width + margin <= kMaxPageTwips) return true;
     fail(QStringLiteral("--margin %1: with the paper's width of %2 mm the page would be %3 mm wide; "
@@ -235,7 +235,7 @@ int runBatch(const Options& o) {
             fail(problem);
             return kOutputError;
         }
-        for (const QString& name : platform::printerNames()) put((name + "\n").toUtf8().constData());
+        for (const QString& name : output::printerNames()) put((name + "\n").toUtf8().constData());
         return stdoutComplete() ? kPrinted : kOutputError;
     }
     // The files the run reads: the SQLite database, or those the ODBC connection names.
@@ -248,9 +248,9 @@ int runBatch(const Options& o) {
         return kBadInput;
     }
 
-    auto* batchUi = new platform::BatchUi(o.answers);
+    auto* batchUi = new session::BatchUi(o.answers);
     if (o.date) batchUi->setToday(QDate::fromString(*o.date, "yyyy-MM-dd"));
-    platform::setUi(std::unique_ptr<platform::Ui>(batchUi));
+    session::setUi(std::unique_ptr<session::Ui>(batchUi));
 
     showProgressOnTerminal();
     std::unique_ptr<platform::ResultSet> set;
@@ -269,7 +269,7 @@ int runBatch(const Options& o) {
     // The properties as the control would hold them, copied into the print state as its FormShow
     // copies them.
     const QFont ambient = QGuiApplication::font();
-    VelmoraProperties props = VelmoraProperties::defaults(ambient);
+    session::VelmoraProperties props = session::VelmoraProperties::defaults(ambient);
     if (o.fontTitle) props.fntBT = toFont(*o.fontTitle);
     if (o.fontDate) props.fntBR = toFont(*o.fontDate);
     if (o.fontBody) props.fntBB = toFont(*o.fontBody);
@@ -279,13 +279,13 @@ int runBatch(const Options& o) {
         props.lonYH = o.paper->second;
     }
     if (o.title) props.strBgBT = *o.title;
-    props.bolBgXH = toFlag(o.seq);
-    props.bolBgJD = toFlag(o.simple);
-    props.AboutEnable = kTrue;
+    props.bolBgXH = core::toFlag(o.seq);
+    props.bolBgJD = core::toFlag(o.simple);
+    props.AboutEnable = core::kTrue;
     props.DyReslutset = set.get();
-    fillPrintStateForShow(props, printState(), platform::screenDpiY(), ambient.family());
+    session::fillPrintStateForShow(props, core::printState(), output::screenDpiY(), ambient.family());
 
-    session::TableDocument doc(printState());
+    session::TableDocument doc(core::printState());
     doc.open();
     stopIfSignalled();
     if (!doc.bolReady) {
@@ -321,7 +321,7 @@ int runBatch(const Options& o) {
     if (o.printing()) status = printTable(doc, o);
     // What closing the preview did: any open document is abandoned.
     try {
-        platform::printer().killDoc();
+        output::printer().killDoc();
     } catch (const std::exception&) {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }

@@ -1,6 +1,6 @@
 #include "font_check.h"
 
-#include "output/fonts.h"
+#include <Velmora/output/fonts.h>
 
 #include <QFontDatabase>
 
@@ -13,13 +13,13 @@ namespace {
 
 QStringList knownNames() {
     QStringList names = QFontDatabase::families();
-    names += platform::gridFontNames();
+    names += output::gridFontNames();
     names.removeDuplicates();
     return names;
 }
 
 bool known(const QString& name) {
-    if (!platform::mappedFamily(name).isEmpty()) return true;
+    if (!output::mappedFamily(name).isEmpty()) return true;
     return knownNames().contains(name, Qt::CaseInsensitive);
 }
 

@@ -8,7 +8,7 @@
 #include "options.h"
 #include "stop_on_signal.h"
 
-#include "platform/translations.h"
+#include <Velmora/platform/translations.h>
 
 #include <QGuiApplication>
 

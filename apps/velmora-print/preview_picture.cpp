@@ -2,11 +2,11 @@
 
 #include "exit_status.h"
 
-#include "output/image_surface.h"
-#include "output/page_painter.h"
-#include "output/twips.h"
-#include "platform/atomic_file.h"
-#include "session/table_document.h"
+#include <Velmora/output/image_surface.h>
+#include <Velmora/output/page_painter.h>
+#include <Velmora/output/twips.h>
+#include <Velmora/platform/atomic_file.h>
+#include <Velmora/session/table_document.h>
 
 #include <QFile>
 
@@ -27,16 +27,16 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
     }
     // Drawing writes the title line into the table and moves the state's line counter: it works
     // on copies so the print that may follow starts from the session as loaded.
-    capture::TableText table = doc.table;
-    打印专用 state = doc.state();
+    core::TableText table = doc.table;
+    core::打印专用 state = doc.state();
 
-    platform::ImageSurface surface(state.lonPaperW, state.lonPaperH, platform::screenDpiY());
+    output::ImageSurface surface(state.lonPaperW, state.lonPaperH, output::screenDpiY());
     surface.setBackColour(state.lonBack);
-    preview::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
+    output::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
                                   [&surface] { surface.clear(); },
                                   [&surface](std::uint32_t colour) { surface.setTextColour(colour); }};
-    preview::PreviewInput input{table, state, doc.style, doc.title, o.page, 0, doc.layout};
-    preview::drawPreview(target, input);
+    output::PreviewInput input{table, state, doc.style, doc.title, o.page, 0, doc.layout};
+    output::drawPreview(target, input);
 
     platform::AtomicFile file(o.previewPng);
     if (!file.open()) {

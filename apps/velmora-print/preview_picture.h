@@ -5,7 +5,7 @@
 
 namespace velmora::session {
 class TableDocument;
-}
+}  // namespace velmora::session
 
 namespace velmora::print_cli {
 

@@ -1,11 +1,11 @@
 #include "stop_on_signal.h"
 
-#include "core/print_state.h"
+#include <Velmora/core/print_state.h>
 #include "exit_status.h"
-#include "platform/atomic_file.h"
-#include "platform/interrupt.h"
-#include "output/printer.h"
-#include "output/qt_printer.h"
+#include <Velmora/platform/atomic_file.h>
+#include <Velmora/platform/interrupt.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
 
 #include <csignal>
 #include <cstdio>
@@ -38,11 +38,11 @@ void stopNow(int signal) {
     if (!jobStarted) {
         what = QStringLiteral("nothing was printed");
     } else {
-        const auto& s = printState();
+        const auto& s = core::printState();
         const int range = std::max(0, s.intToPage - s.intFromPage + 1);
         const int total = range * std::max<int>(1, s.intCopies);
         int delivered = 0;
-        if (auto* qt = dynamic_cast<platform::QtPrinter*>(&platform::printer())) delivered = qt->pagesQueued();
+        if (auto* qt = dynamic_cast<output::QtPrinter*>(&output::printer())) delivered = qt->pagesQueued();
         const int missing = std::max(0, total - delivered);
         what = QStringLiteral("%1 of %2 page(s) were not printed").arg(missing).arg(total);
     }

@@ -2,9 +2,9 @@
 // QDesignerCustomWidgetInterface, and the task menu's page applying through a form cursor.
 #include "velmora_task_menu.h"
 
-#include "core/control_error.h"
-#include "widgets/property_page.h"
-#include "widgets/velmora.h"
+#include <Velmora/core/control_error.h>
+#include <Velmora/widgets/property_page.h>
+#include <Velmora/widgets/velmora.h>
 #include "support/modal_driver.h"
 
 #include <QAction>
@@ -43,12 +43,12 @@ QDesignerCustomWidgetInterface* loadPlugin() {
 TEST(DesignerPlugin, DescribesTheControlForTheWidgetBox) {
     auto* plugin = loadPlugin();
     ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(plugin->name().toStdString(), "velmora::Velmora");
+    EXPECT_EQ(plugin->name().toStdString(), "velmora::widgets::Velmora");
     EXPECT_EQ(plugin->group().toStdString(), "Database");
-    EXPECT_EQ(plugin->includeFile().toStdString(), "widgets/velmora.h");
+    EXPECT_EQ(plugin->includeFile().toStdString(), "<Velmora/widgets/velmora.h>");
     EXPECT_FALSE(plugin->isContainer());
     EXPECT_FALSE(plugin->icon().isNull());
-    EXPECT_TRUE(plugin->domXml().contains("class=\"velmora::Velmora\""));
+    EXPECT_TRUE(plugin->domXml().contains("class=\"velmora::widgets::Velmora\""));
     plugin->initialize(nullptr);
     EXPECT_TRUE(plugin->isInitialized());
 }
@@ -58,7 +58,7 @@ TEST(DesignerPlugin, CreatesADesignModeControlWithItsProperties) {
     ASSERT_NE(plugin, nullptr);
     std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
     ASSERT_NE(widget, nullptr);
-    EXPECT_STREQ(widget->metaObject()->className(), "velmora::Velmora");
+    EXPECT_STREQ(widget->metaObject()->className(), "velmora::widgets::Velmora");
     EXPECT_EQ(widget->property("lonYW").toInt(), 21000);
     EXPECT_EQ(widget->property("lonYH").toInt(), 16032);
     EXPECT_EQ(widget->property("intBYS").toInt(), 0);
@@ -78,11 +78,11 @@ TEST(DesignerPlugin, CreatesADesignModeControlWithItsProperties) {
     for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable"})
         EXPECT_FALSE(designable(name)) << name;
 
-    auto* control = qobject_cast<Velmora*>(widget.get());
+    auto* control = qobject_cast<widgets::Velmora*>(widget.get());
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->designMode());
     control->setAboutEnable(true);
-    EXPECT_EQ(control->lastErrorNumber(), controlerror::SetOnlyAtRunTime);
+    EXPECT_EQ(control->lastErrorNumber(), core::controlerror::SetOnlyAtRunTime);
     EXPECT_FALSE(control->AboutEnable());
 }
 
@@ -123,12 +123,12 @@ private:
 };
 
 TEST(DesignerTaskMenu, PageAppliesThroughTheCursorAsOneUndoStep) {
-    Velmora control;
+    widgets::Velmora control;
     control.setDesignMode(true);
     control.setStrBgBT("旧标题");
     QUndoStack undo;
     RecordingCursor cursor(undo);
-    PropertyPage page;
+    widgets::PropertyPage page;
     page.SelectedControls = {&control};
     designer::applyThroughCursor(page, &cursor);
     page.PropertyPage_SelectionChanged();
@@ -154,7 +154,7 @@ TEST(DesignerTaskMenu, OffersThePropertyPageForVelmoraOnly) {
     ASSERT_NE(plugin, nullptr);
     QExtensionManager manager;
     manager.registerExtensions(new designer::VelmoraTaskMenuFactory(&manager), Q_TYPEID(QDesignerTaskMenuExtension));
-    Velmora control;
+    widgets::Velmora control;
     auto* menu = qt_extension<QDesignerTaskMenuExtension*>(&manager, &control);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->taskActions().size(), 1);
@@ -172,7 +172,7 @@ TEST(DesignerTaskMenu, PropertyPageOpensOnTheCreatedControlAndAppliesOnOk) {
     auto* plugin = loadPlugin();
     ASSERT_NE(plugin, nullptr);
     std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
-    auto* control = qobject_cast<Velmora*>(widget.get());
+    auto* control = qobject_cast<widgets::Velmora*>(widget.get());
     ASSERT_NE(control, nullptr);
     control->setStrBgBT(QStringLiteral("月报"));
     QExtensionManager manager;
@@ -184,7 +184,7 @@ TEST(DesignerTaskMenu, PropertyPageOpensOnTheCreatedControlAndAppliesOnOk) {
     bool opened = false;
     velmora::testing::whenModal([&](QWidget* modal) {
         opened = true;
-        auto* page = modal->findChild<PropertyPage*>();
+        auto* page = modal->findChild<widgets::PropertyPage*>();
         if (!page) {
             modal->close();
             return;

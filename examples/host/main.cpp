@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Velmora %s\n", VELMORA_VERSION_STRING);
     QMainWindow window;
-    auto* control = new velmora::Velmora(&window);  // fonts default to the window's font
+    auto* control = new velmora::widgets::Velmora(&window);  // fonts default to the window's font
     control->setStrBgBT(QStringLiteral("商品销售表"));
     control->setIntBYS(2);
     control->setAboutEnable(true);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(control->lastError()));
         return 1;
     }
-    QObject::connect(control, &velmora::Velmora::closed, &app, &QApplication::quit);
+    QObject::connect(control, &velmora::widgets::Velmora::closed, &app, &QApplication::quit);
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) return 0;
     return app.exec();
 }

@@ -4,9 +4,9 @@
 // as "打印内容错误，请检查！"; the text names what went wrong, for logs and the command line.
 #include <Velmora/velmora_core_export.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 class VELMORA_CORE_EXPORT BuildError : public platform::Error {
 public:
@@ -18,4 +18,4 @@ inline constexpr std::int64_t kMaxDataRows = 32761;
 // Widest column, in cells; a declared size beyond it would make every row enormous.
 inline constexpr std::int64_t kMaxColumnCells = 32766;
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -1,11 +1,11 @@
-#include "core/cell_format.h"
+#include <Velmora/core/cell_format.h>
 
-#include "core/cells.h"
-#include "core/number_text.h"
+#include <Velmora/core/cells.h>
+#include <Velmora/core/number_text.h>
 
 #include <vector>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 struct Token {
@@ -142,4 +142,4 @@ std::string fitCell(std::string_view text, std::size_t width) {
     return out;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -15,13 +15,13 @@
 //   ""       no template: the text as it is
 #include <Velmora/velmora_core_export.h>
 
-#include "core/cells.h"
+#include <Velmora/core/cells.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 void appendFormatted(std::string& out, std::string_view text, std::string_view tmpl);
 VELMORA_CORE_EXPORT std::string formatCell(std::string_view text, std::string_view tmpl);
@@ -51,4 +51,4 @@ inline void appendLeftAligned(std::string& out, std::string_view text, std::size
 void appendFitted(std::string& out, std::string_view text, std::size_t width);
 VELMORA_CORE_EXPORT std::string fitCell(std::string_view text, std::size_t width);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

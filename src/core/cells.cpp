@@ -1,8 +1,8 @@
-#include "core/cells.h"
+#include <Velmora/core/cells.h>
 
 #include <cstring>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 char32_t nextCodePointSlow(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -135,4 +135,4 @@ std::string repeat(std::string_view piece, std::size_t count) {
     return out;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

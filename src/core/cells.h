@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // Decodes the code point at `pos` and advances `pos` past it. An invalid byte, or a sequence cut
 // short (by the end or by a byte that does not continue it), decodes as one U+FFFD.
@@ -65,4 +65,4 @@ void appendUtf8(std::string& out, char32_t c);
 // `count` copies of a text.
 std::string repeat(std::string_view piece, std::size_t count);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

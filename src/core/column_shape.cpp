@@ -1,9 +1,9 @@
-#include "core/column_shape.h"
+#include <Velmora/core/column_shape.h>
 
-#include "core/build_error.h"
-#include "core/cells.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/cells.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 ColumnShape columnShape(const platform::ColumnInfo& info, const Dialect& dialect) {
     ColumnShape shape;
@@ -40,4 +40,4 @@ std::vector<ColumnShape> columnShapes(const platform::ResultSet& set, const Dial
     return shapes;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -2,14 +2,14 @@
 // A column as the table shows it: how its values are placed, its width in cells and its cell
 // template. The builder and the totals derive it the same way from the type template, the
 // column's name and the kind of result set.
-#include "core/dialect.h"
-#include "platform/resultset.h"
+#include <Velmora/core/dialect.h>
+#include <Velmora/platform/resultset.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 struct ColumnShape {
     enum class Placing { Raw, Boolean, LeftAligned, Fitted, RightAligned };
@@ -27,4 +27,4 @@ std::vector<ColumnShape> columnShapes(const platform::ResultSet& set, const Dial
 
 inline std::size_t roundUpEven(std::size_t n) { return n + (n % 2); }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

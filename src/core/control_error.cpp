@@ -1,6 +1,6 @@
-#include "core/control_error.h"
+#include <Velmora/core/control_error.h>
 
-namespace velmora {
+namespace velmora::core {
 
 QString ControlError::standardText(int number) {
     switch (number) {
@@ -13,4 +13,4 @@ QString ControlError::standardText(int number) {
 ControlError::ControlError(int number, const QString& property)
     : std::runtime_error(standardText(number).toStdString()), number_(number), property_(property) {}
 
-}  // namespace velmora
+}  // namespace velmora::core

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace velmora {
+namespace velmora::core {
 
 namespace controlerror {
 inline constexpr int SetOnlyAtRunTime = 382;    // AboutEnable written in design mode
@@ -30,4 +30,4 @@ private:
     QString property_;
 };
 
-}  // namespace velmora
+}  // namespace velmora::core

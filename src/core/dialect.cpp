@@ -1,8 +1,8 @@
-#include "core/dialect.h"
+#include <Velmora/core/dialect.h>
 
 #include <array>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 // RDO: ODBC SQL type codes.
@@ -28,4 +28,4 @@ const Dialect& dialectFor(platform::ResultSet::Kind kind) {
     return kind == platform::ResultSet::Kind::Rdo ? kRdoDialect : kDaoDialect;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -4,14 +4,14 @@
 // for totals. Everything else the builder and the totals do is the same for both kinds.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/templates.h"
-#include "platform/resultset.h"
+#include <Velmora/core/templates.h>
+#include <Velmora/platform/resultset.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 struct Dialect {
     const char* name;
@@ -40,4 +40,4 @@ extern VELMORA_CORE_EXPORT const Dialect kDaoDialect;
 
 VELMORA_CORE_EXPORT const Dialect& dialectFor(platform::ResultSet::Kind kind);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

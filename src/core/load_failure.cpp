@@ -1,8 +1,8 @@
-#include "core/load_failure.h"
+#include <Velmora/core/load_failure.h>
 
 #include <QRegularExpression>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 namespace {
 
@@ -68,4 +68,4 @@ QString loadFailedMessage(const QString& failure) {
     return reason.isEmpty() ? loadFailedText() : loadFailedText() + QLatin1Char('\n') + reason;
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 // "打印内容错误，请检查！" alone.
 QString loadFailedText();
@@ -17,4 +17,4 @@ VELMORA_CORE_EXPORT QString userReason(const QString& failure);
 // loadFailedText(), then a line break and userReason(failure) unless that is empty.
 VELMORA_CORE_EXPORT QString loadFailedMessage(const QString& failure);
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

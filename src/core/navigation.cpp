@@ -1,10 +1,10 @@
-#include "core/navigation.h"
+#include <Velmora/core/navigation.h>
 
-#include "core/numbers.h"
+#include <Velmora/core/numbers.h>
 
 #include <algorithm>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 std::optional<std::int32_t> verticalMove(int key, bool ctrlAlone, std::int32_t top, std::int16_t intLine) {
     switch (key) {
@@ -43,4 +43,4 @@ CanvasPlacement hScrollDrag(int h, std::int32_t room, std::int32_t lonPaperW, Ca
 
 int scrollPosition(double wanted, int maximum) { return clampInt(roundHalfEven(wanted), 0, std::max(maximum, 0)); }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 // Qt-free key codes of the moves (the system's virtual key numbers).
 inline constexpr int kKeyPageUp = 33;
@@ -41,4 +41,4 @@ VELMORA_CORE_EXPORT CanvasPlacement hScrollDrag(int h, std::int32_t room, std::i
 // A position a scroll bar accepts: rounded and clamped into 0..maximum.
 VELMORA_CORE_EXPORT int scrollPosition(double wanted, int maximum);
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -1,12 +1,12 @@
-#include "core/number_text.h"
+#include <Velmora/core/number_text.h>
 
-#include "core/round_half_even.h"
+#include <Velmora/core/round_half_even.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -94,7 +94,7 @@ std::optional<std::string> fixedPointText(double value) {
     // Whole part and fraction apart: value * 10000 in one step would lose the last digits of
     // large totals.
     const double whole = std::floor(value);
-    const double fraction4 = preview::roundHalfEven((value - whole) * 10000.0);
+    const double fraction4 = core::roundHalfEven((value - whole) * 10000.0);
     if (whole > 922337203685477.0 || whole < -922337203685478.0) return std::nullopt;
     const __int128 scaled = static_cast<__int128>(static_cast<std::int64_t>(whole)) * 10000 +
                             static_cast<std::int64_t>(fraction4);
@@ -117,4 +117,4 @@ std::optional<std::string> fixedPointText(double value) {
     return text;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // The leading number of a text: digits with an optional sign, one '.' and an optional
 // exponent; what follows is ignored; a text that does not start with a number reads as 0.
@@ -25,4 +25,4 @@ VELMORA_CORE_EXPORT std::string generalText(double value);
 // even), as plain decimal text without trailing zeros; nullopt beyond ±922337203685477.5807.
 VELMORA_CORE_EXPORT std::optional<std::string> fixedPointText(double value);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

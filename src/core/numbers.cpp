@@ -1,11 +1,11 @@
-#include "core/numbers.h"
+#include <Velmora/core/numbers.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 #include <cmath>
 #include <limits>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 namespace {
 template <typename Int>
@@ -36,4 +36,4 @@ std::optional<double> boxNumber(const QString& text) {
 
 double pageBoxNumber(const QString& text) { return boxNumber(text).value_or(1.0); }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -3,14 +3,14 @@
 // integer ranges of its fields and scroll bars, and reading a box's text as a number.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/round_half_even.h"
+#include <Velmora/core/round_half_even.h>
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 // Rounded into a 16-bit / 32-bit signed integer; throws platform::Error when it does not fit.
 VELMORA_CORE_EXPORT std::int16_t toInt16(double value);
@@ -23,4 +23,4 @@ VELMORA_CORE_EXPORT std::optional<double> boxNumber(const QString& text);
 // The page a page box means: its number, page 1 when it holds none.
 VELMORA_CORE_EXPORT double pageBoxNumber(const QString& text);
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -1,19 +1,19 @@
-#include "core/page_layout.h"
+#include <Velmora/core/page_layout.h>
 
-#include "core/cells.h"
-#include "core/print_state.h"
-#include "core/numbers.h"
+#include <Velmora/core/cells.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/core/numbers.h>
 
 #include <cmath>
 #include <limits>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 namespace {
 constexpr int kMaxScroll = std::numeric_limits<std::int16_t>::max();
 
 // The line step of the current font, unrounded, and rounded into `rounded`.
-double measure(platform::TextSurface& printer, std::int16_t& rounded) {
+double measure(TextSurface& printer, std::int16_t& rounded) {
     const double step = printer.textHeight(kHeightSample);
     rounded = toInt16(step);
     return step;
@@ -40,7 +40,7 @@ int verticalLargeStep(std::int32_t lonRows1) {
 QString pagesCaption(int pages) { return QStringLiteral("页/共%1页").arg(pages, 2); }
 
 QString pageNumberIndent(const std::string& ruleLine) {
-    const auto cells = 2 * std::int64_t(capture::charCount(ruleLine));
+    const auto cells = 2 * std::int64_t(core::charCount(ruleLine));
     if (cells <= 15) return QStringLiteral("  ");
     return QString(qsizetype(cells - 15), QLatin1Char(' '));
 }
@@ -55,7 +55,7 @@ std::int16_t pageCount(int style, std::int32_t n, std::int32_t lonRows1, std::in
     return toInt16(std::ceil(double(n) / lonRows1));
 }
 
-PageLayout computeLayout(platform::TextSurface& printer, const 打印专用& s, const LayoutInput& in) {
+PageLayout computeLayout(TextSurface& printer, const 打印专用& s, const LayoutInput& in) {
     PageLayout out;
     out.hScroll = horizontalScroll(s.lonPaperW, in.windowWidth);
 
@@ -108,4 +108,4 @@ void applyPrintRange(打印专用& s, const PageLayout& layout) {
     s.intToPage = layout.intPages;
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

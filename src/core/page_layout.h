@@ -4,18 +4,18 @@
 // widgets: the window applies the result to its controls.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/surface.h"
+#include <Velmora/core/surface.h>
 
 #include <QString>
 
 #include <cstdint>
 #include <string>
 
-namespace velmora {
+namespace velmora::core {
 struct 打印专用;
-}
+}  // namespace velmora::core
 
-namespace velmora::preview {
+namespace velmora::core {
 
 // Table styles, the index of the selected Option1 button.
 inline constexpr int kUnpaged = 0;       // 不分页
@@ -80,9 +80,9 @@ VELMORA_CORE_EXPORT std::int16_t pageCount(int style, std::int32_t n, std::int32
 
 // Measures the three fonts of the state on the printer (leaving it in the body font, plain) and
 // computes the layout. Throws platform::Error when a measured height does not fit 16 bits.
-VELMORA_CORE_EXPORT PageLayout computeLayout(platform::TextSurface& printer, const 打印专用& state, const LayoutInput& input);
+VELMORA_CORE_EXPORT PageLayout computeLayout(TextSurface& printer, const 打印专用& state, const LayoutInput& input);
 
 // Print range reset after a layout that fits: pages, from 1, to the last page, one copy.
 VELMORA_CORE_EXPORT void applyPrintRange(打印专用& state, const PageLayout& layout);
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

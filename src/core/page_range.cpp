@@ -1,11 +1,11 @@
-#include "core/page_range.h"
+#include <Velmora/core/page_range.h>
 
-#include "core/numbers.h"
-#include "core/page_layout.h"
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/page_layout.h>
 
 #include <algorithm>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 PageRange setPageRange(const PageRangeInput& in) {
     const double v = in.scroll, p = in.page;
@@ -27,4 +27,4 @@ PageRange setPageRange(const PageRangeInput& in) {
 
 bool isContinuationPage(int style, double page) { return page > 1 && style == kSingleTitle; }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 struct PageRangeInput {
     int style = 0;
@@ -27,4 +27,4 @@ VELMORA_CORE_EXPORT PageRange setPageRange(const PageRangeInput& in);
 // A continuation page of the single-title style: drawn without title and date line.
 VELMORA_CORE_EXPORT bool isContinuationPage(int style, double page);
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -1,8 +1,8 @@
-#include "core/print_settings_rules.h"
+#include <Velmora/core/print_settings_rules.h>
 
 #include <limits>
 
-namespace velmora::printing {
+namespace velmora::core {
 
 SettingsLoadState formLoadState(std::int16_t intPages, Flag bolFanfold) {
     SettingsLoadState st;
@@ -119,4 +119,4 @@ void applySettings(打印专用& state, const SettingsVerdict& verdict) {
     state.intSetupOK = kTrue;
 }
 
-}  // namespace velmora::printing
+}  // namespace velmora::core

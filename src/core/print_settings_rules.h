@@ -4,13 +4,13 @@
 // and the checks of 确 定 with what it writes into the print state.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/print_state.h"
+#include <Velmora/core/print_state.h>
 
 #include <QString>
 
 #include <cstdint>
 
-namespace velmora::printing {
+namespace velmora::core {
 
 // The controls' state after Form_Load.
 struct SettingsLoadState {
@@ -82,4 +82,4 @@ QString pageOrderMessage();                           // "终止页号必须大�
 QString emptyFieldMessage(SettingsField field);
 QString copiesRangeMessage();
 
-}  // namespace velmora::printing
+}  // namespace velmora::core

@@ -1,10 +1,10 @@
-#include "core/print_state.h"
+#include <Velmora/core/print_state.h>
 
-namespace velmora {
+namespace velmora::core {
 
 打印专用& printState() {
     static 打印专用 state;
     return state;
 }
 
-}  // namespace velmora
+}  // namespace velmora::core

@@ -4,14 +4,14 @@
 // instance; fields keep their values between openings of the preview window.
 #include <Velmora/velmora_core_export.h>
 
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
 
-namespace velmora {
+namespace velmora::core {
 
 // 16-bit flags: true is -1, false 0; readers compare with -1, so nothing else is ever stored.
 using Flag = std::int16_t;
@@ -68,4 +68,4 @@ struct 打印专用 {
 // The process-wide record.
 VELMORA_CORE_EXPORT 打印专用& printState();
 
-}  // namespace velmora
+}  // namespace velmora::core

@@ -3,7 +3,7 @@
 // even neighbour (2.5 -> 2, 3.5 -> 4). Plain C++, for the cell formatter as well as the layout.
 #include <cmath>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 inline double roundHalfEven(double value) {
     const double lower = std::floor(value);
@@ -13,4 +13,4 @@ inline double roundHalfEven(double value) {
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -1,11 +1,11 @@
-#include "core/seq_column.h"
+#include <Velmora/core/seq_column.h>
 
-#include "core/cell_format.h"
-#include "core/cells.h"
-#include "core/number_text.h"
-#include "core/table_lines.h"
+#include <Velmora/core/cell_format.h>
+#include <Velmora/core/cells.h>
+#include <Velmora/core/number_text.h>
+#include <Velmora/core/table_lines.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 // The line with its first `dropped` characters replaced by `start`, changed in place.
@@ -102,4 +102,4 @@ void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue&
     }
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -4,9 +4,9 @@
 // "┗━━┷"; every row its number; the totals line its label cell.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/table_text.h"
+#include <Velmora/core/table_text.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // `seqNo`: 顺序号's new state; `totals`: 汇总 ticked (the line before the bottom rule is the
 // totals line); `firstSum`: the total of the first shown column (firstShownSum(), varSums(0)
@@ -14,4 +14,4 @@ namespace velmora::capture {
 // comes back. Does nothing to a table that has not been built.
 VELMORA_CORE_EXPORT void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue& firstSum);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -1,5 +1,5 @@
-#include "core/surface.h"
+#include <Velmora/core/surface.h>
 
-namespace velmora::platform {
+namespace velmora::core {
 TextSurface::~TextSurface() = default;
 }

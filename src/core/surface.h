@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace velmora::platform {
+namespace velmora::core {
 
 class VELMORA_CORE_EXPORT TextSurface {
 public:
@@ -43,4 +43,4 @@ public:
     virtual void print(const QString& text, bool lineEnd = true) = 0;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::core

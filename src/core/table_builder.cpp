@@ -1,14 +1,14 @@
-#include "core/table_builder.h"
+#include <Velmora/core/table_builder.h>
 
-#include "core/build_error.h"
-#include "core/cell_format.h"
-#include "core/cells.h"
-#include "core/column_shape.h"
-#include "core/number_text.h"
-#include "core/table_lines.h"
-#include "platform/progress.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/cell_format.h>
+#include <Velmora/core/cells.h>
+#include <Velmora/core/column_shape.h>
+#include <Velmora/core/number_text.h>
+#include <Velmora/core/table_lines.h>
+#include <Velmora/platform/progress.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 using Placing = ColumnShape::Placing;
@@ -181,4 +181,4 @@ void daoDy(TableText& table, platform::ResultSet& set, const QString& title, boo
     buildTableText(table, set, kDaoDialect, title, seqNo, today);
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

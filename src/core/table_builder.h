@@ -10,16 +10,16 @@
 // platform::Error through (a refused move). Lines built up to a failure stay in the table.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/dialect.h"
-#include "core/table_text.h"
-#include "platform/resultset.h"
+#include <Velmora/core/dialect.h>
+#include <Velmora/core/table_text.h>
+#include <Velmora/platform/resultset.h>
 
 #include <QDate>
 #include <QString>
 
 #include <string>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // Moves to the last row and sizes the model: strLines 0..R+8 (R the row count), varSums and
 // intSumFlags 0..C (C the column count), every flag 0. Throws BuildError for a row count
@@ -36,4 +36,4 @@ VELMORA_CORE_EXPORT void daoDy(TableText& table, platform::ResultSet& set, const
 // " 打印日期： yyyy年 m月 d日" for the given date.
 VELMORA_CORE_EXPORT std::string dateLine(const QDate& date);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

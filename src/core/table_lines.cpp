@@ -1,8 +1,8 @@
-#include "core/table_lines.h"
+#include <Velmora/core/table_lines.h>
 
-#include "core/cell_format.h"
+#include <Velmora/core/cell_format.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 void replaceLastChar(std::string& line, std::string_view replacement) {
     std::size_t start = line.size();
@@ -19,4 +19,4 @@ void appendSeqNumber(std::string& row, std::int64_t number) {
     row += lines::kSeparator;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

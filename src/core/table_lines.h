@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::capture::lines {
+namespace velmora::core::lines {
 
 inline constexpr std::string_view kTopLeft = "┏", kHeavyFill = "━", kTopJoint = "┯", kTopRight = "┓";
 inline constexpr std::string_view kBorder = "┃", kSeparator = "│";
@@ -18,13 +18,13 @@ inline constexpr std::string_view kSeqTop = "┏━━┯", kSeqHead = "┃序�
 inline constexpr std::string_view kTotalsLabel = "合计";
 inline constexpr std::string_view kSeqTotals = "┃合计│";
 
-}  // namespace velmora::capture::lines
+}  // namespace velmora::core::lines
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // Replaces the last character (code point) of a line; appends to an empty line.
 void replaceLastChar(std::string& line, std::string_view replacement);
 // Appends the row number right-aligned in four positions and the separator "│".
 void appendSeqNumber(std::string& row, std::int64_t number);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

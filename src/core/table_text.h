@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // A column's running total: a number once the column is chosen, the one-blank text " " otherwise.
 using SumValue = std::variant<std::string, double>;
@@ -28,4 +28,4 @@ struct TableText {
     bool built() const { return intLine >= 6 && std::size_t(intLine) < strLines.size(); }
 };
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -1,11 +1,11 @@
-#include "core/templates.h"
+#include <Velmora/core/templates.h>
 
-#include "core/cells.h"
+#include <Velmora/core/cells.h>
 
 #include <algorithm>
 #include <array>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 // How one type code turns into a width.
@@ -120,4 +120,4 @@ std::string daoTemplate(std::int16_t type, std::int32_t size) {
     return templateText(templateShape(TemplateTable::Dao, type, size));
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

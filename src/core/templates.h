@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 // The shape of a type template before it is written out as text.
 struct TemplateShape {
@@ -35,4 +35,4 @@ VELMORA_CORE_EXPORT std::string booleanTemplate(std::int64_t width);
 VELMORA_CORE_EXPORT std::string rdoTemplate(std::int16_t type, std::int32_t size);
 VELMORA_CORE_EXPORT std::string daoTemplate(std::int16_t type, std::int32_t size);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

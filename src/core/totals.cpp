@@ -1,14 +1,14 @@
-#include "core/totals.h"
+#include <Velmora/core/totals.h>
 
 
-#include "core/build_error.h"
-#include "core/cell_format.h"
-#include "core/column_shape.h"
-#include "core/number_text.h"
-#include "core/table_lines.h"
-#include "platform/progress.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/cell_format.h>
+#include <Velmora/core/column_shape.h>
+#include <Velmora/core/number_text.h>
+#include <Velmora/core/table_lines.h>
+#include <Velmora/platform/progress.h>
 
-namespace velmora::capture {
+namespace velmora::core {
 namespace {
 
 void appendTotalCell(std::string& line, const ColumnShape& c, const SumValue& sum) {
@@ -145,4 +145,4 @@ const SumValue& firstShownSum(const TableText& table, const platform::ResultSet&
     return kBlank;
 }
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

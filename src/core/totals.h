@@ -12,16 +12,16 @@
 // set (BuildError) leaves the table exactly as it was.
 #include <Velmora/velmora_core_export.h>
 
-#include "core/dialect.h"
-#include "core/table_text.h"
-#include "platform/resultset.h"
+#include <Velmora/core/dialect.h>
+#include <Velmora/core/table_text.h>
+#include <Velmora/platform/resultset.h>
 
 #include <QString>
 
 #include <string>
 #include <vector>
 
-namespace velmora::capture {
+namespace velmora::core {
 
 struct TotalsChoice {
     QString name;
@@ -50,4 +50,4 @@ std::string totalText(const SumValue& sum);
 // sequence-number column shows in the totals line. " " when there is none.
 VELMORA_CORE_EXPORT const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect);
 
-}  // namespace velmora::capture
+}  // namespace velmora::core

@@ -1,8 +1,8 @@
-#include "core/window_geometry.h"
+#include <Velmora/core/window_geometry.h>
 
-#include "core/page_layout.h"
+#include <Velmora/core/page_layout.h>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 WindowGeometry designedGeometry(bool simple) {
     WindowGeometry g;
@@ -62,4 +62,4 @@ WindowGeometry resizeGeometry(std::int32_t W, std::int32_t H, std::int32_t lonPa
     return g;
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

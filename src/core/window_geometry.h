@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace velmora::preview {
+namespace velmora::core {
 
 struct TwipsRect {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
@@ -32,4 +32,4 @@ WindowGeometry designedGeometry(bool simple);
 // Everything Form_Resize places, for the paper width and mode.
 VELMORA_CORE_EXPORT WindowGeometry resizeGeometry(std::int32_t W, std::int32_t H, std::int32_t lonPaperW, bool simple);
 
-}  // namespace velmora::preview
+}  // namespace velmora::core

@@ -2,7 +2,7 @@
 // The horizontal arms of the box-drawing characters (U+2500–U+254B) that meet their neighbours'
 // arms across the cell border, so that a rule drawn as a row of such characters can be joined
 // into one stroke. Dashed rules (┄ ┈ ...) are meant to show their breaks and have no arms here.
-namespace velmora::platform {
+namespace velmora::output {
 
 enum class Weight : unsigned char { None, Light, Heavy };
 
@@ -32,4 +32,4 @@ constexpr HorizontalArms horizontalArms(char32_t c) {
     return table[c - 0x2500];
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

@@ -1,4 +1,4 @@
-#include "output/cups_queues.h"
+#include <Velmora/output/cups_queues.h>
 
 #include <QPageSize>
 #include <QSizeF>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 namespace {
 
@@ -88,4 +88,4 @@ QPageLayout cupsQueueDefaultLayout(const QString& name) {
     return QPageLayout(paper, QPageLayout::Portrait, margins, QPageLayout::Point);
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

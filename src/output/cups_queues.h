@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 // Every destination, "queue" or "queue/instance".
 VELMORA_OUTPUT_EXPORT QStringList cupsQueueNames();
@@ -17,4 +17,4 @@ VELMORA_OUTPUT_EXPORT bool cupsQueueExists(const QString& name);
 // The paper the queue prints on by default, with its printable margins (points); an invalid
 // layout when the queue does not say.
 VELMORA_OUTPUT_EXPORT QPageLayout cupsQueueDefaultLayout(const QString& name);
-}  // namespace velmora::platform
+}  // namespace velmora::output

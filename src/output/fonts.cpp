@@ -1,6 +1,6 @@
-#include "output/fonts.h"
+#include <Velmora/output/fonts.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 #include <QFont>
 #include <QFontDatabase>
@@ -13,7 +13,7 @@
 
 #include <mutex>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 namespace {
 
@@ -161,7 +161,7 @@ void ensureFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            throw Error("the fonts need a QGuiApplication");
+            throw platform::Error("the fonts need a QGuiApplication");
         buildMapping();
     });
 }
@@ -178,4 +178,4 @@ QString mappedFamily(const QString& name) {
     return {};
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

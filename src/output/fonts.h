@@ -11,7 +11,7 @@
 
 class QPaintDevice;
 
-namespace velmora::platform {
+namespace velmora::output {
 
 // The resolution the printer measures, lays out and draws text at.
 inline constexpr int kPrinterDpi = 1200;
@@ -43,4 +43,4 @@ VELMORA_OUTPUT_EXPORT const std::vector<double>& gridCheckSizes();
 VELMORA_OUTPUT_EXPORT QString gridFontFault(const QString& family);
 inline bool fitsCellGrid(const QString& family) { return gridFontFault(family).isEmpty(); }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

@@ -1,6 +1,6 @@
-#include "output/grid_text.h"
+#include <Velmora/output/grid_text.h>
 
-#include "output/twips.h"
+#include <Velmora/output/twips.h>
 
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 QFont surfaceFont(const QString& name, double points, bool bold, bool underline) {
     QFont font(name);
@@ -161,4 +161,4 @@ void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& lin
     }
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

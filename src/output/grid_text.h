@@ -20,7 +20,7 @@
 #include <QPointF>
 #include <QString>
 
-#include "output/box_arms.h"
+#include <Velmora/output/box_arms.h>
 
 #include <utility>
 #include <vector>
@@ -28,7 +28,7 @@
 class QPainter;
 class QPaintDevice;
 
-namespace velmora::platform {
+namespace velmora::output {
 
 // The font a text surface draws with: kerning off, so a run's advance is the sum of its characters'.
 VELMORA_OUTPUT_EXPORT QFont surfaceFont(const QString& name, double points, bool bold, bool underline);
@@ -91,4 +91,4 @@ private:
 // current pen. An underline, when the font has one, runs unbroken under the whole line.
 VELMORA_OUTPUT_EXPORT void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font);
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

@@ -1,14 +1,14 @@
-#include "output/image_surface.h"
+#include <Velmora/output/image_surface.h>
 
-#include "output/fonts.h"
-#include "platform/error.h"
+#include <Velmora/output/fonts.h>
+#include <Velmora/platform/error.h>
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 namespace {
 constexpr double kInchesPerMetre = 1 / 0.0254;
@@ -108,7 +108,7 @@ void ImageSurface::setFontName(const QString& name) {
 }
 void ImageSurface::setFontSize(double points) {
     if (!(points > 0) || !std::isfinite(points))
-        throw Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0")
+        throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0")
                         .arg(points)
                         .toStdString());
     fontSize_ = points;
@@ -131,7 +131,7 @@ double ImageSurface::textHeight(const QString&) { return at_.ys.lengthToUser(fon
 void ImageSurface::setScale(double left, double top, double right, double bottom) {
     if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) ||
         !std::isfinite(bottom - top))
-        throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area")
+        throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area")
                         .arg(left)
                         .arg(top)
                         .arg(right)
@@ -170,4 +170,4 @@ void ImageSurface::print(const QString& text, bool lineEnd) {
     at_.advance(width, layouter.lineStep(), lineEnd);
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

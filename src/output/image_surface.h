@@ -8,9 +8,9 @@
 // pixels is what the coordinates span, and it holds ratio × as many pixels so text stays crisp.
 #include <Velmora/velmora_output_export.h>
 
-#include "core/surface.h"
-#include "output/grid_text.h"
-#include "output/twips.h"
+#include <Velmora/core/surface.h>
+#include <Velmora/output/grid_text.h>
+#include <Velmora/output/twips.h>
 
 #include <QColor>
 #include <QImage>
@@ -21,13 +21,13 @@
 #include <map>
 #include <memory>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 // Colours as 0x00BBGGRR values.
 VELMORA_OUTPUT_EXPORT QColor colorFromBgr(std::uint32_t bgr);
 VELMORA_OUTPUT_EXPORT std::uint32_t bgrFromColor(const QColor& color);
 
-class VELMORA_OUTPUT_EXPORT ImageSurface : public TextSurface {
+class VELMORA_OUTPUT_EXPORT ImageSurface : public core::TextSurface {
 public:
     // An image `widthTwips` × `heightTwips` large at `dpi` dots per inch (at least one pixel each
     // way), white, with black text.
@@ -99,4 +99,4 @@ private:
     TextCursor at_;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

@@ -1,14 +1,14 @@
-#include "output/page_painter.h"
+#include <Velmora/output/page_painter.h>
 
-#include "core/cells.h"
-#include "core/print_state.h"
-#include "core/numbers.h"
-#include "platform/error.h"
+#include <Velmora/core/cells.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/core/numbers.h>
+#include <Velmora/platform/error.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::preview {
+namespace velmora::output {
 
 namespace {
 
@@ -24,10 +24,10 @@ void setColour(PreviewTarget& t, std::uint32_t colour) {
     if (t.setTextColour) t.setTextColour(colour);
 }
 
-void drawRuler(PreviewTarget& t, const 打印专用& st) {
+void drawRuler(PreviewTarget& t, const core::打印专用& st) {
     auto& s = t.surface;
     s.setCurrentY(20);
-    if (isTrue(st.bolFanfold)) {
+    if (core::isTrue(st.bolFanfold)) {
         setColour(t, kRed);
         s.setFontName(QStringLiteral("仿宋_GB2312"));
         s.setFontSize(11);
@@ -55,7 +55,7 @@ void drawRuler(PreviewTarget& t, const 打印专用& st) {
 
 QString titleLine(const QString& titleBox) {
     std::string box = titleBox.toStdString();
-    capture::blankControlCharacters(box);
+    core::blankControlCharacters(box);
     const QString t = trimBlanks(QString::fromStdString(box));
     return t.isEmpty() ? QString() : QStringLiteral(" ") + t + QStringLiteral(" ");
 }
@@ -65,7 +65,7 @@ QString pageNumberLine(const QString& strIndent, int pages, const QString& pageB
            QStringLiteral("页      ");
 }
 
-PagePainter::PagePainter(platform::TextSurface& surface, const capture::TableText& table, const 打印专用& state,
+PagePainter::PagePainter(core::TextSurface& surface, const core::TableText& table, const core::打印专用& state,
                          Medium medium)
     : s_(surface), table_(table), st_(state), medium_(medium) {}
 
@@ -87,15 +87,15 @@ double PagePainter::ruleLineWidth() { return s_.textWidth(entry(5)); }
 void PagePainter::titleFont() {
     s_.setFontName(st_.strBtName);
     s_.setFontSize(st_.intBtSize);
-    s_.setFontBold(isTrue(st_.bolBtBold));
-    s_.setFontUnderline(isTrue(st_.bolBtUnder));
+    s_.setFontBold(core::isTrue(st_.bolBtBold));
+    s_.setFontUnderline(core::isTrue(st_.bolBtUnder));
     font_ = Font::Title;
 }
 
 void PagePainter::dateFont() {
     s_.setFontName(st_.strBrName);
     s_.setFontSize(st_.intBrSize);
-    s_.setFontBold(isTrue(st_.bolBrBold));
+    s_.setFontBold(core::isTrue(st_.bolBrBold));
     font_ = Font::Date;
 }
 
@@ -164,7 +164,7 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     if (!table.built()) return out;
     auto& st = in.state;
     auto& s = t.surface;
-    const double page = pageBoxNumber(in.pageBox);
+    const double page = core::pageBoxNumber(in.pageBox);
 
     const PlannedPage planned = PagePlan({in.style, in.layout.lonRows1, in.layout.lonRowsN, table.intLine}).pageAt(page, in.scroll);
     out.lonTopLine = planned.topLine;
@@ -178,10 +178,10 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     PagePainter painter(s, table, st, Medium::Screen);
     painter.setLineSteps(in.layout.steps);
     painter.bodyFont();
-    out.lonTableW = toInt32(painter.ruleLineWidth());
+    out.lonTableW = core::toInt32(painter.ruleLineWidth());
     // The step the rows follow: the printer's from the layout, or the surface's own without one.
     const double hB =
-        in.layout.steps.body > 0 ? in.layout.steps.body : double(toInt16(s.textHeight(QString::fromUtf8(kHeightSample))));
+        in.layout.steps.body > 0 ? in.layout.steps.body : double(core::toInt16(s.textHeight(QString::fromUtf8(core::kHeightSample))));
     painter.setTableWidth(out.lonTableW);
     painter.setFooterText(pageNumberLine(in.layout.strIndent, st.intPages, in.pageBox));
 
@@ -198,4 +198,4 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     return out;
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::output

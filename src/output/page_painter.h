@@ -4,21 +4,21 @@
 // drawPreview: one preview page, the planned page with the preview's ruler, colours and scrolling.
 #include <Velmora/velmora_output_export.h>
 
-#include "core/page_layout.h"
-#include "core/surface.h"
-#include "core/table_text.h"
-#include "output/page_plan.h"
+#include <Velmora/core/page_layout.h>
+#include <Velmora/core/surface.h>
+#include <Velmora/core/table_text.h>
+#include <Velmora/output/page_plan.h>
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 
-namespace velmora {
+namespace velmora::core {
 struct 打印专用;
-}
+}  // namespace velmora::core
 
-namespace velmora::preview {
+namespace velmora::output {
 
 // Colours 0x00BBGGRR.
 inline constexpr std::uint32_t kRed = 0x0000FF;
@@ -41,7 +41,7 @@ enum class Medium { Screen, Paper };
 
 class VELMORA_OUTPUT_EXPORT PagePainter {
 public:
-    PagePainter(platform::TextSurface& surface, const capture::TableText& table, const 打印专用& state, Medium medium);
+    PagePainter(core::TextSurface& surface, const core::TableText& table, const core::打印专用& state, Medium medium);
 
     // The width the title is centred over: the rule line's width in the body font.
     void setTableWidth(double width) { tableWidth_ = width; }
@@ -49,7 +49,7 @@ public:
     void setFooterText(const QString& text) { footer_ = text; }
     // Steps each line end by the printer's step of the font in use instead of the surface's own
     // (a screen's font steps by whole pixels), so that the lines land where the printer puts them.
-    void setLineSteps(const LineSteps& steps) { steps_ = steps; }
+    void setLineSteps(const core::LineSteps& steps) { steps_ = steps; }
     void bodyFont();
     // Width of the rule line (entry 5) in the current font, unrounded.
     double ruleLineWidth();
@@ -67,20 +67,20 @@ private:
     // Prints a whole line and moves down by the line step in force.
     void printLine(const QString& text);
 
-    platform::TextSurface& s_;
-    const capture::TableText& table_;
-    const 打印专用& st_;
+    core::TextSurface& s_;
+    const core::TableText& table_;
+    const core::打印专用& st_;
     const Medium medium_;
     double tableWidth_ = 0;
     QString footer_;
     enum class Font { Other, Title, Date, Body };
-    LineSteps steps_;
+    core::LineSteps steps_;
     Font font_ = Font::Other;  // the font last set by the painter
 };
 
 // The surface with what the text model lacks: its size in twips, clearing, the text colour.
 struct PreviewTarget {
-    platform::TextSurface& surface;
+    core::TextSurface& surface;
     double width = 0;   // twips
     double height = 0;  // twips
     std::function<void()> clear;
@@ -88,15 +88,15 @@ struct PreviewTarget {
 };
 
 struct PreviewInput {
-    capture::TableText& table;  // strLines(0) is rewritten from the title box
-    打印专用& state;             // lonI is the drawing loop's counter
+    core::TableText& table;  // strLines(0) is rewritten from the title box
+    core::打印专用& state;             // lonI is the drawing loop's counter
     int style = 0;
     QString titleBox;    // Text2
     QString pageBox;     // Text3 as typed
     int scroll = 0;      // VScroll1 position v
     // The window's layout record: rows per page, the footer's indent, and the printer's line
     // steps the lines follow (zero steps: each line steps by the surface's own font height).
-    const PageLayout& layout;
+    const core::PageLayout& layout;
 };
 
 struct PreviewResult {
@@ -116,4 +116,4 @@ VELMORA_OUTPUT_EXPORT QString titleLine(const QString& titleBox);
 // The page-number line under the bottom rule.
 VELMORA_OUTPUT_EXPORT QString pageNumberLine(const QString& strIndent, int pages, const QString& pageBox);
 
-}  // namespace velmora::preview
+}  // namespace velmora::output

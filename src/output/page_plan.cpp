@@ -1,11 +1,11 @@
-#include "output/page_plan.h"
+#include <Velmora/output/page_plan.h>
 
-#include "core/page_layout.h"
-#include "core/page_range.h"
+#include <Velmora/core/page_layout.h>
+#include <Velmora/core/page_range.h>
 
 #include <algorithm>
 
-namespace velmora::preview {
+namespace velmora::output {
 
 std::vector<PlannedLine> rowLines(std::int32_t row) { return {{LineRole::RowRule, 5}, {LineRole::Row, row}}; }
 
@@ -28,7 +28,7 @@ std::vector<PlannedLine> PlannedPage::lines(std::int64_t lastIndex) const {
     std::vector<PlannedLine> out = headingLines();
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t(endLine) - 1, lastIndex);
     for (std::int64_t i = firstRow; i <= lastRow; ++i) {
-        const auto row = preview::rowLines(std::int32_t(i));
+        const auto row = output::rowLines(std::int32_t(i));
         out.insert(out.end(), row.begin(), row.end());
     }
     if (firstRow <= endLine && endLine <= lastIndex) {
@@ -43,13 +43,13 @@ PagePlan::PagePlan(const PlanFigures& figures) : f_(figures) {}
 PlannedPage PagePlan::page(int n) const { return pageAt(n, 0); }
 
 PlannedPage PagePlan::pageAt(double page, int scroll) const {
-    const PageRange range = setPageRange({f_.style, page, scroll, f_.lonRows1, f_.lonRowsN, f_.intLine});
+    const core::PageRange range = core::setPageRange({f_.style, page, scroll, f_.lonRows1, f_.lonRowsN, f_.intLine});
     PlannedPage out;
     out.bottomRule = f_.intLine;
     out.hiddenHeadingLines = std::max(scroll, 0);
     out.topLine = range.lonTopLine;
     out.endLine = range.lonEndLine;
-    if (isContinuationPage(f_.style, page)) {
+    if (core::isContinuationPage(f_.style, page)) {
         out.heading = Heading::HeadRows;
         // Nothing lies above line 0 (a fractional page number can put the range before the table).
         out.firstRow = std::max(range.lonTopLine, 0);
@@ -60,12 +60,12 @@ PlannedPage PagePlan::pageAt(double page, int scroll) const {
 }
 
 int PagePlan::pageHolding(std::int32_t index) const {
-    if (f_.style == kUnpaged || index < 6) return 1;
-    if (f_.style == kSingleTitle) {
+    if (f_.style == core::kUnpaged || index < 6) return 1;
+    if (f_.style == core::kSingleTitle) {
         const std::int64_t later = std::int64_t(index) - f_.lonRows1 - 6;
         return later < 0 ? 1 : int(2 + later / f_.lonRowsN);
     }
     return int(1 + (std::int64_t(index) - 6) / f_.lonRows1);
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::output

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-namespace velmora::preview {
+namespace velmora::output {
 
 // What a planned line is; the painter picks font and position by it.
 enum class LineRole {
@@ -84,4 +84,4 @@ private:
     PlanFigures f_;
 };
 
-}  // namespace velmora::preview
+}  // namespace velmora::output

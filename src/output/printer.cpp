@@ -1,14 +1,14 @@
 // The process-wide printer: a QtPrinter made on first use unless a test installed its own. It is
 // destroyed while the application still runs, so a PDF output file is complete when the program
 // ends normally.
-#include "output/printer.h"
+#include <Velmora/output/printer.h>
 
-#include "output/cups_queues.h"
-#include "output/qt_printer.h"
+#include <Velmora/output/cups_queues.h>
+#include <Velmora/output/qt_printer.h>
 
 #include <QCoreApplication>
 
-namespace velmora::platform {
+namespace velmora::output {
 namespace {
 std::unique_ptr<Printer>& printerSlot() {
     static std::unique_ptr<Printer> p;
@@ -37,4 +37,4 @@ std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement) {
 }
 
 QStringList printerNames() { return cupsQueueNames(); }
-}  // namespace velmora::platform
+}  // namespace velmora::output

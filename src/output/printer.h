@@ -2,18 +2,18 @@
 // The system printer: one process-wide instance, replaceable in tests.
 #include <Velmora/velmora_output_export.h>
 
-#include "core/surface.h"
+#include <Velmora/core/surface.h>
 
 #include <QStringList>
 
 #include <memory>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 // How a printer without any output describes itself.
 inline constexpr const char* kNoOutputDescription = "no printer";
 
-class VELMORA_OUTPUT_EXPORT Printer : public TextSurface {
+class VELMORA_OUTPUT_EXPORT Printer : public core::TextSurface {
 public:
     // The request may be adjusted by the device; the getters give what the device holds.
     virtual void setPageWidth(std::int32_t twips) = 0;
@@ -48,4 +48,4 @@ VELMORA_OUTPUT_EXPORT std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printe
 // The names of the CUPS queues.
 VELMORA_OUTPUT_EXPORT QStringList printerNames();
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

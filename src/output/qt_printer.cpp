@@ -1,11 +1,11 @@
-#include "output/qt_printer.h"
+#include <Velmora/output/qt_printer.h>
 
-#include "output/cups_queues.h"
-#include "output/fonts.h"
-#include "output/twips.h"
-#include "platform/atomic_file.h"
-#include "platform/error.h"
-#include "platform/interrupt.h"
+#include <Velmora/output/cups_queues.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/twips.h>
+#include <Velmora/platform/atomic_file.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/interrupt.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@
 #include <cstring>
 #include <map>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 namespace {
 
@@ -55,7 +55,7 @@ void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrint
     for (const QtPrinter::Page& page : pages) {
         if (!first) {
             writer.setPageLayout(page.layout);
-            if (!writer.newPage()) throw Error("the PDF writer refused a new page");
+            if (!writer.newPage()) throw platform::Error("the PDF writer refused a new page");
         }
         first = false;
         const GridLayouter* font = nullptr;
@@ -99,7 +99,7 @@ struct QtPrinter::Private {
     int pagesQueued = 0;  // pages of the documents the CUPS queue took
     // The PDF output stays open across documents so that each ended one is appended. It is
     // written to a temporary file that replaces the target only when the output is complete.
-    std::unique_ptr<AtomicFile> pdfFile;
+    std::unique_ptr<platform::AtomicFile> pdfFile;
     std::unique_ptr<QPdfWriter> pdfWriter;
     std::unique_ptr<QPainter> pdfPainter;
     bool pdfComplete = false;
@@ -127,14 +127,14 @@ struct QtPrinter::Private {
     // the paper the queue has.
     void applyPageSize() {
         if (!(reqW > 0) || !(reqH > 0))
-            throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
+            throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
                             .arg(reqW, 0, 'f', 0)
                             .arg(reqH, 0, 'f', 0)
                             .toStdString());
         // A larger page would be cut to the limit on its way out, and everything laid out for
         // the size asked for would run off it: refuse it like a size of 0.
         if (reqW / kTwipsPerPoint > kMaxPagePoints || reqH / kTwipsPerPoint > kMaxPagePoints)
-            throw Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
+            throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
                             .arg(reqW, 0, 'f', 0)
                             .arg(reqH, 0, 'f', 0)
                             .arg(kMaxPagePoints * kTwipsPerPoint, 0, 'f', 0)
@@ -183,15 +183,15 @@ struct QtPrinter::Private {
         pdfPainter.reset();
         pdfWriter.reset();
         pdfComplete = true;
-        std::unique_ptr<AtomicFile> file = std::move(pdfFile);
+        std::unique_ptr<platform::AtomicFile> file = std::move(pdfFile);
         if (!ended) {
             file->discard();
-            throw Error(QStringLiteral("the PDF file %1 could not be completed: the PDF writer failed; the file was not changed")
+            throw platform::Error(QStringLiteral("the PDF file %1 could not be completed: the PDF writer failed; the file was not changed")
                             .arg(pdfPath)
                             .toStdString());
         }
         if (!file->commit())
-            throw Error(QStringLiteral("the PDF file %1 could not be completed: %2; the file was not changed")
+            throw platform::Error(QStringLiteral("the PDF file %1 could not be completed: %2; the file was not changed")
                             .arg(pdfPath, file->errorString())
                             .toStdString());
     }
@@ -210,20 +210,20 @@ struct QtPrinter::Private {
         errno = 0;
         if (!file.flush() || file.error() != QFileDevice::NoError) {
             const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-            throw Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
         }
     }
 
     void appendToPdf() {
         if (pdfComplete)
-            throw Error(QStringLiteral("the PDF file %1 is already complete; choose the PDF output again for a new file")
+            throw platform::Error(QStringLiteral("the PDF file %1 is already complete; choose the PDF output again for a new file")
                             .arg(pdfPath)
                             .toStdString());
         bool newFirstPage = true;
         if (!pdfPainter) {
-            auto file = std::make_unique<AtomicFile>(pdfPath);
+            auto file = std::make_unique<platform::AtomicFile>(pdfPath);
             if (!file->open())
-                throw Error(QStringLiteral("cannot write the PDF file %1: %2").arg(pdfPath, file->errorString()).toStdString());
+                throw platform::Error(QStringLiteral("cannot write the PDF file %1: %2").arg(pdfPath, file->errorString()).toStdString());
             auto writer = std::make_unique<QPdfWriter>(file->device());
             writer->setResolution(dpi);
             writer->setCreator(QStringLiteral("Velmora"));
@@ -232,7 +232,7 @@ struct QtPrinter::Private {
             auto painter = std::make_unique<QPainter>();
             if (!painter->begin(writer.get())) {
                 file->discard();
-                throw Error(QStringLiteral("cannot write the PDF file %1").arg(pdfPath).toStdString());
+                throw platform::Error(QStringLiteral("cannot write the PDF file %1").arg(pdfPath).toStdString());
             }
             pdfFile = std::move(file);
             pdfWriter = std::move(writer);
@@ -252,10 +252,10 @@ struct QtPrinter::Private {
 
     void sendToQueue() {
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-        if (lp.isEmpty()) throw Error("the CUPS client program lp is not installed");
+        if (lp.isEmpty()) throw platform::Error("the CUPS client program lp is not installed");
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.pdf")));
-        if (!file.open()) throw Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
-        const PendingTemporaryFile removedOnInterrupt(file.fileName());
+        if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
+        const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
         {
             QPdfWriter writer(&file);
             writer.setResolution(dpi);
@@ -263,9 +263,9 @@ struct QtPrinter::Private {
             writer.setTitle(QStringLiteral("Velmora"));
             writer.setPageLayout(pages.front().layout);
             QPainter painter;
-            if (!painter.begin(&writer)) throw Error("cannot start the spool file");
+            if (!painter.begin(&writer)) throw platform::Error("cannot start the spool file");
             paintPages(writer, painter, pages, false);
-            if (!painter.end()) throw Error("cannot complete the spool file");
+            if (!painter.end()) throw platform::Error("cannot complete the spool file");
         }
         checkFile(file, QStringLiteral("the spool file"));
         QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), QStringLiteral("Velmora")};
@@ -277,22 +277,22 @@ struct QtPrinter::Private {
         if (!process.waitForFinished(kLpTimeoutMs)) {
             process.kill();
             process.waitForFinished();
-            throw Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
+            throw platform::Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
         }
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
             if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(process.exitCode());
-            throw Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
+            throw platform::Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
         }
         // Stopped while lp handed the job over: the job is cancelled, not left half-wanted.
-        if (interruptRequested() && hasStopAction()) {
+        if (platform::interruptRequested() && platform::hasStopAction()) {
             const QRegularExpressionMatch id =
                 QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(process.readAllStandardOutput()));
             if (id.hasMatch()) {
                 const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
                 if (!cancel.isEmpty()) QProcess::execute(cancel, {id.captured(1)});
             }
-            stopIfInterrupted();
+            platform::stopIfInterrupted();
         }
         pagesQueued += int(pages.size());
     }
@@ -325,7 +325,7 @@ void QtPrinter::setFontName(const QString& name) {
 }
 void QtPrinter::setFontSize(double points) {
     if (!(points > 0) || !std::isfinite(points))
-        throw Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
+        throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
     d->fontSize = points;
     d->current = nullptr;
 }
@@ -354,7 +354,7 @@ void QtPrinter::setScale(double left, double top, double right, double bottom) {
     xs.setUser(left, right, device.fromPoints(area.width()));
     ys.setUser(top, bottom, device.fromPoints(area.height()));
     if (!xs.valid() || !ys.valid())
-        throw Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
+        throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
     d->at.xs = xs;
     d->at.ys = ys;
     d->at.x = left;
@@ -411,7 +411,7 @@ void QtPrinter::endDoc() {
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
-                throw Error("no printer is chosen: choose a CUPS printer queue or a PDF file");
+                throw platform::Error("no printer is chosen: choose a CUPS printer queue or a PDF file");
             case Private::Output::Pdf:
                 d->appendToPdf();
                 break;
@@ -434,9 +434,9 @@ void QtPrinter::killDoc() {
 
 void QtPrinter::setPrinterName(const QString& queue) {
     const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
-    if (name.isEmpty()) throw Error("there is no default printer queue");
+    if (name.isEmpty()) throw platform::Error("there is no default printer queue");
     if (!cupsQueueExists(name))
-        throw Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+        throw platform::Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
     if (d->output == Private::Output::Queue && d->queue == name) return;
     d->finishPdf();
     // The queue's own paper and margins, unless a paper was chosen before and the queue can print
@@ -448,26 +448,26 @@ void QtPrinter::setPrinterName(const QString& queue) {
     d->sent = 0;
     try {
         d->applyPageSize();
-    } catch (const Error&) {
+    } catch (const platform::Error&) {
         d->takeRequestFromDevice();  // the queue keeps its own paper
     }
 }
 
 void QtPrinter::setPdfOutput(const QString& path) {
-    if (path.isEmpty()) throw Error("no PDF file name is given");
+    if (path.isEmpty()) throw platform::Error("no PDF file name is given");
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     if (d->output == Private::Output::Pdf && d->pdfPath == absolute && !d->pdfComplete) return;
     const QFileInfo dir(info.absolutePath());
     if (!dir.isDir())
-        throw Error(QStringLiteral("cannot write the PDF file %1: the folder %2 does not exist")
+        throw platform::Error(QStringLiteral("cannot write the PDF file %1: the folder %2 does not exist")
                         .arg(path, info.absolutePath())
                         .toStdString());
-    if (info.isDir()) throw Error(QStringLiteral("cannot write the PDF file %1: it is a folder").arg(path).toStdString());
+    if (info.isDir()) throw platform::Error(QStringLiteral("cannot write the PDF file %1: it is a folder").arg(path).toStdString());
     if (info.exists() && !info.isFile())
-        throw Error(QStringLiteral("cannot write the PDF file %1: it is not a regular file").arg(path).toStdString());
+        throw platform::Error(QStringLiteral("cannot write the PDF file %1: it is not a regular file").arg(path).toStdString());
     if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
-        throw Error(QStringLiteral("cannot write the PDF file %1: permission denied").arg(path).toStdString());
+        throw platform::Error(QStringLiteral("cannot write the PDF file %1: permission denied").arg(path).toStdString());
     d->finishPdf();
     if (!d->layoutChosen) d->layout = pdfDefaultLayout();
     d->output = Private::Output::Pdf;
@@ -539,4 +539,4 @@ int QtPrinter::pagesQueued() const { return d->pagesQueued; }
 const std::vector<QtPrinter::Page>& QtPrinter::openPages() const { return d->pages; }
 int QtPrinter::resolution() const { return d->dpi; }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

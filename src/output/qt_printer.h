@@ -8,8 +8,8 @@
 // the one PDF output file. Abandoning it drops the pages.
 #include <Velmora/velmora_output_export.h>
 
-#include "output/grid_text.h"
-#include "output/printer.h"
+#include <Velmora/output/grid_text.h>
+#include <Velmora/output/printer.h>
 
 #include <QPageLayout>
 #include <QPointF>
@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 // Where ended documents go and on what paper: what a setup dialog shows and chooses.
 struct PrinterSetup {
@@ -104,4 +104,4 @@ private:
     std::unique_ptr<Private> const d;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

@@ -1,9 +1,9 @@
-#include "output/twips.h"
+#include <Velmora/output/twips.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace velmora::platform {
+namespace velmora::output {
 
 namespace {
 const QScreen* orPrimary(const QScreen* screen) { return screen ? screen : QGuiApplication::primaryScreen(); }
@@ -18,4 +18,4 @@ double screenDpiY(const QScreen* screen) {
     return s ? s->logicalDotsPerInchY() : 96;
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

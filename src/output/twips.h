@@ -4,7 +4,7 @@
 // Windows convert at the screen's logical DPI (widgets/screen_twips.h).
 #include <Velmora/velmora_output_export.h>
 
-#include "core/numbers.h"
+#include <Velmora/core/numbers.h>
 
 #include <QPointF>
 
@@ -12,7 +12,7 @@
 
 class QScreen;
 
-namespace velmora::platform {
+namespace velmora::output {
 
 inline constexpr double kTwipsPerInch = 1440;
 inline constexpr double kPointsPerInch = 72;
@@ -30,7 +30,7 @@ struct DeviceUnits {
     double toTwips(double units) const { return units * kTwipsPerInch / dpi; }
     double fromPoints(double points) const { return points * dpi / kPointsPerInch; }
     // Rounded to whole device units, halves to even.
-    int wholeFromTwips(double twips) const { return static_cast<int>(preview::roundHalfEven(fromTwips(twips))); }
+    int wholeFromTwips(double twips) const { return static_cast<int>(core::roundHalfEven(fromTwips(twips))); }
 };
 
 // One axis of a surface's coordinates: user units to device units and back. By default user
@@ -81,4 +81,4 @@ struct TextCursor {
     }
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::output

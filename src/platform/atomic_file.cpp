@@ -1,4 +1,4 @@
-#include "platform/atomic_file.h"
+#include <Velmora/platform/atomic_file.h>
 
 #include <QByteArray>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
-#include "platform/error.h"
-#include "platform/interrupt.h"
-#include "platform/read_limit.h"
-#include "platform/sqlite_types.h"
-#include "platform/value_text.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/interrupt.h>
+#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/sqlite_types.h>
+#include <Velmora/platform/value_text.h>
 
 #include <sqlite3.h>
 

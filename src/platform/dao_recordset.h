@@ -36,8 +36,8 @@
 // unknown names) take the type of the first row's storage class.
 #include <Velmora/velmora_platform_export.h>
 
-#include "platform/error.h"
-#include "platform/resultset.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/resultset.h>
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/interrupt.h"
+#include <Velmora/platform/interrupt.h>
 
 #include <atomic>
 

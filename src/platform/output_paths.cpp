@@ -1,4 +1,4 @@
-#include "platform/output_paths.h"
+#include <Velmora/platform/output_paths.h>
 
 #include <QDir>
 #include <QFile>

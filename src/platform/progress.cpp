@@ -1,4 +1,4 @@
-#include "platform/progress.h"
+#include <Velmora/platform/progress.h>
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
-#include "platform/qsql_resultset.h"
+#include <Velmora/platform/qsql_resultset.h>
 
-#include "platform/error.h"
-#include "platform/value_text.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/value_text.h>
 
 #include <sqlite3.h>
 

@@ -30,7 +30,7 @@
 // and a failure while reading raise platform::Error with the driver's message.
 #include <Velmora/velmora_platform_export.h>
 
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,11 +1,11 @@
-#include "platform/rdo_resultset.h"
+#include <Velmora/platform/rdo_resultset.h>
 
-#include "platform/error.h"
-#include "platform/interrupt.h"
-#include "platform/odbc_connection_string.h"
-#include "platform/odbc_types.h"
-#include "platform/read_limit.h"
-#include "platform/value_text.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/interrupt.h>
+#include <Velmora/platform/odbc_connection_string.h>
+#include <Velmora/platform/odbc_types.h>
+#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/value_text.h>
 
 #include <sql.h>
 #include <sqlext.h>

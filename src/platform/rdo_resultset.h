@@ -31,7 +31,7 @@
 // the driver's diagnostics. Passwords of the connection string never appear in them.
 #include <Velmora/velmora_platform_export.h>
 
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "platform/result_set_kind.h"
+#include <Velmora/platform/result_set_kind.h>
 
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
 namespace velmora::platform {
 

@@ -1,6 +1,6 @@
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 namespace velmora::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/translations.h"
+#include <Velmora/platform/translations.h>
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

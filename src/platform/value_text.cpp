@@ -1,4 +1,4 @@
-#include "platform/value_text.h"
+#include <Velmora/platform/value_text.h>
 
 #include <charconv>
 #include <cmath>

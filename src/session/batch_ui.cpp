@@ -1,8 +1,8 @@
-#include "session/batch_ui.h"
+#include <Velmora/session/batch_ui.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
-namespace velmora::platform {
+namespace velmora::session {
 
 BatchUi::BatchUi(const QStringList& answers, std::FILE* out) : out_(out) {
     for (const QString& word : answers) {
@@ -12,7 +12,7 @@ BatchUi::BatchUi(const QStringList& answers, std::FILE* out) : out_(out) {
         else if (w == "no" || w == "cancel")
             affirmative_.push_back(false);
         else
-            throw Error("unknown answer \"" + word.toStdString() + "\" (allowed: yes, no, ok, cancel)");
+            throw platform::Error("unknown answer \"" + word.toStdString() + "\" (allowed: yes, no, ok, cancel)");
     }
 }
 
@@ -59,12 +59,12 @@ int BatchUi::msgBox(const QString& text, int buttonsAndIcon, const QString&) {
     return result;
 }
 
-void BatchUi::showPrinterSetup(Printer&, QWidget*) {
-    throw Error("the printer setup dialog needs a person; choose the printer with --printer");
+void BatchUi::showPrinterSetup(output::Printer&, QWidget*) {
+    throw platform::Error("the printer setup dialog needs a person; choose the printer with --printer");
 }
 
 FontChoice BatchUi::chooseFont(const FontChoice&, int, QWidget*) {
-    throw Error("the font chooser needs a person; set the fonts with --font-title/--font-date/--font-body");
+    throw platform::Error("the font chooser needs a person; set the fonts with --font-title/--font-date/--font-body");
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::session

@@ -5,7 +5,7 @@
 // box moves the focus on as Ui::sendTab does by default.
 #include <Velmora/velmora_session_export.h>
 
-#include "session/ui.h"
+#include <Velmora/session/ui.h>
 
 #include <QDate>
 #include <QStringList>
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <deque>
 
-namespace velmora::platform {
+namespace velmora::session {
 
 class VELMORA_SESSION_EXPORT BatchUi : public Ui {
 public:
@@ -30,7 +30,7 @@ public:
     void beep() override {}
     void setWaitCursor(bool) override {}
     QDate today() override { return today_.isValid() ? today_ : QDate::currentDate(); }
-    void showPrinterSetup(Printer&, QWidget*) override;
+    void showPrinterSetup(output::Printer&, QWidget*) override;
     FontChoice chooseFont(const FontChoice&, int, QWidget*) override;
 
     // Messages shown so far, in order.
@@ -43,4 +43,4 @@ private:
     QStringList messages_;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::session

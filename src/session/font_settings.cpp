@@ -1,11 +1,11 @@
-#include "session/font_settings.h"
+#include <Velmora/session/font_settings.h>
 
-#include "core/surface.h"
+#include <Velmora/core/surface.h>
 
 #include <cmath>
 #include <limits>
 
-namespace velmora::fonts {
+namespace velmora::session {
 
 QString styleText(bool bold, bool underline) {
     if (bold && underline) return QStringLiteral("粗体,下划线");
@@ -14,12 +14,12 @@ QString styleText(bool bold, bool underline) {
     return QStringLiteral("正常字体");
 }
 
-FontLabelTexts labelTexts(const 打印专用& s, FontKind kind) {
+FontLabelTexts labelTexts(const core::打印专用& s, FontKind kind) {
     switch (kind) {
     case FontKind::Title:
-        return {s.strBtName, QString::number(s.intBtSize), styleText(isTrue(s.bolBtBold), isTrue(s.bolBtUnder))};
+        return {s.strBtName, QString::number(s.intBtSize), styleText(core::isTrue(s.bolBtBold), core::isTrue(s.bolBtUnder))};
     case FontKind::DateLine:
-        return {s.strBrName, QString::number(s.intBrSize), styleText(isTrue(s.bolBrBold), false)};
+        return {s.strBrName, QString::number(s.intBrSize), styleText(core::isTrue(s.bolBrBold), false)};
     case FontKind::Table:
         break;
     }
@@ -40,7 +40,7 @@ std::int16_t wholePoints(double points) {
 }
 
 int chooserFlags(FontKind kind) {
-    using namespace platform::fontflags;
+    using namespace fontflags;
     switch (kind) {
     case FontKind::Title:
         return PrinterFonts | Effects;  // 258
@@ -52,30 +52,30 @@ int chooserFlags(FontKind kind) {
     return PrinterFonts | NoStyleSelection;  // 1048578
 }
 
-platform::FontChoice chooserPreset(const 打印专用& s, FontKind kind) {
+FontChoice chooserPreset(const core::打印专用& s, FontKind kind) {
     switch (kind) {
     case FontKind::Title:
-        return {s.strBtName, double(s.intBtSize), isTrue(s.bolBtBold), isTrue(s.bolBtUnder)};
+        return {s.strBtName, double(s.intBtSize), core::isTrue(s.bolBtBold), core::isTrue(s.bolBtUnder)};
     case FontKind::DateLine:
-        return {s.strBrName, double(s.intBrSize), isTrue(s.bolBrBold), false};
+        return {s.strBrName, double(s.intBrSize), core::isTrue(s.bolBrBold), false};
     case FontKind::Table:
         break;
     }
     return {s.strBbName, double(s.intBbSize), false, false};
 }
 
-void takeBack(打印专用& s, FontKind kind, const platform::FontChoice& c) {
+void takeBack(core::打印专用& s, FontKind kind, const FontChoice& c) {
     switch (kind) {
     case FontKind::Title:
         s.strBtName = c.name;
         s.intBtSize = wholePoints(c.size);
-        s.bolBtBold = toFlag(c.bold);
-        s.bolBtUnder = toFlag(c.underline);
+        s.bolBtBold = core::toFlag(c.bold);
+        s.bolBtUnder = core::toFlag(c.underline);
         return;
     case FontKind::DateLine:
         s.strBrName = c.name;
         s.intBrSize = wholePoints(c.size);
-        s.bolBrBold = toFlag(c.bold);
+        s.bolBrBold = core::toFlag(c.bold);
         return;
     case FontKind::Table:
         s.strBbName = c.name;
@@ -84,7 +84,7 @@ void takeBack(打印专用& s, FontKind kind, const platform::FontChoice& c) {
     }
 }
 
-void restoreLaunchFonts(打印专用& s) {
+void restoreLaunchFonts(core::打印专用& s) {
     s.strBtName = s.strBtName0;
     s.intBtSize = s.intBtSize0;
     s.bolBtBold = s.bolBtBold0;
@@ -96,21 +96,21 @@ void restoreLaunchFonts(打印专用& s) {
     s.intBbSize = s.intBbSize0;
 }
 
-void drawFontSample(platform::TextSurface& out, const 打印专用& s) {
+void drawFontSample(core::TextSurface& out, const core::打印专用& s) {
     out.setCurrentX(0);
     out.setCurrentY(0);
 
     out.setFontName(s.strBtName);
     out.setFontSize(s.intBtSize);
-    out.setFontBold(isTrue(s.bolBtBold));
-    out.setFontUnderline(isTrue(s.bolBtUnder));
+    out.setFontBold(core::isTrue(s.bolBtBold));
+    out.setFontUnderline(core::isTrue(s.bolBtUnder));
     out.setCurrentX(kSampleTitleX);
     out.print(QString::fromUtf8(kSampleTitle));
 
     out.setFontUnderline(false);
     out.setFontName(s.strBrName);
     out.setFontSize(s.intBrSize);
-    out.setFontBold(isTrue(s.bolBrBold));
+    out.setFontBold(core::isTrue(s.bolBrBold));
     out.print(QStringLiteral(" "));
     out.print(QString::fromUtf8(kSampleDate));
 
@@ -120,4 +120,4 @@ void drawFontSample(platform::TextSurface& out, const 打印专用& s) {
     for (const char* line : kSampleTable) out.print(QString::fromUtf8(line));
 }
 
-}  // namespace velmora::fonts
+}  // namespace velmora::session

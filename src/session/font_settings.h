@@ -4,18 +4,18 @@
 // restoring the fonts the preview window was opened with, and the sample table.
 #include <Velmora/velmora_session_export.h>
 
-#include "core/print_state.h"
-#include "session/ui.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/session/ui.h>
 
 #include <QString>
 
 #include <cstdint>
 
-namespace velmora::platform {
+namespace velmora::core {
 class TextSurface;
-}
+}  // namespace velmora::core
 
-namespace velmora::fonts {
+namespace velmora::session {
 
 // The three fonts, in the order of the dialog's "改 变" buttons Command3(0..2).
 enum class FontKind { Title = 0, DateLine = 1, Table = 2 };
@@ -30,7 +30,7 @@ struct FontLabelTexts {
 
 // "粗体,下划线", "粗体", "下划线" or "正常字体".
 VELMORA_SESSION_EXPORT QString styleText(bool bold, bool underline);
-VELMORA_SESSION_EXPORT FontLabelTexts labelTexts(const 打印专用& state, FontKind kind);
+VELMORA_SESSION_EXPORT FontLabelTexts labelTexts(const core::打印专用& state, FontKind kind);
 
 // A chooser's size in points as a whole 16-bit point size: nearest, halves to the even
 // neighbour (10.5 -> 10, 11.5 -> 12); out-of-range values are clamped.
@@ -40,16 +40,16 @@ VELMORA_SESSION_EXPORT std::int16_t wholePoints(double points);
 // table 1048578 (printer fonts, no style selection).
 VELMORA_SESSION_EXPORT int chooserFlags(FontKind kind);
 // The chooser's preset from the print state: only the attributes the font takes back.
-VELMORA_SESSION_EXPORT platform::FontChoice chooserPreset(const 打印专用& state, FontKind kind);
+VELMORA_SESSION_EXPORT FontChoice chooserPreset(const core::打印专用& state, FontKind kind);
 // Stores what the font takes from a confirmed choice: title name, size, bold, underline;
 // date line name, size, bold; table name and size.
-VELMORA_SESSION_EXPORT void takeBack(打印专用& state, FontKind kind, const platform::FontChoice& choice);
+VELMORA_SESSION_EXPORT void takeBack(core::打印专用& state, FontKind kind, const FontChoice& choice);
 
 // Copies the nine as-launched font fields back into the working ones.
-VELMORA_SESSION_EXPORT void restoreLaunchFonts(打印专用& state);
+VELMORA_SESSION_EXPORT void restoreLaunchFonts(core::打印专用& state);
 
 // The sample table in the three fonts, from the top-left corner of a freshly cleared surface.
-VELMORA_SESSION_EXPORT void drawFontSample(platform::TextSurface& surface, const 打印专用& state);
+VELMORA_SESSION_EXPORT void drawFontSample(core::TextSurface& surface, const core::打印专用& state);
 
 // The sample's texts, in drawing order (for tests and for the dialog's accessibility text).
 inline constexpr const char* kSampleTitle = " 标题 ";
@@ -64,4 +64,4 @@ inline constexpr const char* kSampleTable[] = {
 };
 inline constexpr double kSampleTitleX = 800;  // twips
 
-}  // namespace velmora::fonts
+}  // namespace velmora::session

@@ -1,16 +1,16 @@
-#include "session/paper_selection.h"
+#include <Velmora/session/paper_selection.h>
 
-#include "core/numbers.h"
-#include "core/print_state.h"
-#include "platform/error.h"
-#include "output/printer.h"
-#include "session/ui.h"
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/session/ui.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 
-namespace velmora::printing {
+namespace velmora::session {
 
 namespace {
 constexpr double kTwipsPerMillimetre = 56.7;
@@ -30,14 +30,14 @@ QString paperQuestion() {
 }
 
 int askPaperKind() {
-    const int answer = platform::ui().msgBox(paperQuestion(), platform::mb::YesNo + platform::mb::Question);
-    printState().intPaperAns = std::int16_t(answer);
+    const int answer = session::ui().msgBox(paperQuestion(), mb::YesNo + mb::Question);
+    core::printState().intPaperAns = std::int16_t(answer);
     return answer;
 }
 
 QString millimetreText(double twips) {
     if (!std::isfinite(twips)) return QStringLiteral("0");
-    const double mm = preview::roundHalfEven(twips / kTwipsPerMillimetre);
+    const double mm = core::roundHalfEven(twips / kTwipsPerMillimetre);
     return QString::number(mm == 0 ? 0.0 : mm, 'f', 0);
 }
 
@@ -54,12 +54,12 @@ QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int3
 }
 
 bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout) {
-    打印专用& s = printState();
-    const Flag fanfoldBefore = s.bolFanfold;
-    if (askPaperKind() == platform::answer::Yes) {
+    core::打印专用& s = core::printState();
+    const core::Flag fanfoldBefore = s.bolFanfold;
+    if (askPaperKind() == answer::Yes) {
         const std::int32_t askedW = s.lonLeft + kFanfoldWidth;
         try {
-            platform::Printer& p = platform::printer();
+            output::Printer& p = output::printer();
             p.setPageWidth(askedW);
             p.setPageHeight(kFanfoldHeight);
             const std::int32_t heldW = p.pageWidth();
@@ -68,15 +68,15 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
             s.lonPaperH = heldH;
         } catch (const std::exception& e) {
             // A device that refuses the size outright keeps the paper it had.
-            platform::ui().msgBox(QStringLiteral("打印机不能设置连续纸张，纸张未改变。\n\n") + QString::fromUtf8(e.what()),
-                                  platform::mb::OkOnly + platform::mb::Exclamation);
+            session::ui().msgBox(QStringLiteral("打印机不能设置连续纸张，纸张未改变。\n\n") + QString::fromUtf8(e.what()),
+                                  mb::OkOnly + mb::Exclamation);
             return false;
         }
-        s.bolFanfold = kTrue;
+        s.bolFanfold = core::kTrue;
         s.intPrnMode = 1;
         if (adjusted(askedW, s.lonPaperW) || adjusted(kFanfoldHeight, s.lonPaperH)) {
-            platform::ui().msgBox(adjustedPaperMessage(askedW, kFanfoldHeight, s.lonPaperW, s.lonPaperH),
-                                  platform::mb::OkOnly + platform::mb::Information);
+            session::ui().msgBox(adjustedPaperMessage(askedW, kFanfoldHeight, s.lonPaperW, s.lonPaperH),
+                                  mb::OkOnly + mb::Information);
         }
         try {
             if (relayout) relayout();
@@ -86,9 +86,9 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
         return true;
     }
     try {
-        s.bolFanfold = kFalse;
-        platform::Printer& p = platform::printer();
-        platform::ui().showPrinterSetup(p, parent);
+        s.bolFanfold = core::kFalse;
+        output::Printer& p = output::printer();
+        session::ui().showPrinterSetup(p, parent);
         p.endDoc();
         s.lonPaperW = p.pageWidth() + s.lonLeft;
         s.lonPaperH = p.pageHeight();
@@ -103,14 +103,14 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
 }
 
 std::optional<PaperTwips> choosePaperForPage(QWidget* parent) {
-    if (askPaperKind() == platform::answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
+    if (askPaperKind() == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
     try {
-        platform::Printer& p = platform::printer();
-        platform::ui().showPrinterSetup(p, parent);
+        output::Printer& p = output::printer();
+        session::ui().showPrinterSetup(p, parent);
         return PaperTwips{p.pageWidth(), p.pageHeight()};
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace velmora::printing {
+namespace velmora::session {
 
 // Continuous fanfold paper, twips (about 370 x 283 mm).
 inline constexpr std::int32_t kFanfoldWidth = 21000;
@@ -55,4 +55,4 @@ VELMORA_SESSION_EXPORT std::optional<PaperTwips> choosePaperForPage(QWidget* par
 // The message shown when the printer held another size than the continuous one asked for.
 VELMORA_SESSION_EXPORT QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int32_t heldW, std::int32_t heldH);
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

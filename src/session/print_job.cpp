@@ -1,25 +1,25 @@
-#include "session/print_job.h"
+#include <Velmora/session/print_job.h>
 
 
-#include "core/numbers.h"
-#include "core/print_state.h"
-#include "output/page_painter.h"
-#include "output/page_plan.h"
-#include "platform/error.h"
-#include "platform/output_paths.h"
-#include "platform/resultset.h"
-#include "output/printer.h"
-#include "platform/progress.h"
-#include "session/ui.h"
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/page_painter.h>
+#include <Velmora/output/page_plan.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/output_paths.h>
+#include <Velmora/platform/resultset.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/platform/progress.h>
+#include <Velmora/session/ui.h>
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
-namespace velmora::printing {
+namespace velmora::session {
 
-namespace mb = platform::mb;
-namespace answer = platform::answer;
+namespace mb = mb;
+namespace answer = answer;
 
 QString fontCheckMessage() {
     return QStringLiteral("    此种字体、此种字号打印出的") + "\n\n" + QStringLiteral("表格线不齐，请换一种设置。  ");
@@ -45,8 +45,8 @@ QString footerLine(const QString& strIndent, int intPages, int page) {
 
 namespace {
 
-using preview::PagePainter;
-using preview::PlannedPage;
+using output::PagePainter;
+using output::PlannedPage;
 
 // Cancel at a paper or copies prompt: the job ends at once.
 struct JobCancelled {};
@@ -56,9 +56,9 @@ struct JobCancelled {};
 // of any length, and a paged style whose page holds more than the layout reckoned (a font taller
 // than the layout's allowance for the head and footer lines) loses nothing either. A line that
 // does not fit even on an empty page is a failure, not an endless run of empty pages.
-class EjectingPrinter : public platform::TextSurface {
+class EjectingPrinter : public core::TextSurface {
 public:
-    EjectingPrinter(platform::Printer& printer, const 打印专用& state) : p_(printer), s_(state) {}
+    EjectingPrinter(output::Printer& printer, const core::打印专用& state) : p_(printer), s_(state) {}
 
     void setFontName(const QString& name) override { p_.setFontName(name); }
     void setFontSize(double points) override { p_.setFontSize(points); }
@@ -116,8 +116,8 @@ public:
     }
 
 private:
-    platform::Printer& p_;
-    const 打印专用& s_;
+    output::Printer& p_;
+    const core::打印专用& s_;
     int pages_ = 0;
     bool inked_ = false;
 };
@@ -128,7 +128,7 @@ private:
 // change it closes, pauses and heads pages as the range asks.
 class Job {
 public:
-    Job(const PrintJobInput& in, 打印专用& s, platform::Printer& p, platform::Ui& u)
+    Job(const PrintJobInput& in, core::打印专用& s, output::Printer& p, Ui& u)
         : in_(in),
           s_(s),
           prn_(p),
@@ -136,7 +136,7 @@ public:
           style_(in.style == 0 || in.style == 1 ? in.style : 2),
           out_(p, s),
           plan_({style_, in.layout.lonRows1, in.layout.lonRowsN, in.table.intLine}),
-          paint_(out_, in.table, s, preview::Medium::Paper) {}
+          paint_(out_, in.table, s, output::Medium::Paper) {}
 
     PrintResult run();
 
@@ -156,12 +156,12 @@ private:
     void copy();
 
     const PrintJobInput& in_;
-    打印专用& s_;
-    platform::Printer& prn_;
-    platform::Ui& ui_;
+    core::打印专用& s_;
+    output::Printer& prn_;
+    Ui& ui_;
     const int style_;
     EjectingPrinter out_;
-    const preview::PagePlan plan_;
+    const output::PagePlan plan_;
     PagePainter paint_;
     int sentBefore_ = 0;  // the printer's count of delivered documents when the job began
     std::vector<int> documentPages_;  // the pages of each document sent, in order
@@ -205,7 +205,7 @@ void Job::pageSetup() {
 }
 
 // Width of the rule line in the body font, rounded half to even.
-void Job::measureTableWidth() { paint_.setTableWidth(preview::roundHalfEven(paint_.ruleLineWidth())); }
+void Job::measureTableWidth() { paint_.setTableWidth(core::roundHalfEven(paint_.ruleLineWidth())); }
 
 // Style 2 measures the table width again, in the body font, before every title block.
 void Job::pageHead(int page) {
@@ -225,7 +225,7 @@ void Job::reportWalked(std::int32_t i) {
 void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
     const PlannedPage planned = plan_.page(page);
     for (s_.lonI = planned.firstRow; s_.lonI < planned.endLine; ++s_.lonI) {
-        if (printed) paint_.draw(preview::rowLines(s_.lonI));
+        if (printed) paint_.draw(output::rowLines(s_.lonI));
         reportWalked(s_.lonI);
     }
     if (holdsBottomRule) {
@@ -237,11 +237,11 @@ void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
 
 void Job::footer(int n) {
     paint_.setFooterText(footerLine(in_.layout.strIndent, s_.intPages, n));
-    paint_.draw({preview::LineRole::Footer, preview::kNoEntry});
+    paint_.draw({output::LineRole::Footer, output::kNoEntry});
 }
 
 void Job::closePage(int n) {
-    paint_.draw({preview::LineRole::BottomRule, in_.table.intLine});
+    paint_.draw({output::LineRole::BottomRule, in_.table.intLine});
     footer(n);
 }
 
@@ -351,8 +351,8 @@ PrintResult Job::run() {
 
 }  // namespace
 
-PrintResult printTable(const PrintJobInput& input, 打印专用& state, platform::Printer& printer, platform::Ui& ui) {
+PrintResult printTable(const PrintJobInput& input, core::打印专用& state, output::Printer& printer, Ui& ui) {
     return Job(input, state, printer, ui).run();
 }
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

@@ -5,30 +5,32 @@
 // reports how it ended so that a caller without a window (velmora-print) can set its exit status.
 #include <Velmora/velmora_session_export.h>
 
-#include "core/page_layout.h"
-#include "core/table_text.h"
+#include <Velmora/core/page_layout.h>
+#include <Velmora/core/table_text.h>
 
 #include <QString>
 
 #include <cstdint>
 
-namespace velmora {
+namespace velmora::core {
 struct 打印专用;
-namespace platform {
+}  // namespace velmora::core
+namespace velmora::output {
 class Printer;
+}  // namespace velmora::output
+namespace velmora::session {
 class Ui;
-}  // namespace platform
-}  // namespace velmora
+}  // namespace velmora::session
 
-namespace velmora::printing {
+namespace velmora::session {
 
 // What the job reads from the preview window.
 // The job reads the page figures from the window's layout record: lonRows1 (rows on the first
 // page, in style 2 on every page), lonRowsN (rows on each later page in style 1) and strIndent
 // (blanks in front of the footer line); its lines step as the printer's fonts do.
 struct PrintJobInput {
-    const capture::TableText& table;
-    const preview::PageLayout& layout;
+    const core::TableText& table;
+    const core::PageLayout& layout;
     int style = 0;  // the checked style button: 0 不分页, 1 分页单标题, 2 分页多标题
 };
 
@@ -67,6 +69,6 @@ VELMORA_SESSION_EXPORT QString footerLine(const QString& strIndent, int intPages
 // Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the
 // table) ends in the message "出现错误，请检查！" with the reason and, when documents were already
 // sent, how many; the open document is then left as it is.
-VELMORA_SESSION_EXPORT PrintResult printTable(const PrintJobInput& input, 打印专用& state, platform::Printer& printer, platform::Ui& ui);
+VELMORA_SESSION_EXPORT PrintResult printTable(const PrintJobInput& input, core::打印专用& state, output::Printer& printer, Ui& ui);
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

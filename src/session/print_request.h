@@ -5,23 +5,23 @@
 // given answers in a batch run.
 #include <Velmora/velmora_session_export.h>
 
-#include "session/print_job.h"
+#include <Velmora/session/print_job.h>
 
 #include <functional>
 
 class QWidget;
 
-namespace velmora::printing {
+namespace velmora::session {
 
 // The refusal when the layout left no row per page (the paper did not fit): the layout's message
 // "纸张设置太小，无法打印，请重设！" (exclamation icon, OK) through `ui`. Returns true when the
 // print was refused.
-VELMORA_SESSION_EXPORT bool refusePaperTooSmall(std::int32_t lonRows1, std::int32_t lonRowsN, int style, platform::Ui& ui);
+VELMORA_SESSION_EXPORT bool refusePaperTooSmall(std::int32_t lonRows1, std::int32_t lonRowsN, int style, Ui& ui);
 VELMORA_SESSION_EXPORT bool refusePaperTooSmall(std::int32_t lonRows1, std::int32_t lonRowsN, int style);
 
 // Discards any open print document of the process-wide printer; intCopies 1, intToPage intPages,
 // intFromPage 1, intPrnMode 0.
-VELMORA_SESSION_EXPORT void freshPrintSettings(打印专用& state);
+VELMORA_SESSION_EXPORT void freshPrintSettings(core::打印专用& state);
 
 // The settings step: on return intSetupOK says whether it was confirmed, and the state holds the
 // copies, range and mode it set.
@@ -32,7 +32,7 @@ using SettingsStep = std::function<void()>;
 // (ensurePrintTarget: the chosen printer, the default queue or a PDF file proposed from the
 // title; cancelling the file chooser counts as not confirmed). `parent` is the window the file
 // chooser belongs to, if any.
-VELMORA_SESSION_EXPORT PrintResult runPrintRequest(const PrintJobInput& input, 打印专用& state, platform::Ui& ui,
+VELMORA_SESSION_EXPORT PrintResult runPrintRequest(const PrintJobInput& input, core::打印专用& state, Ui& ui,
                             const SettingsStep& settings, QWidget* parent = nullptr);
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

@@ -1,14 +1,14 @@
-#include "session/print_target.h"
+#include <Velmora/session/print_target.h>
 
-#include "platform/error.h"
-#include "output/cups_queues.h"
-#include "output/printer.h"
-#include "session/ui.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/output/cups_queues.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/session/ui.h>
 
 #include <QDir>
 #include <QRegularExpression>
 
-namespace velmora::printing {
+namespace velmora::session {
 
 QString noPrinterMessage() { return QStringLiteral("没有可用的打印机，请用“纸 张”选择打印机后再打印。"); }
 
@@ -16,7 +16,7 @@ QString pdfNotWritableMessage(const QString& path) {
     return QStringLiteral("无法写入文件“%1”，请另选一个文件。").arg(QDir::toNativeSeparators(path));
 }
 
-PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, const QString& defaultQueue,
+PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent) {
     if (printer.hasOutput()) return PrintTarget::Chosen;
     if (!defaultQueue.isEmpty()) {
@@ -34,15 +34,15 @@ PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, cons
             printer.setPdfOutput(path);
             return PrintTarget::PdfFile;
         } catch (const platform::Error&) {
-            ui.msgBox(pdfNotWritableMessage(path), platform::mb::OkOnly + platform::mb::Exclamation);
+            ui.msgBox(pdfNotWritableMessage(path), mb::OkOnly + mb::Exclamation);
             proposal = path;
         }
     }
 }
 
 QString systemDefaultQueue() {
-    const QString name = platform::cupsDefaultQueue();
-    if (name.isEmpty() || !platform::cupsQueueExists(name)) return {};
+    const QString name = output::cupsDefaultQueue();
+    if (name.isEmpty() || !output::cupsQueueExists(name)) return {};
     return name;
 }
 
@@ -53,4 +53,4 @@ QString suggestedPdfPath(const QString& title) {
     return QDir::home().filePath(name + QStringLiteral(".pdf"));
 }
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

@@ -8,12 +8,14 @@
 
 class QWidget;
 
-namespace velmora::platform {
+namespace velmora::output {
 class Printer;
+}  // namespace velmora::output
+namespace velmora::session {
 class Ui;
-}  // namespace velmora::platform
+}  // namespace velmora::session
 
-namespace velmora::printing {
+namespace velmora::session {
 
 enum class PrintTarget {
     Chosen,        // the printer already had an output: kept as it is
@@ -30,7 +32,7 @@ VELMORA_SESSION_EXPORT QString pdfNotWritableMessage(const QString& path);
 // (empty: none); a queue the printer refuses counts as none. The chooser proposes
 // `suggestedPdf`. Throws platform::Cancelled when the user cancels the chooser, platform::Error
 // when the seam has no chooser.
-VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(platform::Printer& printer, platform::Ui& ui, const QString& defaultQueue,
+VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent = nullptr);
 
 // The system's default CUPS destination now; empty when there is none.
@@ -39,4 +41,4 @@ VELMORA_SESSION_EXPORT QString systemDefaultQueue();
 // for an empty title.
 VELMORA_SESSION_EXPORT QString suggestedPdfPath(const QString& title);
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

@@ -1,8 +1,8 @@
-#include "session/property_bag.h"
+#include <Velmora/session/property_bag.h>
 
 #include <QSettings>
 
-namespace velmora {
+namespace velmora::session {
 
 PropertyBag::~PropertyBag() = default;
 
@@ -25,4 +25,4 @@ void QSettingsPropertyBag::writeProperty(const QString& key, const QVariant& val
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::session

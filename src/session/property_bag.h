@@ -9,7 +9,7 @@
 
 class QSettings;
 
-namespace velmora {
+namespace velmora::session {
 
 class VELMORA_SESSION_EXPORT PropertyBag {
 public:
@@ -40,4 +40,10 @@ private:
     QString group_;
 };
 
+}  // namespace velmora::session
+
+namespace velmora {
+// The property store's names before each layer had a namespace of its own; they go away in 0.3.
+using PropertyBag = session::PropertyBag;
+using QSettingsPropertyBag = session::QSettingsPropertyBag;
 }  // namespace velmora

@@ -1,13 +1,13 @@
-#include "session/settings_answers.h"
+#include <Velmora/session/settings_answers.h>
 
-#include "core/print_settings_rules.h"
-#include "session/ui.h"
+#include <Velmora/core/print_settings_rules.h>
+#include <Velmora/session/ui.h>
 
-namespace velmora::printing {
+namespace velmora::session {
 
-bool answerSettings(打印专用& state, platform::Ui& ui, const SettingsAnswers& answers) {
-    const SettingsLoadState loaded = formLoadState(state.intPages, state.bolFanfold);
-    SettingsInput input;
+bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& answers) {
+    const core::SettingsLoadState loaded = core::formLoadState(state.intPages, state.bolFanfold);
+    core::SettingsInput input;
     // The page fields hold "1" until a range is typed, as the dialog's fields do.
     input.fromText = QStringLiteral("1");
     input.toText = QStringLiteral("1");
@@ -21,15 +21,15 @@ bool answerSettings(打印专用& state, platform::Ui& ui, const SettingsAnswers
     if (answers.pause && loaded.frame2Enabled && loaded.option2_1Enabled) input.intPauseMode = 1;
     input.copiesText = QString::number(answers.copies);
 
-    const SettingsVerdict verdict = checkSettings(input, state.intPages);
+    const core::SettingsVerdict verdict = core::checkSettings(input, state.intPages);
     if (!verdict.accepted) {
         ui.beep();
-        ui.msgBox(verdict.message, platform::mb::OkOnly + platform::mb::Exclamation);
-        state.intSetupOK = kFalse;
+        ui.msgBox(verdict.message, mb::OkOnly + mb::Exclamation);
+        state.intSetupOK = core::kFalse;
         return false;
     }
-    applySettings(state, verdict);
+    core::applySettings(state, verdict);
     return true;
 }
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

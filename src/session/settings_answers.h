@@ -3,15 +3,15 @@
 // the copies, taken and checked as 打印设置 takes them when 确 定 is pressed.
 #include <Velmora/velmora_session_export.h>
 
-#include "core/print_state.h"
+#include <Velmora/core/print_state.h>
 
 #include <optional>
 
-namespace velmora::platform {
+namespace velmora::session {
 class Ui;
-}
+}  // namespace velmora::session
 
-namespace velmora::printing {
+namespace velmora::session {
 
 struct SettingsAnswers {
     std::optional<int> fromPage;  // with toPage: the 页数 range; none: 全部
@@ -23,6 +23,6 @@ struct SettingsAnswers {
 // Applies the answers as the dialog would: a refused input beeps and shows the dialog's message
 // through `ui` and leaves intSetupOK 0; an accepted one writes the range, mode and copies and sets
 // intSetupOK. Returns whether the settings were accepted.
-VELMORA_SESSION_EXPORT bool answerSettings(打印专用& state, platform::Ui& ui, const SettingsAnswers& answers);
+VELMORA_SESSION_EXPORT bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& answers);
 
-}  // namespace velmora::printing
+}  // namespace velmora::session

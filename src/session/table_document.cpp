@@ -1,16 +1,16 @@
-#include "session/table_document.h"
+#include <Velmora/session/table_document.h>
 
-#include "core/load_failure.h"
-#include "core/numbers.h"
-#include "core/seq_column.h"
-#include "core/dialect.h"
-#include "core/table_builder.h"
-#include "output/page_painter.h"
-#include "output/printer.h"
-#include "platform/error.h"
-#include "platform/resultset.h"
-#include "session/paper_selection.h"
-#include "session/ui.h"
+#include <Velmora/core/load_failure.h>
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/seq_column.h>
+#include <Velmora/core/dialect.h>
+#include <Velmora/core/table_builder.h>
+#include <Velmora/output/page_painter.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/resultset.h>
+#include <Velmora/session/paper_selection.h>
+#include <Velmora/session/ui.h>
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ namespace {
 const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
 }
 
-TableDocument::TableDocument(打印专用& state) : state_(state) {}
+TableDocument::TableDocument(core::打印专用& state) : state_(state) {}
 
 bool TableDocument::isRdo() const { return state_.strSetKind.toUpper() == QStringLiteral("RDO"); }
 
@@ -46,14 +46,14 @@ void TableDocument::drawn() {
     if (redraw) {
         redraw();
     } else if (bolReady && table.built()) {
-        table.strLines[0] = preview::titleLine(title).toStdString();
+        table.strLines[0] = output::titleLine(title).toStdString();
     }
 }
 
 // ---- Loading
 
 bool TableDocument::open() {
-    auto& ui = platform::ui();
+    auto& ui = session::ui();
     try {
         ui.setWaitCursor(true);
         beginLoad();
@@ -82,28 +82,28 @@ void TableDocument::beginLoad() {
     s.intPrnMode = 0;
     s.lonLeft = 0;
 
-    auto& prn = platform::printer();
+    auto& prn = output::printer();
     prn.setPageWidth(s.lonPaperW);
     prn.setPageHeight(s.lonPaperH);
-    s.bolFanfold = toFlag(printing::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
+    s.bolFanfold = core::toFlag(session::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
 
     bolReady = true;
     bolSumShown = false;
     loadFailure.clear();
-    s.intSetupOK = kFalse;
+    s.intSetupOK = core::kFalse;
     title = s.strTitle;
     pageBox = QStringLiteral("1");
 }
 
 bool TableDocument::checkKind() {
     if (!state_.strSetKind.isEmpty()) return true;
-    platform::ui().msgBox(kNoKind, platform::mb::OkOnly + platform::mb::Information);
+    session::ui().msgBox(kNoKind, mb::OkOnly + mb::Information);
     bolReady = false;
     return false;
 }
 
 bool TableDocument::takeSeqNo() {
-    seqNo = isTrue(state_.bolSeqNo);
+    seqNo = core::isTrue(state_.bolSeqNo);
     return seqNo;
 }
 
@@ -117,49 +117,49 @@ int TableDocument::takeStyle() {
 void TableDocument::loadTable() {
     platform::ResultSet* set = currentSet();
     if (!set) throw platform::Error("the result set of kind " + state_.strSetKind.toStdString() + " is gone");
-    capture::loadTableText(table, *set);
+    core::loadTableText(table, *set);
     if (isRdo())
         rdoDy();
     else
         daoDy();
-    platform::ui().setWaitCursor(false);
+    session::ui().setWaitCursor(false);
 }
 
 void TableDocument::failLoad(const std::exception& e) {
     bolLoaded = true;
     loadFailure = QString::fromUtf8(e.what());
-    platform::ui().msgBox(preview::loadFailedMessage(loadFailure), platform::mb::OkOnly + platform::mb::Exclamation);
+    session::ui().msgBox(core::loadFailedMessage(loadFailure), mb::OkOnly + mb::Exclamation);
     bolReady = false;
 }
 
 void TableDocument::rdoDy() {
-    buildTable(state_.objRdoSet.data(), capture::rdoDy, "no RDO result set to build the table from");
+    buildTable(state_.objRdoSet.data(), core::rdoDy, "no RDO result set to build the table from");
 }
 
 void TableDocument::daoDy() {
-    buildTable(state_.objDaoSet.data(), capture::daoDy, "no DAO recordset to build the table from");
+    buildTable(state_.objDaoSet.data(), core::daoDy, "no DAO recordset to build the table from");
 }
 
 void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const char* missing) {
     if (!set) throw platform::Error(missing);
-    builder(table, *set, title, seqNo, platform::ui().today());
+    builder(table, *set, title, seqNo, session::ui().today());
     laidOut();
 }
 
 // ---- Layout
 
-const preview::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
+const core::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
     if (!bolReady || !table.built()) return layout;
-    const preview::LayoutInput input{style, table.intLine, table.strLines[5], windowWidthTwips};
+    const core::LayoutInput input{style, table.intLine, table.strLines[5], windowWidthTwips};
     const QString fittedIndent = layout.strIndent;
-    layout = preview::computeLayout(platform::printer(), state_, input);
+    layout = core::computeLayout(output::printer(), state_, input);
     if (!layout.fits) {
         layout.strIndent = fittedIndent;
-        platform::ui().msgBox(QString::fromUtf8(preview::kPaperTooSmall),
-                              platform::mb::OkOnly + platform::mb::Exclamation);
+        session::ui().msgBox(QString::fromUtf8(core::kPaperTooSmall),
+                              mb::OkOnly + mb::Exclamation);
         return layout;
     }
-    preview::applyPrintRange(state_, layout);
+    core::applyPrintRange(state_, layout);
     return layout;
 }
 
@@ -167,15 +167,15 @@ const preview::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) 
 
 void TableDocument::setTitle(const QString& text) {
     title = text;
-    if (table.built()) table.strLines[0] = preview::titleLine(title).toStdString();
+    if (table.built()) table.strLines[0] = output::titleLine(title).toStdString();
 }
 
 bool TableDocument::setMargin(const QString& millimetres) {
     marginBox = millimetres;
-    const auto mm = preview::boxNumber(millimetres);
+    const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
-    state_.lonLeft = preview::toInt32(*mm * 56.7);
-    state_.lonPaperW = preview::toInt32(double(platform::printer().pageWidth()) + state_.lonLeft);
+    state_.lonLeft = core::toInt32(*mm * 56.7);
+    state_.lonPaperW = core::toInt32(double(output::printer().pageWidth()) + state_.lonLeft);
     laidOut();
     return true;
 }
@@ -183,27 +183,27 @@ bool TableDocument::setMargin(const QString& millimetres) {
 void TableDocument::setSeqNo(bool on) {
     seqNo = on;
     if (!bolLoaded) return;
-    auto& ui = platform::ui();
+    auto& ui = session::ui();
     ui.setWaitCursor(true);
     // The first shown column's total is shown again by the column's label cell; without the result
     // set (released by the host) the first column's entry stands in.
-    static const capture::SumValue kBlank{std::string(" ")};
-    const capture::SumValue* firstSum = &kBlank;
+    static const core::SumValue kBlank{std::string(" ")};
+    const core::SumValue* firstSum = &kBlank;
     platform::ResultSet* set = currentSet();
     if (bolSumShown) {
         if (set)
-            firstSum = &capture::firstShownSum(table, *set, capture::dialectFor(set->kind()));
+            firstSum = &core::firstShownSum(table, *set, core::dialectFor(set->kind()));
         else if (!table.varSums.empty())
             firstSum = &table.varSums.front();
     }
-    capture::rewriteSeqColumn(table, seqNo, bolSumShown, *firstSum);
+    core::rewriteSeqColumn(table, seqNo, bolSumShown, *firstSum);
     drawn();
     ui.setWaitCursor(false);
 }
 
-std::vector<capture::TotalsChoice> TableDocument::offerTotals() {
+std::vector<core::TotalsChoice> TableDocument::offerTotals() {
     platform::ResultSet& set = resultSet();
-    auto choices = capture::totalsChoices(set, capture::dialectFor(set.kind()));
+    auto choices = core::totalsChoices(set, core::dialectFor(set.kind()));
     for (int i = 0; i < set.columnCount() && std::size_t(i) < table.intSumFlags.size(); ++i) table.intSumFlags[i] = 0;
     return choices;
 }
@@ -211,14 +211,14 @@ std::vector<capture::TotalsChoice> TableDocument::offerTotals() {
 void TableDocument::applyTotals(const std::vector<int>& columns, bool shown) {
     for (const int column : columns)
         if (column >= 0 && std::size_t(column) < table.intSumFlags.size()) table.intSumFlags[column] = -1;
-    auto& ui = platform::ui();
+    auto& ui = session::ui();
     ui.setWaitCursor(true);
     try {
         platform::ResultSet& set = resultSet();
         if (isRdo())
-            capture::rdoTotals(table, set, seqNo, shown);
+            core::rdoTotals(table, set, seqNo, shown);
         else
-            capture::daoTotals(table, set, seqNo, shown);
+            core::daoTotals(table, set, seqNo, shown);
     } catch (...) {
         ui.setWaitCursor(false);
         bolSumShown = false;
@@ -231,7 +231,7 @@ void TableDocument::applyTotals(const std::vector<int>& columns, bool shown) {
 
 void TableDocument::removeTotals() {
     if (bolSumShown) {
-        capture::removeTotalsLine(table);
+        core::removeTotalsLine(table);
         laidOut();
     }
     bolSumShown = false;
@@ -257,12 +257,12 @@ bool TableDocument::chooseTotals(const QStringList& names, QStringList* offered)
 
 // ---- Printing
 
-printing::PrintJobInput TableDocument::jobInput() const {
-    return printing::PrintJobInput{table, layout, style};
+PrintJobInput TableDocument::jobInput() const {
+    return PrintJobInput{table, layout, style};
 }
 
-const printing::PrintResult& TableDocument::print(const printing::SettingsStep& settings, QWidget* parent) {
-    lastPrint = printing::runPrintRequest(jobInput(), state_, platform::ui(), settings, parent);
+const PrintResult& TableDocument::print(const SettingsStep& settings, QWidget* parent) {
+    lastPrint = session::runPrintRequest(jobInput(), state_, session::ui(), settings, parent);
     return lastPrint;
 }
 

@@ -12,12 +12,12 @@
 // Messages, questions and paper pauses go through the process-wide seam platform::ui().
 #include <Velmora/velmora_session_export.h>
 
-#include "core/page_layout.h"
-#include "core/print_state.h"
-#include "core/table_text.h"
-#include "core/totals.h"
-#include "session/print_job.h"
-#include "session/print_request.h"
+#include <Velmora/core/page_layout.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/core/table_text.h>
+#include <Velmora/core/totals.h>
+#include <Velmora/session/print_job.h>
+#include <Velmora/session/print_request.h>
 
 #include <QString>
 #include <QStringList>
@@ -39,26 +39,26 @@ public:
     static constexpr std::int32_t kDefaultWindowWidth = 8880;
 
     // The record is shared by every control and keeps its values between sessions.
-    explicit TableDocument(打印专用& state = printState());
+    explicit TableDocument(core::打印专用& state = core::printState());
 
-    打印专用& state() const { return state_; }
+    core::打印专用& state() const { return state_; }
 
     // ---- What the session holds (read and written by its window as its own fields).
-    capture::TableText table;
+    core::TableText table;
     bool bolReady = false;     // loaded and ready: false after a failed load
     bool bolLoaded = false;    // the switches were taken from the state
     bool bolSumShown = false;  // the table holds a totals line
     // Why the last load failed ("打印内容错误，请检查！" says only that it did).
     QString loadFailure;
     // The latest layout; strIndent is that of the latest layout that fitted.
-    preview::PageLayout layout;
+    core::PageLayout layout;
     // How the latest print ended.
-    printing::PrintResult lastPrint;
+    PrintResult lastPrint;
 
     // The inputs a window takes from its controls: the title box, the table style, the 顺序号 box
     // and the preview page box as typed.
     QString title;
-    int style = preview::kUnpaged;
+    int style = core::kUnpaged;
     bool seqNo = false;
     QString pageBox = QStringLiteral("1");
     QString marginBox = QStringLiteral("0");  // millimetres as last typed
@@ -89,7 +89,7 @@ public:
     // ---- Layout (cmd预览_Click's arithmetic on the process-wide printer). A paper that holds no
     // row shows "纸张设置太小，无法打印，请重设！"; a layout that fits resets the print range.
     // Does nothing unless ready with a built table; returns the layout.
-    const preview::PageLayout& layOut(std::int32_t windowWidthTwips = kDefaultWindowWidth);
+    const core::PageLayout& layOut(std::int32_t windowWidthTwips = kDefaultWindowWidth);
 
     // ---- Title, margin, sequence numbers, totals.
     // The title box's text; line 0 of a built table takes it at once, as a drawing would.
@@ -101,7 +101,7 @@ public:
     void setSeqNo(bool on);
     // The 汇总 box ticked: the columns offered for totals, every column's flag cleared. Throws
     // platform::Error when the host released the result set.
-    std::vector<capture::TotalsChoice> offerTotals();
+    std::vector<core::TotalsChoice> offerTotals();
     // Totals of the chosen columns (result-set positions): the totals line, then a new layout.
     // `shown`: the 汇总 box is still ticked. A failure leaves no totals line shown and is rethrown.
     void applyTotals(const std::vector<int>& columns, bool shown = true);
@@ -112,10 +112,10 @@ public:
     bool chooseTotals(const QStringList& names, QStringList* offered = nullptr);
 
     // ---- Printing.
-    printing::PrintJobInput jobInput() const;
+    PrintJobInput jobInput() const;
     // The print button with `settings` as its settings step (see printing::runPrintRequest);
     // the result is also kept in lastPrint.
-    const printing::PrintResult& print(const printing::SettingsStep& settings, QWidget* parent = nullptr);
+    const PrintResult& print(const SettingsStep& settings, QWidget* parent = nullptr);
 
     // Whether the state's kind is RDO (otherwise DAO).
     bool isRdo() const;
@@ -123,7 +123,7 @@ public:
     platform::ResultSet& resultSet() const;
 
 private:
-    using TableBuilder = void (*)(capture::TableText&, platform::ResultSet&, const QString&, bool, const QDate&);
+    using TableBuilder = void (*)(core::TableText&, platform::ResultSet&, const QString&, bool, const QDate&);
 
     void laidOut();
     void drawn();
@@ -132,7 +132,7 @@ private:
     // rdoDy and daoDy: the table from `set` by `builder`, then a new layout.
     void buildTable(platform::ResultSet* set, TableBuilder builder, const char* missing);
 
-    打印专用& state_;
+    core::打印专用& state_;
 };
 
 }  // namespace velmora::session

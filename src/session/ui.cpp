@@ -1,9 +1,9 @@
-#include "session/ui.h"
+#include <Velmora/session/ui.h>
 
-#include "platform/error.h"
-#include "session/batch_ui.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/session/batch_ui.h>
 
-namespace velmora::platform {
+namespace velmora::session {
 
 namespace {
 std::unique_ptr<Ui>& uiSlot() {
@@ -27,7 +27,7 @@ void Ui::sendTab(QWidget* from) {
 }
 
 QString Ui::choosePdfFile(const QString&, QWidget*) {
-    throw Error("there is no printer, and choosing a PDF file needs a person");
+    throw platform::Error("there is no printer, and choosing a PDF file needs a person");
 }
 
 Ui& ui() {
@@ -56,4 +56,4 @@ FocusMover setFocusMover(FocusMover mover) {
     return previous;
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::session

@@ -13,9 +13,11 @@
 
 class QWidget;
 
-namespace velmora::platform {
-
+namespace velmora::output {
 class Printer;
+}  // namespace velmora::output
+
+namespace velmora::session {
 
 // Message box buttons and icons, combined by addition as the windows state them.
 namespace mb {
@@ -69,7 +71,7 @@ public:
     virtual QDate today() = 0;
     // Printer setup dialog (print-setup variant) on the given printer. Throws Cancelled when the
     // user cancels; on confirmation the printer holds the chosen queue and paper.
-    virtual void showPrinterSetup(Printer& printer, QWidget* parent) = 0;
+    virtual void showPrinterSetup(output::Printer& printer, QWidget* parent) = 0;
     // Font chooser preset with `preset`, limited by fontflags. Throws Cancelled on cancel.
     virtual FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) = 0;
     // Asks for the PDF file a print goes to when there is no printer, `suggested` as the proposed
@@ -93,4 +95,4 @@ VELMORA_SESSION_EXPORT UiFactory setDefaultUi(UiFactory factory);
 using FocusMover = std::function<void(QWidget* from)>;
 VELMORA_SESSION_EXPORT FocusMover setFocusMover(FocusMover mover);
 
-}  // namespace velmora::platform
+}  // namespace velmora::session

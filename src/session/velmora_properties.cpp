@@ -1,12 +1,12 @@
-#include "session/velmora_properties.h"
+#include <Velmora/session/velmora_properties.h>
 
-#include "output/fonts.h"
+#include <Velmora/output/fonts.h>
 
 #include <QHash>
 
-#include "session/property_bag.h"
-#include "platform/result_set_kind.h"
-#include "platform/resultset.h"
+#include <Velmora/session/property_bag.h>
+#include <Velmora/platform/result_set_kind.h>
+#include <Velmora/platform/resultset.h>
 
 #include <QStringList>
 #include <QtDebug>
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velmora {
+namespace velmora::session {
 
 namespace {
 
@@ -66,14 +66,14 @@ std::uint32_t readColour(PropertyBag& bag, const QString& key, std::uint32_t def
 }
 
 // Booleans: true/false in any case, or the numbers -1, 1 and 0.
-Flag readFlag(PropertyBag& bag, const QString& key) {
+core::Flag readFlag(PropertyBag& bag, const QString& key) {
     const QVariant v = bag.readProperty(key, false);
-    if (v.metaType().id() == QMetaType::Bool) return toFlag(v.toBool());
+    if (v.metaType().id() == QMetaType::Bool) return core::toFlag(v.toBool());
     const QString text = v.toString().trimmed().toLower();
-    if (text == QLatin1String("true") || text == QLatin1String("-1") || text == QLatin1String("1")) return kTrue;
-    if (text == QLatin1String("false") || text == QLatin1String("0")) return kFalse;
+    if (text == QLatin1String("true") || text == QLatin1String("-1") || text == QLatin1String("1")) return core::kTrue;
+    if (text == QLatin1String("false") || text == QLatin1String("0")) return core::kFalse;
     warnUnreadable(key, v);
-    return kFalse;
+    return core::kFalse;
 }
 
 }  // namespace
@@ -131,11 +131,11 @@ void writeProperties(const VelmoraProperties& p, PropertyBag& bag, const QFont& 
     bag.writeProperty(kLonYW, QVariant::fromValue<int>(p.lonYW), QVariant::fromValue<int>(d.lonYW));
     bag.writeProperty(kLonYH, QVariant::fromValue<int>(p.lonYH), QVariant::fromValue<int>(d.lonYH));
     bag.writeProperty(kStrBgBT, p.strBgBT, d.strBgBT);
-    bag.writeProperty(kBolBgXH, isTrue(p.bolBgXH), false);
+    bag.writeProperty(kBolBgXH, core::isTrue(p.bolBgXH), false);
     // RdoReslutset, DaoReslutset, DyReslutset: live objects, never stored (their default, none,
     // is what every load gives).
-    bag.writeProperty(kAboutEnable, isTrue(p.AboutEnable), false);
-    bag.writeProperty(kBolBgJD, isTrue(p.bolBgJD), false);
+    bag.writeProperty(kAboutEnable, core::isTrue(p.AboutEnable), false);
+    bag.writeProperty(kBolBgJD, core::isTrue(p.bolBgJD), false);
 }
 
 std::int16_t wholePoints(const QFont& font, double dpi) {
@@ -148,7 +148,7 @@ std::int16_t wholePoints(const QFont& font, double dpi) {
     return static_cast<std::int16_t>(std::min(points, double(std::numeric_limits<std::int16_t>::max())));
 }
 
-void fillPrintState(const VelmoraProperties& p, 打印专用& s, double dpi) {
+void fillPrintState(const VelmoraProperties& p, core::打印专用& s, double dpi) {
     // 1. The kind of the result set; the reference of the other kind keeps its earlier value.
     QObject* set = p.DyReslutset.data();
     const QString kind = platform::resultSetKind(set);
@@ -162,15 +162,15 @@ void fillPrintState(const VelmoraProperties& p, 打印专用& s, double dpi) {
         s.strSetKind.clear();
     }
     // 2.
-    s.bolAbout = toFlag(isTrue(p.AboutEnable));
+    s.bolAbout = core::toFlag(core::isTrue(p.AboutEnable));
     // 3. Only these font attributes are taken.
     s.strBtName = p.fntBT.family();
     s.intBtSize = wholePoints(p.fntBT, dpi);
-    s.bolBtBold = toFlag(p.fntBT.bold());
-    s.bolBtUnder = toFlag(p.fntBT.underline());
+    s.bolBtBold = core::toFlag(p.fntBT.bold());
+    s.bolBtUnder = core::toFlag(p.fntBT.underline());
     s.strBrName = p.fntBR.family();
     s.intBrSize = wholePoints(p.fntBR, dpi);
-    s.bolBrBold = toFlag(p.fntBR.bold());
+    s.bolBrBold = core::toFlag(p.fntBR.bold());
     s.strBbName = p.fntBB.family();
     s.intBbSize = wholePoints(p.fntBB, dpi);
     // 4. The fonts as launched.
@@ -193,8 +193,8 @@ void fillPrintState(const VelmoraProperties& p, 打印专用& s, double dpi) {
     s.lonPaperH = p.lonYH > 0 ? p.lonYH : 0;
     // 8. Flags are normalised to -1/0 so readers comparing with -1 see them.
     s.strTitle = p.strBgBT;
-    s.bolSeqNo = toFlag(isTrue(p.bolBgXH));
-    s.bolSimple = toFlag(isTrue(p.bolBgJD));
+    s.bolSeqNo = core::toFlag(core::isTrue(p.bolBgXH));
+    s.bolSimple = core::toFlag(core::isTrue(p.bolBgJD));
 }
 
 namespace {
@@ -204,21 +204,21 @@ const QString kGridFallbackFont = QStringLiteral("宋体");
 // True when the table lines up in `family`: one of the mapped Chinese names, or an installed
 // family that passes the grid measurement. Measured once per family.
 bool bodyFontLinesUp(const QString& family) {
-    if (!platform::mappedFamily(family).isEmpty()) return true;
+    if (!output::mappedFamily(family).isEmpty()) return true;
     static QHash<QString, bool> measured;
     auto it = measured.find(family);
-    if (it == measured.end()) it = measured.insert(family, platform::fitsCellGrid(family));
+    if (it == measured.end()) it = measured.insert(family, output::fitsCellGrid(family));
     return *it;
 }
 
 }  // namespace
 
-void fillPrintStateForShow(const VelmoraProperties& props, 打印专用& s, double dpi, const QString& ambientFamily) {
+void fillPrintStateForShow(const VelmoraProperties& props, core::打印专用& s, double dpi, const QString& ambientFamily) {
     fillPrintState(props, s, dpi);
     if (s.strBbName != ambientFamily) return;
-    if (bodyFontLinesUp(s.strBbName) || platform::mappedFamily(kGridFallbackFont).isEmpty()) return;
+    if (bodyFontLinesUp(s.strBbName) || output::mappedFamily(kGridFallbackFont).isEmpty()) return;
     s.strBbName = kGridFallbackFont;
     s.strBbName0 = kGridFallbackFont;
 }
 
-}  // namespace velmora
+}  // namespace velmora::session

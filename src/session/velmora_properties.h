@@ -4,8 +4,8 @@
 // into the print state record that FormShow makes.
 #include <Velmora/velmora_session_export.h>
 
-#include "core/numbers.h"
-#include "core/print_state.h"
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/print_state.h>
 
 #include <QFont>
 #include <QObject>
@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace velmora {
+namespace velmora::session {
 
 class PropertyBag;
 
@@ -28,12 +28,12 @@ struct VELMORA_SESSION_EXPORT VelmoraProperties {
     std::int32_t lonYW = 21000;            // paper width, twips
     std::int32_t lonYH = 16032;            // paper height, twips
     QString strBgBT;                       // table title
-    Flag bolBgXH = kFalse;                 // sequence-number column
+    core::Flag bolBgXH = core::kFalse;                 // sequence-number column
     QPointer<QObject> RdoReslutset;
     QPointer<QObject> DaoReslutset;
     QPointer<QObject> DyReslutset;         // the result set to print
-    Flag AboutEnable = kFalse;
-    Flag bolBgJD = kFalse;                 // simple print mode
+    core::Flag AboutEnable = core::kFalse;
+    core::Flag bolBgJD = core::kFalse;                 // simple print mode
 
     // Creation defaults: three copies of the ambient font, black on white, style 0, paper
     // 21000 × 16032 twips, no title, switches off, no result sets.
@@ -56,11 +56,11 @@ VELMORA_SESSION_EXPORT const QStringList& propertyKeys();
 VELMORA_SESSION_EXPORT std::int16_t wholePoints(const QFont& font, double dpi = 96.0);
 
 // The one rounding of the control's arithmetic (halves to even), also under this namespace.
-using preview::roundHalfEven;
+using core::roundHalfEven;
 
 // FormShow steps 1–8: recognises the kind of DyReslutset and copies the properties into the
 // print state record, in the order the record documents. Step 9 (the window) is the caller's.
-VELMORA_SESSION_EXPORT void fillPrintState(const VelmoraProperties& props, 打印专用& state, double dpi = 96.0);
+VELMORA_SESSION_EXPORT void fillPrintState(const VelmoraProperties& props, core::打印专用& state, double dpi = 96.0);
 
 // What FormShow puts into the print state before the preview opens: fillPrintState, then the
 // body font checked against the host's font family `ambientFamily`. A host's font is usually a
@@ -68,6 +68,6 @@ VELMORA_SESSION_EXPORT void fillPrintState(const VelmoraProperties& props, 打�
 // every print would be refused: a table body in the host's font takes 宋体 then, when an installed
 // font stands for it. A body font chosen on purpose stays (the print job refuses it with its
 // message); the title and date line keep their fonts.
-VELMORA_SESSION_EXPORT void fillPrintStateForShow(const VelmoraProperties& props, 打印专用& state, double dpi, const QString& ambientFamily);
+VELMORA_SESSION_EXPORT void fillPrintStateForShow(const VelmoraProperties& props, core::打印专用& state, double dpi, const QString& ambientFamily);
 
-}  // namespace velmora
+}  // namespace velmora::session

@@ -1,9 +1,9 @@
-#include "widgets/about_box.h"
+#include <Velmora/widgets/about_box.h>
 
-#include "widgets/control_icon.h"
-#include "core/print_state.h"
-#include "widgets/screen_twips.h"
-#include "session/ui.h"
+#include <Velmora/widgets/control_icon.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/session/ui.h>
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +16,7 @@
 #define VELMORA_VERSION "0.0.0"
 #endif
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
@@ -67,18 +67,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
 AboutBox::~AboutBox() = default;
 
-int AboutBox::pxX(double twips) const { return platform::twipsToPxX(twips, this); }
-int AboutBox::pxY(double twips) const { return platform::twipsToPxY(twips, this); }
+int AboutBox::pxX(double twips) const { return widgets::twipsToPxX(twips, this); }
+int AboutBox::pxY(double twips) const { return widgets::twipsToPxY(twips, this); }
 
 void AboutBox::done(int result) {
-    platform::ui().setWaitCursor(false);
+    session::ui().setWaitCursor(false);
     QDialog::done(result);
 }
 
 void AboutBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const double scaleX = platform::twipsToPixelsX(1, this);
-    const double scaleY = platform::twipsToPixelsY(1, this);
+    const double scaleX = widgets::twipsToPixelsX(1, this);
+    const double scaleY = widgets::twipsToPixelsY(1, this);
     painter.scale(scaleX, scaleY);  // twips from here on
     const double pixel = 1.0 / scaleX;
 
@@ -104,4 +104,4 @@ void showAboutBox(QWidget* parent, QPointer<AboutBox>* holder) {
     delete box.data();
 }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

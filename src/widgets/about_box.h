@@ -11,7 +11,7 @@
 class QLabel;
 class QPushButton;
 
-namespace velmora {
+namespace velmora::widgets {
 
 class VELMORA_WIDGETS_EXPORT AboutBox : public QDialog {
     Q_OBJECT
@@ -47,4 +47,4 @@ VELMORA_WIDGETS_EXPORT void showAboutBox(QWidget* parent = nullptr, QPointer<Abo
 // The product line of the box: name and version.
 VELMORA_WIDGETS_EXPORT QString aboutProductLine();
 
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -1,4 +1,4 @@
-#include "widgets/canvas.h"
+#include <Velmora/widgets/canvas.h>
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 Canvas::Canvas(QWidget* parent)
     : QWidget(parent),
-      surface_(size(), platform::logicalDpiX(this), platform::logicalDpiY(this), devicePixelRatioF()) {
+      surface_(size(), widgets::logicalDpiX(this), widgets::logicalDpiY(this), devicePixelRatioF()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -94,4 +94,4 @@ void Canvas::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -6,18 +6,18 @@
 // user coordinates; text is measured with fractional advances.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "core/surface.h"
-#include "output/image_surface.h"
-#include "widgets/screen_twips.h"
+#include <Velmora/core/surface.h>
+#include <Velmora/output/image_surface.h>
+#include <Velmora/widgets/screen_twips.h>
 
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
-class VELMORA_WIDGETS_EXPORT Canvas : public QWidget, public TextSurface {
+class VELMORA_WIDGETS_EXPORT Canvas : public QWidget, public core::TextSurface {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);
@@ -73,7 +73,7 @@ private:
     // Qt holds back its resize events).
     void rebuildImage();
 
-    ImageSurface surface_;
+    output::ImageSurface surface_;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -1,9 +1,9 @@
-#include "widgets/control_icon.h"
+#include <Velmora/widgets/control_icon.h>
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora {
+namespace velmora::widgets {
 
 void drawControlIcon(QPainter& painter, const QRectF& target) {
     painter.save();
@@ -63,4 +63,4 @@ QPixmap controlIconPixmap(int width, int height, double devicePixelRatio) {
     return pixmap;
 }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -8,11 +8,11 @@
 
 class QPainter;
 
-namespace velmora {
+namespace velmora::widgets {
 
 // Draws the icon filling `target` (any units the painter uses).
 void drawControlIcon(QPainter& painter, const QRectF& target);
 // The icon as a transparent pixmap of the given size in device-independent pixels.
 VELMORA_WIDGETS_EXPORT QPixmap controlIconPixmap(int width, int height, double devicePixelRatio = 1.0);
 
-}  // namespace velmora
+}  // namespace velmora::widgets

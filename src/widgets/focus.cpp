@@ -1,8 +1,8 @@
-#include "widgets/focus.h"
+#include <Velmora/widgets/focus.h>
 
 #include <QWidget>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 void focusNext(QWidget* from) {
     if (!from) return;
@@ -14,4 +14,4 @@ void focusNext(QWidget* from) {
     }
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

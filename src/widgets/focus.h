@@ -3,8 +3,8 @@
 
 class QWidget;
 
-namespace velmora::platform {
+namespace velmora::widgets {
 // Gives the focus to the next control in the Tab chain after `from` (enabled, visible, accepting
 // Tab focus), as the Tab key would.
 VELMORA_WIDGETS_EXPORT void focusNext(QWidget* from);
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

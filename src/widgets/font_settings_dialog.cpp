@@ -1,11 +1,11 @@
-#include "widgets/font_settings_dialog.h"
+#include <Velmora/widgets/font_settings_dialog.h>
 
-#include "core/print_state.h"
-#include "session/font_settings.h"
-#include "widgets/canvas.h"
-#include "platform/error.h"
-#include "widgets/screen_twips.h"
-#include "session/ui.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/session/font_settings.h>
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/session/ui.h>
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -16,13 +16,13 @@
 
 #include <cstdint>
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
 void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(platform::twipsToPxX(left, w), platform::twipsToPxY(top, w), platform::twipsToPxX(width, w),
-                   platform::twipsToPxY(height, w));
+    w->setGeometry(widgets::twipsToPxX(left, w), widgets::twipsToPxY(top, w), widgets::twipsToPxX(width, w),
+                   widgets::twipsToPxY(height, w));
 }
 
 // Colours are written 0x00BBGGRR.
@@ -66,7 +66,7 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
     setObjectName(QStringLiteral("字体设置"));
     setWindowTitle(QStringLiteral("                            表 格 字 体 设 置"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(platform::twipsToPxX(7725, this), platform::twipsToPxY(3765, this));
+    setFixedSize(widgets::twipsToPxX(7725, this), widgets::twipsToPxY(3765, this));
 
     const QColor black(Qt::black);
     QGroupBox* frames[3] = {};
@@ -119,7 +119,7 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
     Frame4->setObjectName("Frame4");
     place(Frame4, 3930, 165, 3645, 2955);
     setTextColour(Frame4, fromBgr(0x000000C0));
-    Picture1 = new platform::Canvas(Frame4);
+    Picture1 = new Canvas(Frame4);
     Picture1->setObjectName("Picture1");
     place(Picture1, 150, 255, 3375, 2595);
     Picture1->setBackColor(toBgr(palette().color(QPalette::Base)));
@@ -161,7 +161,7 @@ void FontSettingsDialog::centreOnOwner() {
 }
 
 void FontSettingsDialog::fillLabels(int font) {
-    const auto texts = fonts::labelTexts(printState(), fonts::FontKind(font));
+    const auto texts = session::labelTexts(core::printState(), session::FontKind(font));
     const ValueLabels v = kValueLabels[font];
     Label3[v.name]->setText(texts.name);
     Label3[v.size]->setText(texts.size);
@@ -169,12 +169,12 @@ void FontSettingsDialog::fillLabels(int font) {
 }
 
 void FontSettingsDialog::fillAllLabels() {
-    for (int f = 0; f < fonts::kFontKinds; ++f) fillLabels(f);
+    for (int f = 0; f < session::kFontKinds; ++f) fillLabels(f);
 }
 
 void FontSettingsDialog::drawFontSample() {
     Picture1->clear();
-    fonts::drawFontSample(*Picture1, printState());
+    session::drawFontSample(*Picture1, core::printState());
 }
 
 void FontSettingsDialog::Form_Load() {
@@ -186,21 +186,21 @@ void FontSettingsDialog::Form_Load() {
 }
 
 void FontSettingsDialog::Command3_Click(int index) {
-    if (index < 0 || index >= fonts::kFontKinds) return;
-    const auto kind = fonts::FontKind(index);
-    platform::FontChoice chosen;
+    if (index < 0 || index >= session::kFontKinds) return;
+    const auto kind = session::FontKind(index);
+    session::FontChoice chosen;
     try {
-        chosen = platform::ui().chooseFont(fonts::chooserPreset(printState(), kind), fonts::chooserFlags(kind), this);
+        chosen = session::ui().chooseFont(session::chooserPreset(core::printState(), kind), session::chooserFlags(kind), this);
     } catch (const platform::Error&) {
         return;  // cancelled: nothing changes
     }
-    fonts::takeBack(printState(), kind, chosen);
+    session::takeBack(core::printState(), kind, chosen);
     fillLabels(index);
     drawFontSample();
 }
 
 void FontSettingsDialog::Command1_Click() {
-    fonts::restoreLaunchFonts(printState());
+    session::restoreLaunchFonts(core::printState());
     fillAllLabels();
     drawFontSample();
 }
@@ -220,4 +220,4 @@ void FontSettingsDialog::Form_Unload() {
     if (const auto closed = std::move(whenClosed)) closed();
 }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

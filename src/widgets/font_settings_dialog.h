@@ -19,11 +19,12 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace velmora {
-
-namespace platform {
+namespace velmora::widgets {
 class Canvas;
-}
+}  // namespace velmora::widgets
+
+namespace velmora::widgets {
+
 
 class VELMORA_WIDGETS_EXPORT FontSettingsDialog : public QWidget {
 public:
@@ -47,7 +48,7 @@ public:
     QGroupBox* Frame2 = nullptr;  // 日期
     QGroupBox* Frame3 = nullptr;  // 表格
     QGroupBox* Frame4 = nullptr;  // 字体例示表样
-    platform::Canvas* Picture1 = nullptr;
+    Canvas* Picture1 = nullptr;
     // Captions and value labels of the three font frames; the value labels are title 1, 3, 5,
     // date line 10, 8, 6 and table 16, 14, 12 (name, size, style).
     std::array<QLabel*, 18> Label3{};
@@ -74,4 +75,4 @@ private:
     bool unloaded_ = false;
 };
 
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -1,7 +1,7 @@
-#include "widgets/open_preview.h"
+#include <Velmora/widgets/open_preview.h>
 
-#include "widgets/preview_window.h"
+#include <Velmora/widgets/preview_window.h>
 
-namespace velmora {
+namespace velmora::widgets {
 void openPreviewWindow(QPointer<PreviewWindow>& owned) { PreviewWindow::open(owned); }
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -1,19 +1,19 @@
 // 打印: construction of the controls, Form_Load and closing.
-#include "widgets/preview_window.h"
+#include <Velmora/widgets/preview_window.h>
 
-#include "widgets/about_box.h"
-#include "core/print_state.h"
-#include "output/printer.h"
-#include "platform/progress.h"
-#include "widgets/screen_twips.h"
-#include "session/ui.h"
-#include "widgets/up_down.h"
-#include "widgets/canvas.h"
-#include "widgets/preview_window_private.h"
-#include "session/paper_selection.h"
-#include "widgets/font_settings_dialog.h"
-#include "widgets/print_command.h"
-#include "widgets/print_settings_dialog.h"
+#include <Velmora/widgets/about_box.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/platform/progress.h>
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/session/ui.h>
+#include <Velmora/widgets/up_down.h>
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/widgets/preview_window_private.h>
+#include <Velmora/session/paper_selection.h>
+#include <Velmora/widgets/font_settings_dialog.h>
+#include <Velmora/widgets/print_command.h>
+#include <Velmora/widgets/print_settings_dialog.h>
 
 
 #include <QApplication>
@@ -32,11 +32,11 @@
 
 #include <cmath>
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
-using preview::TwipsRect;
+using core::TwipsRect;
 
 constexpr std::uint32_t kCanvasBack = 0xFFF7F7;  // RGB(247, 247, 255)
 constexpr std::uint32_t kCanvasText = 0xC00000;  // RGB(0, 0, 192)
@@ -63,7 +63,7 @@ void setFrameCaptionColour(QGroupBox* frame) {
 
 }  // namespace
 
-int PreviewWindow::px(double twips) const { return platform::twipsToPxX(twips, this); }
+int PreviewWindow::px(double twips) const { return widgets::twipsToPxX(twips, this); }
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) { build(); }
 
@@ -111,7 +111,7 @@ void PreviewWindow::build() {
         return e;
     };
 
-    Picture1 = new platform::Canvas(this);
+    Picture1 = new Canvas(this);
     named(Picture1, "Picture1");
     Picture1->setBackColor(kCanvasBack);
     Picture1->setForeColor(kCanvasText);
@@ -152,7 +152,7 @@ void PreviewWindow::build() {
 
     Frame6 = frame("Frame6", QStringLiteral("左边距"), {5685, 4140, 1140, 645});
     Text1 = box(Frame6, "Text1", QStringLiteral("0"), {105, 240, 450, 300}, 10.5);
-    UpDown1 = new platform::UpDown(Frame6);
+    UpDown1 = new UpDown(Frame6);
     named(UpDown1, "UpDown1");
     place(UpDown1, {540, 240, 270, 300});
     UpDown1->setBuddy(Text1);
@@ -163,7 +163,7 @@ void PreviewWindow::build() {
     Frame7 = frame("Frame7", QStringLiteral("预览页号"), {6855, 4140, 1965, 645});
     Label4[0] = label(Frame7, "Label4", QStringLiteral("第"), {90, 315, 255, 210}, 9);
     Text3 = box(Frame7, "Text3", QStringLiteral("1"), {285, 240, 405, 300}, 10.5);
-    UpDown2 = new platform::UpDown(Frame7);
+    UpDown2 = new UpDown(Frame7);
     named(UpDown2, "UpDown2");
     place(UpDown2, {675, 240, 270, 300});
     UpDown2->setBuddy(Text3);
@@ -303,7 +303,7 @@ void PreviewWindow::showDocument() {
     }
     const auto& s = doc_.state();
     Picture1->setBackColor(s.lonBack);
-    applyMode(isTrue(s.bolSimple));
+    applyMode(core::isTrue(s.bolSimple));
     if (!bolReady) {
         disableControls();
         return;
@@ -333,7 +333,7 @@ void PreviewWindow::disableControls() {
 void PreviewWindow::Form_Load() {
     auto& s = doc_.state();
     try {
-        platform::ui().setWaitCursor(true);
+        session::ui().setWaitCursor(true);
         lonTopLine = 0;
         doc_.beginLoad();
         Text2->setText(doc_.title);
@@ -341,7 +341,7 @@ void PreviewWindow::Form_Load() {
 
         if (!doc_.checkKind()) {
             disableControls();
-            platform::ui().setWaitCursor(false);
+            session::ui().setWaitCursor(false);
             return;
         }
 
@@ -352,13 +352,13 @@ void PreviewWindow::Form_Load() {
         bolLoaded = true;
 
         Picture1->setBackColor(s.lonBack);
-        applyMode(isTrue(s.bolSimple));
+        applyMode(core::isTrue(s.bolSimple));
         loadTable();
-        platform::ui().setWaitCursor(false);
+        session::ui().setWaitCursor(false);
     } catch (const std::exception& e) {
         doc_.failLoad(e);
         disableControls();
-        platform::ui().setWaitCursor(false);
+        session::ui().setWaitCursor(false);
     }
 }
 
@@ -433,16 +433,16 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
 
 void PreviewWindow::Form_QueryUnload() {
     try {
-        platform::printer().killDoc();
+        output::printer().killDoc();
     } catch (const std::exception&) {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }
     hide();
-    if (!isTrue(doc_.state().bolAbout)) showAboutBox(nullptr, &d->aboutBox);
+    if (!core::isTrue(doc_.state().bolAbout)) showAboutBox(nullptr, &d->aboutBox);
 }
 
 void PreviewWindow::Form_Unload() {
-    platform::ui().setWaitCursor(false);
+    session::ui().setWaitCursor(false);
     deleteLater();
 }
 
@@ -459,11 +459,11 @@ void PreviewWindow::cmd字体_Click() {
 }
 void PreviewWindow::cmd打印_Click() {
     syncInputs();
-    lastPrint = printing::cmd打印_Click(doc_.jobInput(), this);
+    lastPrint = widgets::cmd打印_Click(doc_.jobInput(), this);
 }
-void PreviewWindow::cmd设置_Click() { printing::cmd设置_Click(this); }
+void PreviewWindow::cmd设置_Click() { widgets::cmd设置_Click(this); }
 void PreviewWindow::cmd纸张_Click() {
-    printing::choosePaperForWindow(this, [this] { Form_Resize(); });
+    session::choosePaperForWindow(this, [this] { Form_Resize(); });
 }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -9,10 +9,10 @@
 // About box shown when it closes.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "core/table_text.h"
-#include "core/page_layout.h"
-#include "session/print_job.h"
-#include "session/table_document.h"
+#include <Velmora/core/table_text.h>
+#include <Velmora/core/page_layout.h>
+#include <Velmora/session/print_job.h>
+#include <Velmora/session/table_document.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -31,12 +31,13 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-namespace velmora {
-
-namespace platform {
+namespace velmora::widgets {
 class Canvas;
 class UpDown;
-}  // namespace platform
+}  // namespace velmora::widgets
+
+namespace velmora::widgets {
+
 
 class AboutBox;
 class FontSettingsDialog;
@@ -63,7 +64,7 @@ public:
     AboutBox* aboutBox() const;
 
     // Controls (twips positions from the design, converted by the screen's logical DPI).
-    platform::Canvas* Picture1 = nullptr;
+    Canvas* Picture1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QScrollBar* HScroll1 = nullptr;
     QGroupBox* Frame1 = nullptr;  // 表格样式
@@ -72,12 +73,12 @@ public:
     QLineEdit* Text2 = nullptr;   // title
     QGroupBox* Frame6 = nullptr;  // 左边距
     QLineEdit* Text1 = nullptr;   // left margin, millimetres
-    platform::UpDown* UpDown1 = nullptr;
+    UpDown* UpDown1 = nullptr;
     QLabel* Label1 = nullptr;
     QGroupBox* Frame7 = nullptr;  // 预览页号
     std::array<QLabel*, 2> Label4{};
     QLineEdit* Text3 = nullptr;  // preview page
-    platform::UpDown* UpDown2 = nullptr;
+    UpDown* UpDown2 = nullptr;
     QGroupBox* Frame4 = nullptr;
     QCheckBox* Check2 = nullptr;  // 汇总
     QCheckBox* Check1 = nullptr;  // 顺序号
@@ -109,20 +110,20 @@ private:
 
 public:
     // The session's fields under the names the window's routines use (they live in the document).
-    capture::TableText& table = doc_.table;
+    core::TableText& table = doc_.table;
     bool& bolReady = doc_.bolReady;
     bool& bolLoaded = doc_.bolLoaded;
     bool& bolSumShown = doc_.bolSumShown;
     // Why the last load failed ("打印内容错误，请检查！" says only that it did), for hosts and logs.
     QString& loadFailure = doc_.loadFailure;
     // The latest layout (heights, rows per page, caption) and its figures.
-    const preview::PageLayout& lastLayout = doc_.layout;
+    const core::PageLayout& lastLayout = doc_.layout;
     std::int32_t lonUsableH() const { return doc_.layout.lonUsableH; }
     std::int32_t lonRows1() const { return doc_.layout.lonRows1; }
     std::int32_t lonRowsN() const { return doc_.layout.lonRowsN; }
     const QString& strIndent() const { return doc_.layout.strIndent; }
     // How the latest print command ended.
-    printing::PrintResult& lastPrint = doc_.lastPrint;
+    session::PrintResult& lastPrint = doc_.lastPrint;
     // The rows the preview shows and the table's width, as the latest drawing left them.
     std::int32_t lonTopLine = 0;
     std::int32_t lonEndLine = 0;
@@ -204,4 +205,4 @@ private:
     std::unique_ptr<Private> const d;
 };
 
-}  // namespace velmora
+}  // namespace velmora::widgets

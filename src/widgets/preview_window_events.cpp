@@ -1,19 +1,19 @@
 // 打印: layout and drawing on the window's controls, resizing, keys, scroll bars, boxes and
 // up-downs.
-#include "widgets/preview_window.h"
+#include <Velmora/widgets/preview_window.h>
 
-#include "core/load_failure.h"
-#include "output/printer.h"
-#include "widgets/screen_twips.h"
-#include "session/ui.h"
-#include "widgets/up_down.h"
-#include "widgets/canvas.h"
-#include "core/navigation.h"
-#include "core/numbers.h"
-#include "core/page_layout.h"
-#include "output/page_painter.h"
-#include "core/print_state.h"
-#include "widgets/preview_window_private.h"
+#include <Velmora/core/load_failure.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/session/ui.h>
+#include <Velmora/widgets/up_down.h>
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/core/navigation.h>
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/page_layout.h>
+#include <Velmora/output/page_painter.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/preview_window_private.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +28,7 @@
 
 #include <cmath>
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
@@ -66,8 +66,8 @@ void PreviewWindow::guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        platform::ui().msgBox(preview::loadFailedMessage(QString::fromUtf8(e.what())),
-                              platform::mb::OkOnly + platform::mb::Exclamation);
+        session::ui().msgBox(core::loadFailedMessage(QString::fromUtf8(e.what())),
+                              session::mb::OkOnly + session::mb::Exclamation);
     }
 }
 
@@ -98,10 +98,10 @@ std::int32_t PreviewWindow::canvasWidth() const { return d->canvas.width; }
 std::int32_t PreviewWindow::canvasHeight() const { return d->canvas.height; }
 
 std::int32_t PreviewWindow::outerWidthTwips() const {
-    return std::int32_t(std::lround(platform::pixelsToTwipsX(frameGeometry().width(), this)));
+    return std::int32_t(std::lround(widgets::pixelsToTwipsX(frameGeometry().width(), this)));
 }
 std::int32_t PreviewWindow::outerHeightTwips() const {
-    return std::int32_t(std::lround(platform::pixelsToTwipsY(frameGeometry().height(), this)));
+    return std::int32_t(std::lround(widgets::pixelsToTwipsY(frameGeometry().height(), this)));
 }
 
 void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
@@ -115,7 +115,7 @@ void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
 void PreviewWindow::cmd预览_Click() {
     if (!bolReady || !table.built()) return;
     syncInputs();
-    const preview::PageLayout& layout = doc_.layOut(outerWidthTwips());
+    const core::PageLayout& layout = doc_.layOut(outerWidthTwips());
 
     HScroll1->setVisible(layout.hScroll.visible);
     if (layout.hScroll.visible) {
@@ -136,12 +136,12 @@ void PreviewWindow::cmd预览_Click() {
 void PreviewWindow::drawPreview() {
     if (!bolReady || !table.built()) return;
     syncInputs();
-    preview::PreviewTarget target{*Picture1, double(d->canvas.width), double(d->canvas.height),
+    output::PreviewTarget target{*Picture1, double(d->canvas.width), double(d->canvas.height),
                                   [this] { Picture1->clear(); },
                                   [this](std::uint32_t c) { Picture1->setForeColor(c); }};
-    preview::PreviewInput input{table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
+    output::PreviewInput input{table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
                                 VScroll1->sliderPosition(), doc_.layout};
-    const auto result = preview::drawPreview(target, input);
+    const auto result = output::drawPreview(target, input);
     if (!result.drawn) return;
     lonTopLine = result.lonTopLine;
     lonEndLine = result.lonEndLine;
@@ -159,12 +159,12 @@ void PreviewWindow::resizeEvent(QResizeEvent* event) {
 void PreviewWindow::Form_Resize() {
     if (isMinimized()) return;
     const auto& s = doc_.state();
-    const bool simple = isTrue(s.bolSimple);
-    const auto g = preview::resizeGeometry(outerWidthTwips(), outerHeightTwips(), s.lonPaperW, simple);
-    auto place = [this](QWidget* w, const preview::TwipsRect& r) {
+    const bool simple = core::isTrue(s.bolSimple);
+    const auto g = core::resizeGeometry(outerWidthTwips(), outerHeightTwips(), s.lonPaperW, simple);
+    auto place = [this](QWidget* w, const core::TwipsRect& r) {
         w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
     };
-    auto line = [this](QFrame* l, const preview::TwipsLine& t, int thickness) {
+    auto line = [this](QFrame* l, const core::TwipsLine& t, int thickness) {
         const int x = px(std::min(t.x1, t.x2)), y = px(std::min(t.y1, t.y2));
         const int w = std::max(px(std::abs(t.x2 - t.x1)), thickness);
         const int h = std::max(px(std::abs(t.y2 - t.y1)), thickness);
@@ -245,27 +245,27 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewWindow::Form_KeyDown(std::int16_t& key, std::int16_t shift) {
     const bool ctrlAlone = shift == 2;
-    if (const auto top = preview::verticalMove(key, ctrlAlone, lonTopLine, table.intLine)) {
+    if (const auto top = core::verticalMove(key, ctrlAlone, lonTopLine, table.intLine)) {
         lonTopLine = *top;
-        VScroll1->setValue(preview::scrollPosition(lonTopLine, VScroll1->maximum()));
-        if (key == preview::kKeyHome) HScroll1->setValue(0);
+        VScroll1->setValue(core::scrollPosition(lonTopLine, VScroll1->maximum()));
+        if (key == core::kKeyHome) HScroll1->setValue(0);
         return;
     }
     if (!ctrlAlone) return;
-    const std::int32_t room = preview::canvasRoom(outerWidthTwips());
-    if (key == preview::kKeyLeft) {
-        const auto c = preview::ctrlLeft(room);
+    const std::int32_t room = core::canvasRoom(outerWidthTwips());
+    if (key == core::kKeyLeft) {
+        const auto c = core::ctrlLeft(room);
         placeCanvas(c.left, c.width);
         setHScrollPosition(-c.left);
-    } else if (key == preview::kKeyRight) {
-        const auto c = preview::ctrlRight({d->canvas.left, d->canvas.width}, room);
+    } else if (key == core::kKeyRight) {
+        const auto c = core::ctrlRight({d->canvas.left, d->canvas.width}, room);
         placeCanvas(c.left, c.width);
         setHScrollPosition(-double(c.left));
     }
 }
 
 void PreviewWindow::setHScrollPosition(double wanted) {
-    const int position = preview::scrollPosition(wanted, HScroll1->maximum());
+    const int position = core::scrollPosition(wanted, HScroll1->maximum());
     if (position != HScroll1->value()) {
         HScroll1->setValue(position);
     } else if (HScroll1->isVisible() && position != wanted) {
@@ -275,11 +275,11 @@ void PreviewWindow::setHScrollPosition(double wanted) {
 }
 
 void PreviewWindow::VScroll1_KeyDown(std::int16_t& key) {
-    if (key == preview::kKeyPageUp || key == preview::kKeyPageDown) key = 0;
+    if (key == core::kKeyPageUp || key == core::kKeyPageDown) key = 0;
 }
 
 void PreviewWindow::HScroll1_KeyUp(std::int16_t& key) {
-    if (key == preview::kKeyUp || key == preview::kKeyDown) key = 0;
+    if (key == core::kKeyUp || key == core::kKeyDown) key = 0;
 }
 
 // ---- Scroll bars ----
@@ -288,14 +288,14 @@ void PreviewWindow::VScroll1_Change() { drawPreview(); }
 void PreviewWindow::VScroll1_Scroll() { drawPreview(); }
 
 void PreviewWindow::HScroll1_Change() {
-    const auto c = preview::hScrollChange(HScroll1->value(), preview::canvasRoom(outerWidthTwips()),
+    const auto c = core::hScrollChange(HScroll1->value(), core::canvasRoom(outerWidthTwips()),
                                           doc_.state().lonPaperW);
     placeCanvas(c.left, c.width);
     drawPreview();
 }
 
 void PreviewWindow::HScroll1_Scroll() {
-    const auto c = preview::hScrollDrag(HScroll1->sliderPosition(), preview::canvasRoom(outerWidthTwips()),
+    const auto c = core::hScrollDrag(HScroll1->sliderPosition(), core::canvasRoom(outerWidthTwips()),
                                         doc_.state().lonPaperW, {d->canvas.left, d->canvas.width});
     placeCanvas(c.left, c.width);
     drawPreview();
@@ -306,17 +306,17 @@ void PreviewWindow::HScroll1_Scroll() {
 void PreviewWindow::Text1_KeyPress(std::int16_t& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    platform::ui().sendTab(Text1);
+    session::ui().sendTab(Text1);
 }
 void PreviewWindow::Text2_KeyPress(std::int16_t& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    platform::ui().sendTab(Text2);
+    session::ui().sendTab(Text2);
 }
 void PreviewWindow::Text3_KeyPress(std::int16_t& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    platform::ui().sendTab(Text3);
+    session::ui().sendTab(Text3);
 }
 
 void PreviewWindow::Text1_LostFocus() { UpDown1_Change(); }
@@ -330,17 +330,17 @@ void PreviewWindow::UpDown1_Change() {
 
 void PreviewWindow::UpDown2_Change() {
     const int style = selectedStyle();
-    const double page = preview::pageBoxNumber(Text3->text());
+    const double page = core::pageBoxNumber(Text3->text());
     double maximum;
-    if (style == preview::kUnpaged)
+    if (style == core::kUnpaged)
         maximum = double(table.intLine) - 1;
-    else if (page == 1 || style == preview::kTitleEachPage)
+    else if (page == 1 || style == core::kTitleEachPage)
         maximum = double(lastLayout.lonRows1) + 5;
     else
         maximum = double(lastLayout.lonRowsN) + 2;
     VScroll1->setSingleStep(1);
-    VScroll1->setPageStep(preview::verticalLargeStep(lastLayout.lonRows1));
-    VScroll1->setMaximum(preview::clampInt(maximum, 0, kMaxScroll));
+    VScroll1->setPageStep(core::verticalLargeStep(lastLayout.lonRows1));
+    VScroll1->setMaximum(core::clampInt(maximum, 0, kMaxScroll));
     drawPreview();
 }
 
@@ -351,4 +351,4 @@ void PreviewWindow::Option1_Click(int) {
 // The totals and the sequence-number column define these where they are built; until then the
 // boxes do nothing.
 
-}  // namespace velmora
+}  // namespace velmora::widgets

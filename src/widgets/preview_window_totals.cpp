@@ -1,5 +1,5 @@
 // 打印: the totals panel (汇总) and the sequence-number box (顺序号).
-#include "widgets/preview_window.h"
+#include <Velmora/widgets/preview_window.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
@@ -126,4 +126,4 @@ void PreviewWindow::cmd确认_Click() {
 
 void PreviewWindow::Check1_Click() { doc_.setSeqNo(Check1->isChecked()); }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -1,10 +1,10 @@
-#include "widgets/print_command.h"
+#include <Velmora/widgets/print_command.h>
 
-#include "core/print_state.h"
-#include "session/ui.h"
-#include "widgets/print_settings_dialog.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/session/ui.h>
+#include <Velmora/widgets/print_settings_dialog.h>
 
-namespace velmora::printing {
+namespace velmora::widgets {
 
 namespace {
 SettingsDialogRunner& runnerSlot() {
@@ -29,12 +29,12 @@ SettingsDialogRunner setSettingsDialogRunner(SettingsDialogRunner runner) {
 }
 
 void cmd设置_Click(QWidget* parent) {
-    freshPrintSettings(printState());
+    session::freshPrintSettings(core::printState());
     runSettingsDialog(parent);
 }
 
-PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent) {
-    return runPrintRequest(input, printState(), platform::ui(), [parent] { runSettingsDialog(parent); }, parent);
+session::PrintResult cmd打印_Click(const session::PrintJobInput& input, QWidget* parent) {
+    return session::runPrintRequest(input, core::printState(), session::ui(), [parent] { runSettingsDialog(parent); }, parent);
 }
 
-}  // namespace velmora::printing
+}  // namespace velmora::widgets

@@ -4,14 +4,14 @@
 // print job when it was confirmed). What happens around the dialog is session/print_request.h.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "session/print_job.h"
-#include "session/print_request.h"
+#include <Velmora/session/print_job.h>
+#include <Velmora/session/print_request.h>
 
 #include <functional>
 
 class QWidget;
 
-namespace velmora::printing {
+namespace velmora::widgets {
 
 // Shows 打印设置 modally over `parent` and returns when it has closed; it sets intSetupOK and,
 // when confirmed, the copies, range and mode. Replaceable so that a caller without a desktop
@@ -25,6 +25,6 @@ VELMORA_WIDGETS_EXPORT SettingsDialogRunner setSettingsDialogRunner(SettingsDial
 VELMORA_WIDGETS_EXPORT void cmd设置_Click(QWidget* parent = nullptr);
 
 // The print button: runPrintRequest with the settings dialog as its settings step.
-VELMORA_WIDGETS_EXPORT PrintResult cmd打印_Click(const PrintJobInput& input, QWidget* parent = nullptr);
+VELMORA_WIDGETS_EXPORT session::PrintResult cmd打印_Click(const session::PrintJobInput& input, QWidget* parent = nullptr);
 
-}  // namespace velmora::printing
+}  // namespace velmora::widgets

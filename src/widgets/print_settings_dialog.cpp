@@ -1,7 +1,7 @@
-#include "widgets/print_settings_dialog.h"
+#include <Velmora/widgets/print_settings_dialog.h>
 
-#include "widgets/screen_twips.h"
-#include "session/ui.h"
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/session/ui.h>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QValidator>
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
@@ -25,9 +25,9 @@ class DigitsValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
-        const QString digits = printing::digitsOnly(input);
+        const QString digits = core::digitsOnly(input);
         if (digits != input) {
-            pos = int(printing::digitsOnly(input.left(pos)).size());
+            pos = int(core::digitsOnly(input.left(pos)).size());
             input = digits;
         }
         return Acceptable;
@@ -181,16 +181,16 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent) : QDialog(parent) {
 
 PrintSettingsDialog::~PrintSettingsDialog() = default;
 
-int PrintSettingsDialog::px(double twips) const { return platform::twipsToPxX(twips, this); }
-int PrintSettingsDialog::py(double twips) const { return platform::twipsToPxY(twips, this); }
+int PrintSettingsDialog::px(double twips) const { return widgets::twipsToPxX(twips, this); }
+int PrintSettingsDialog::py(double twips) const { return widgets::twipsToPxY(twips, this); }
 
 void PrintSettingsDialog::place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(px(left), py(top), px(width), py(height));
 }
 
 void PrintSettingsDialog::Form_Load() {
-    const 打印专用& s = printState();
-    const printing::SettingsLoadState st = printing::formLoadState(s.intPages, s.bolFanfold);
+    const core::打印专用& s = core::printState();
+    const core::SettingsLoadState st = core::formLoadState(s.intPages, s.bolFanfold);
     Option1[0]->setChecked(true);
     intRangeMode = st.intRangeMode;
     Option1_Click(0);  // also when the button was already checked: the fields start disabled
@@ -227,48 +227,48 @@ bool PrintSettingsDialog::Text1_KeyPress(int keyAscii) { return keyPress(Text1, 
 bool PrintSettingsDialog::Text2_KeyPress(int index, int keyAscii) { return keyPress(Text2[index], keyAscii); }
 
 bool PrintSettingsDialog::keyPress(QLineEdit* field, int keyAscii) {
-    switch (printing::filterKey(keyAscii)) {
-    case printing::KeyAction::Pass: return true;
-    case printing::KeyAction::Tab: platform::ui().sendTab(field); return false;
-    case printing::KeyAction::Refuse: platform::ui().beep(); return false;
+    switch (core::filterKey(keyAscii)) {
+    case core::KeyAction::Pass: return true;
+    case core::KeyAction::Tab: session::ui().sendTab(field); return false;
+    case core::KeyAction::Refuse: session::ui().beep(); return false;
     }
     return false;
 }
 
 void PrintSettingsDialog::Text2_LostFocus(int index) {
     if (index != 0) return;
-    const QString to = printing::toPageAfterLeavingFrom(Text2[0]->text(), Text2[1]->text());
+    const QString to = core::toPageAfterLeavingFrom(Text2[0]->text(), Text2[1]->text());
     if (to != Text2[1]->text()) Text2[1]->setText(to);
 }
 
-void PrintSettingsDialog::focusField(printing::SettingsField field) {
-    QLineEdit* target = field == printing::SettingsField::From ? Text2[0]
-                        : field == printing::SettingsField::To ? Text2[1]
+void PrintSettingsDialog::focusField(core::SettingsField field) {
+    QLineEdit* target = field == core::SettingsField::From ? Text2[0]
+                        : field == core::SettingsField::To ? Text2[1]
                                                                : Text1;
     // A page field is disabled while "全部" is selected; the focus then stays where it is.
     if (target->isEnabled()) target->setFocus(Qt::OtherFocusReason);
 }
 
 void PrintSettingsDialog::cmd确定_Click() {
-    const printing::SettingsInput input{Text2[0]->text(), Text2[1]->text(), Text1->text(), intRangeMode,
+    const core::SettingsInput input{Text2[0]->text(), Text2[1]->text(), Text1->text(), intRangeMode,
                                         intPauseMode};
-    const printing::SettingsVerdict verdict = printing::checkSettings(input, printState().intPages);
+    const core::SettingsVerdict verdict = core::checkSettings(input, core::printState().intPages);
     if (!verdict.accepted) {
-        platform::ui().beep();
-        platform::ui().msgBox(verdict.message, platform::mb::OkOnly + platform::mb::Exclamation);
+        session::ui().beep();
+        session::ui().msgBox(verdict.message, session::mb::OkOnly + session::mb::Exclamation);
         focusField(verdict.focus);
         return;
     }
     confirmed_ = true;
-    printing::applySettings(printState(), verdict);
+    core::applySettings(core::printState(), verdict);
     accept();
 }
 
 void PrintSettingsDialog::cmd取消_Click() { reject(); }
 
 void PrintSettingsDialog::done(int result) {
-    platform::ui().setWaitCursor(false);
-    if (!confirmed_) printState().intSetupOK = kFalse;
+    session::ui().setWaitCursor(false);
+    if (!confirmed_) core::printState().intSetupOK = core::kFalse;
     QDialog::done(result);
 }
 
@@ -296,8 +296,6 @@ bool PrintSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-namespace printing {
-
 void showPrintSettingsDialog(QWidget* parent) {
     QPointer<PrintSettingsDialog> dialog = new PrintSettingsDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -311,6 +309,4 @@ void showPrintSettingsDialog(QWidget* parent) {
     if (dialog) delete dialog.data();
 }
 
-}  // namespace printing
-
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -7,7 +7,7 @@
 // user would. Handlers keep their event names.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "core/print_settings_rules.h"
+#include <Velmora/core/print_settings_rules.h>
 
 #include <QDialog>
 
@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace velmora {
+namespace velmora::widgets {
 
 class VELMORA_WIDGETS_EXPORT PrintSettingsDialog : public QDialog {
 public:
@@ -71,16 +71,12 @@ private:
     int py(double twips) const;
     void place(QWidget* w, int left, int top, int width, int height);
     bool keyPress(QLineEdit* field, int keyAscii);
-    void focusField(printing::SettingsField field);
+    void focusField(core::SettingsField field);
     bool confirmed_ = false;
 };
-
-namespace printing {
 
 // Shows 打印设置 modally over `parent` (centred on it) in its instance slot and returns when it
 // has closed; intSetupOK tells whether it was confirmed.
 void showPrintSettingsDialog(QWidget* parent = nullptr);
 
-}  // namespace printing
-
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -1,38 +1,38 @@
-#include "widgets/printer_setup_dialog.h"
+#include <Velmora/widgets/printer_setup_dialog.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 #include <QFileInfo>
 #include <QPrinter>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 namespace {
 
-QPrinter::DuplexMode toQt(PrinterSetup::Duplex duplex) {
+QPrinter::DuplexMode toQt(output::PrinterSetup::Duplex duplex) {
     switch (duplex) {
-        case PrinterSetup::Duplex::LongSide:
+        case output::PrinterSetup::Duplex::LongSide:
             return QPrinter::DuplexLongSide;
-        case PrinterSetup::Duplex::ShortSide:
+        case output::PrinterSetup::Duplex::ShortSide:
             return QPrinter::DuplexShortSide;
-        case PrinterSetup::Duplex::None:
+        case output::PrinterSetup::Duplex::None:
             break;
     }
     return QPrinter::DuplexNone;
 }
 
-PrinterSetup::Duplex fromQt(QPrinter::DuplexMode duplex) {
+output::PrinterSetup::Duplex fromQt(QPrinter::DuplexMode duplex) {
     switch (duplex) {
         case QPrinter::DuplexLongSide:
-            return PrinterSetup::Duplex::LongSide;
+            return output::PrinterSetup::Duplex::LongSide;
         case QPrinter::DuplexShortSide:
-            return PrinterSetup::Duplex::ShortSide;
+            return output::PrinterSetup::Duplex::ShortSide;
         default:
-            return PrinterSetup::Duplex::None;
+            return output::PrinterSetup::Duplex::None;
     }
 }
 
-std::unique_ptr<QPrinter> deviceFor(const PrinterSetup& setup) {
+std::unique_ptr<QPrinter> deviceFor(const output::PrinterSetup& setup) {
     auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!setup.queue.isEmpty()) {
         device->setPrinterName(setup.queue);
@@ -47,10 +47,10 @@ std::unique_ptr<QPrinter> deviceFor(const PrinterSetup& setup) {
 
 }  // namespace
 
-detail::SetupDevice::SetupDevice(const QtPrinter& printer) : device(deviceFor(printer.setup())) {}
+detail::SetupDevice::SetupDevice(const output::QtPrinter& printer) : device(deviceFor(printer.setup())) {}
 detail::SetupDevice::~SetupDevice() = default;
 
-PrinterSetupDialog::PrinterSetupDialog(const QtPrinter& printer, QWidget* parent)
+PrinterSetupDialog::PrinterSetupDialog(const output::QtPrinter& printer, QWidget* parent)
     : SetupDevice(printer), QPrintDialog(device.get(), parent) {
     setWindowTitle(QStringLiteral("打印设置"));
     setOptions(QAbstractPrintDialog::PrintToFile);
@@ -58,8 +58,8 @@ PrinterSetupDialog::PrinterSetupDialog(const QtPrinter& printer, QWidget* parent
 
 PrinterSetupDialog::~PrinterSetupDialog() = default;
 
-PrinterSetup PrinterSetupDialog::choice() const {
-    PrinterSetup chosen;
+output::PrinterSetup PrinterSetupDialog::choice() const {
+    output::PrinterSetup chosen;
     if (device->outputFormat() == QPrinter::PdfFormat && !device->outputFileName().isEmpty())
         chosen.pdfPath = QFileInfo(device->outputFileName()).absoluteFilePath();
     else if (device->outputFormat() == QPrinter::NativeFormat && !device->printerName().isEmpty())
@@ -69,10 +69,10 @@ PrinterSetup PrinterSetupDialog::choice() const {
     return chosen;
 }
 
-void runPrinterSetupDialog(QtPrinter& printer, QWidget* parent) {
+void runPrinterSetupDialog(output::QtPrinter& printer, QWidget* parent) {
     PrinterSetupDialog dialog(printer, parent);
-    if (dialog.exec() != QDialog::Accepted) throw Cancelled();
+    if (dialog.exec() != QDialog::Accepted) throw platform::Cancelled();
     printer.applySetup(dialog.choice());
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -4,7 +4,7 @@
 // works on a QPrinter of its own, made from the printer's setup.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "output/qt_printer.h"
+#include <Velmora/output/qt_printer.h>
 
 #include <QPrintDialog>
 
@@ -12,12 +12,12 @@
 
 class QPrinter;
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 namespace detail {
 // The dialog's QPrinter, made before and destroyed after the dialog that works on it.
 struct SetupDevice {
-    explicit SetupDevice(const QtPrinter& printer);
+    explicit SetupDevice(const output::QtPrinter& printer);
     ~SetupDevice();
     std::unique_ptr<QPrinter> device;
 };
@@ -25,15 +25,15 @@ struct SetupDevice {
 
 class VELMORA_WIDGETS_EXPORT PrinterSetupDialog : private detail::SetupDevice, public QPrintDialog {
 public:
-    explicit PrinterSetupDialog(const QtPrinter& printer, QWidget* parent = nullptr);
+    explicit PrinterSetupDialog(const output::QtPrinter& printer, QWidget* parent = nullptr);
     ~PrinterSetupDialog() override;
 
     // What the dialog holds now, in the form QtPrinter::applySetup takes.
-    PrinterSetup choice() const;
+    output::PrinterSetup choice() const;
 };
 
 // Shows the dialog modally and applies the choice to `printer`. Throws platform::Cancelled when
 // the user cancels; the printer is then unchanged.
-VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(QtPrinter& printer, QWidget* parent);
+VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(output::QtPrinter& printer, QWidget* parent);
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -1,9 +1,9 @@
-#include "widgets/property_page.h"
+#include <Velmora/widgets/property_page.h>
 
-#include "core/numbers.h"
-#include "widgets/velmora.h"
-#include "widgets/screen_twips.h"
-#include "session/paper_selection.h"
+#include <Velmora/core/numbers.h>
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/session/paper_selection.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,14 +18,14 @@
 #include <limits>
 #include <optional>
 
-namespace velmora {
+namespace velmora::widgets {
 
 namespace {
 
 // Twips rectangle to pixels by the screen's logical DPI.
 void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(platform::twipsToPxX(left, w), platform::twipsToPxY(top, w), platform::twipsToPxX(width, w),
-                   platform::twipsToPxY(height, w));
+    w->setGeometry(widgets::twipsToPxX(left, w), widgets::twipsToPxY(top, w), widgets::twipsToPxX(width, w),
+                   widgets::twipsToPxY(height, w));
 }
 
 // A field's decimal text converted to an integer type on assignment: nearest, halves to even;
@@ -35,7 +35,7 @@ std::optional<Int> toInteger(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
-    const double r = preview::roundHalfEven(v);
+    const double r = core::roundHalfEven(v);
     if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max()))
         return std::nullopt;
     return static_cast<Int>(r);
@@ -46,7 +46,7 @@ std::optional<Int> toInteger(const QString& text) {
 PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("属性"));
     setWindowTitle(QStringLiteral("属性"));
-    setFixedSize(platform::twipsToPxX(5925, this), platform::twipsToPxY(3495, this));
+    setFixedSize(widgets::twipsToPxX(5925, this), widgets::twipsToPxY(3495, this));
 
     Frame1 = new QGroupBox(QStringLiteral("表格样式"), this);
     Frame1->setObjectName("Frame1");
@@ -104,7 +104,7 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     cmd纸张->setText(QStringLiteral("重设纸张"));
     cmd纸张->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     cmd纸张->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    cmd纸张->setIconSize(QSize(platform::twipsToPxX(480, this), platform::twipsToPxY(480, this)));
+    cmd纸张->setIconSize(QSize(widgets::twipsToPxX(480, this), widgets::twipsToPxY(480, this)));
     place(cmd纸张, 2085, 420, 1125, 1125);
     connect(cmd纸张, &QToolButton::clicked, this, [this] { cmd纸张_Click(); });
 
@@ -152,8 +152,8 @@ Velmora* PropertyPage::firstControl() const {
 }
 
 void PropertyPage::refreshMillimetres() {
-    Label1[0]->setText(printing::millimetreText(txtlonYW->text()));
-    Label1[1]->setText(printing::millimetreText(txtlonYH->text()));
+    Label1[0]->setText(session::millimetreText(txtlonYW->text()));
+    Label1[1]->setText(session::millimetreText(txtlonYH->text()));
 }
 
 void PropertyPage::PropertyPage_SelectionChanged() {
@@ -211,11 +211,11 @@ void PropertyPage::txtlonYH_Change() { setChanged(true); }
 void PropertyPage::txtintBYS_Change() { setChanged(true); }
 
 void PropertyPage::cmd纸张_Click() {
-    const auto paper = printing::choosePaperForPage(this);
+    const auto paper = session::choosePaperForPage(this);
     if (!paper) return;
     txtlonYW->setText(QString::number(paper->width));
     txtlonYH->setText(QString::number(paper->height));
     refreshMillimetres();
 }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

@@ -25,7 +25,7 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-namespace velmora {
+namespace velmora::widgets {
 
 class Velmora;
 
@@ -95,4 +95,4 @@ private:
     bool changed_ = false;
 };
 
-}  // namespace velmora
+}  // namespace velmora::widgets

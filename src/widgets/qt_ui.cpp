@@ -1,10 +1,10 @@
-#include "widgets/qt_ui.h"
+#include <Velmora/widgets/qt_ui.h>
 
-#include "platform/error.h"
-#include "widgets/focus.h"
-#include "output/printer.h"
-#include "output/qt_printer.h"
-#include "widgets/printer_setup_dialog.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/widgets/focus.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/widgets/printer_setup_dialog.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 namespace {
 
@@ -43,31 +43,31 @@ struct ButtonSet {
 
 ButtonSet buttonSet(int code) {
     using R = QMessageBox::ButtonRole;
-    switch (code & mb::ButtonMask) {
-    case mb::OkCancel:
-        return {{{"确定", R::AcceptRole, answer::Ok}, {"取消", R::RejectRole, answer::Cancel}}, answer::Cancel};
+    switch (code & session::mb::ButtonMask) {
+    case session::mb::OkCancel:
+        return {{{"确定", R::AcceptRole, session::answer::Ok}, {"取消", R::RejectRole, session::answer::Cancel}}, session::answer::Cancel};
     case 2:  // abort, retry, ignore
         return {{{"中止(&A)", R::RejectRole, 3}, {"重试(&R)", R::AcceptRole, 4}, {"忽略(&I)", R::AcceptRole, 5}}, 3};
     case 3:  // yes, no, cancel
-        return {{{"是(&Y)", R::YesRole, answer::Yes},
-                 {"否(&N)", R::NoRole, answer::No},
-                 {"取消", R::RejectRole, answer::Cancel}},
-                answer::Cancel};
-    case mb::YesNo:
-        return {{{"是(&Y)", R::YesRole, answer::Yes}, {"否(&N)", R::NoRole, answer::No}}, answer::No};
+        return {{{"是(&Y)", R::YesRole, session::answer::Yes},
+                 {"否(&N)", R::NoRole, session::answer::No},
+                 {"取消", R::RejectRole, session::answer::Cancel}},
+                session::answer::Cancel};
+    case session::mb::YesNo:
+        return {{{"是(&Y)", R::YesRole, session::answer::Yes}, {"否(&N)", R::NoRole, session::answer::No}}, session::answer::No};
     case 5:  // retry, cancel
-        return {{{"重试(&R)", R::AcceptRole, 4}, {"取消", R::RejectRole, answer::Cancel}}, answer::Cancel};
+        return {{{"重试(&R)", R::AcceptRole, 4}, {"取消", R::RejectRole, session::answer::Cancel}}, session::answer::Cancel};
     default:
-        return {{{"确定", R::AcceptRole, answer::Ok}}, answer::Ok};
+        return {{{"确定", R::AcceptRole, session::answer::Ok}}, session::answer::Ok};
     }
 }
 
 QMessageBox::Icon iconOf(int code) {
-    switch (code & mb::IconMask) {
-    case mb::Critical: return QMessageBox::Critical;
-    case mb::Question: return QMessageBox::Question;
-    case mb::Exclamation: return QMessageBox::Warning;
-    case mb::Information: return QMessageBox::Information;
+    switch (code & session::mb::IconMask) {
+    case session::mb::Critical: return QMessageBox::Critical;
+    case session::mb::Question: return QMessageBox::Question;
+    case session::mb::Exclamation: return QMessageBox::Warning;
+    case session::mb::Information: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
 }
@@ -145,7 +145,7 @@ QMessageBox* QtUi::buildMessageBox(const QString& text, int buttonsAndIcon, cons
 int QtUi::answerOf(const QMessageBox& box) {
     const QAbstractButton* clicked = box.clickedButton();
     if (!clicked) clicked = box.escapeButton();
-    if (!clicked) return answer::Cancel;
+    if (!clicked) return session::answer::Cancel;
     return clicked->property(kAnswerProperty).toInt();
 }
 
@@ -176,33 +176,33 @@ void QtUi::sendTab(QWidget* from) { focusNext(from); }
 
 QDate QtUi::today() { return QDate::currentDate(); }
 
-void QtUi::showPrinterSetup(Printer& printer, QWidget* parent) {
-    auto* system = dynamic_cast<QtPrinter*>(&printer);
-    if (!system) throw Error("this printer has no setup dialog");
+void QtUi::showPrinterSetup(output::Printer& printer, QWidget* parent) {
+    auto* system = dynamic_cast<output::QtPrinter*>(&printer);
+    if (!system) throw platform::Error("this printer has no setup dialog");
     runPrinterSetupDialog(*system, dialogParent(parent));
 }
 
-FontChoice QtUi::chooseFont(const FontChoice& preset, int flags, QWidget* parent) {
+session::FontChoice QtUi::chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) {
     QFontDialog dialog(dialogParent(parent));
     // Qt's own dialog, so that the family filter and the effects group below apply.
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     // Printer fonts: the printer (CUPS or PDF) embeds outline fonts only, so offer scalable families.
-    if (flags & fontflags::PrinterFonts) dialog.setOption(QFontDialog::ScalableFonts, true);
+    if (flags & session::fontflags::PrinterFonts) dialog.setOption(QFontDialog::ScalableFonts, true);
 
     QFont font(preset.name);
     if (preset.size > 0) font.setPointSizeF(preset.size);
-    const bool styles = !(flags & fontflags::NoStyleSelection);
-    const bool effects = flags & fontflags::Effects;
+    const bool styles = !(flags & session::fontflags::NoStyleSelection);
+    const bool effects = flags & session::fontflags::Effects;
     font.setBold(styles && preset.bold);
     font.setUnderline(effects && preset.underline);
     dialog.setCurrentFont(font);
     selectPresetStyle(dialog, font);
     if (!effects) hideEffectsGroup(dialog);
 
-    if (dialog.exec() != QDialog::Accepted) throw Cancelled();
+    if (dialog.exec() != QDialog::Accepted) throw platform::Cancelled();
 
     const QFont chosen = dialog.selectedFont();
-    FontChoice result;
+    session::FontChoice result;
     result.name = chosen.family();
     result.size = chosen.pointSizeF();
     // QFontDialog cannot hide its style list: without style selection the style is forced back to
@@ -226,10 +226,10 @@ QString QtUi::choosePdfFile(const QString& suggested, QWidget* parent) {
     if (wait) QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int result = dialog.exec();
     if (wait) QApplication::restoreOverrideCursor();
-    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) throw Cancelled();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) throw platform::Cancelled();
     QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QLatin1String(".pdf");
     return path;
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

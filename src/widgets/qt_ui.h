@@ -3,13 +3,13 @@
 // cursor, the focus chain, the system clock, the printer's own setup dialog and QFontDialog.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "session/ui.h"
+#include <Velmora/session/ui.h>
 
 class QMessageBox;
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
-class VELMORA_WIDGETS_EXPORT QtUi : public Ui {
+class VELMORA_WIDGETS_EXPORT QtUi : public session::Ui {
 public:
     QtUi() = default;
     ~QtUi() override;
@@ -23,8 +23,8 @@ public:
     void setWaitCursor(bool wait) override;
     void sendTab(QWidget* from) override;
     QDate today() override;
-    void showPrinterSetup(Printer& printer, QWidget* parent) override;
-    FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) override;
+    void showPrinterSetup(output::Printer& printer, QWidget* parent) override;
+    session::FontChoice chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) override;
     // Qt's save dialog in Chinese, for PDF files; a name without the suffix gets ".pdf".
     QString choosePdfFile(const QString& suggested, QWidget* parent) override;
 
@@ -38,4 +38,4 @@ private:
     bool waiting_ = false;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -1,17 +1,17 @@
 // Hosts that link the widgets get the Qt seam by default, and Enter in a box moves the focus the
 // way Tab does, whatever seam is installed.
-#include "session/ui.h"
-#include "widgets/focus.h"
-#include "widgets/qt_ui.h"
+#include <Velmora/session/ui.h>
+#include <Velmora/widgets/focus.h>
+#include <Velmora/widgets/qt_ui.h>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    setDefaultUi([] { return std::unique_ptr<Ui>(std::make_unique<QtUi>()); });
-    setFocusMover([](QWidget* from) { focusNext(from); });
+    session::setDefaultUi([] { return std::unique_ptr<session::Ui>(std::make_unique<QtUi>()); });
+    session::setFocusMover([](QWidget* from) { focusNext(from); });
     return true;
 }();
 }  // namespace
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -1,16 +1,16 @@
-#include "widgets/screen_twips.h"
+#include <Velmora/widgets/screen_twips.h>
 
 #include <QWidget>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 namespace {
-DeviceUnits screenX(const QWidget* w) { return {logicalDpiX(w)}; }
-DeviceUnits screenY(const QWidget* w) { return {logicalDpiY(w)}; }
+output::DeviceUnits screenX(const QWidget* w) { return {logicalDpiX(w)}; }
+output::DeviceUnits screenY(const QWidget* w) { return {logicalDpiY(w)}; }
 }  // namespace
 
-double logicalDpiX(const QWidget* w) { return screenDpiX(w ? w->screen() : nullptr); }
-double logicalDpiY(const QWidget* w) { return screenDpiY(w ? w->screen() : nullptr); }
+double logicalDpiX(const QWidget* w) { return output::screenDpiX(w ? w->screen() : nullptr); }
+double logicalDpiY(const QWidget* w) { return output::screenDpiY(w ? w->screen() : nullptr); }
 
 double twipsToPixelsX(double twips, const QWidget* w) { return screenX(w).fromTwips(twips); }
 double twipsToPixelsY(double twips, const QWidget* w) { return screenY(w).fromTwips(twips); }
@@ -19,4 +19,4 @@ double pixelsToTwipsY(double pixels, const QWidget* w) { return screenY(w).toTwi
 int twipsToPxX(double twips, const QWidget* w) { return screenX(w).wholeFromTwips(twips); }
 int twipsToPxY(double twips, const QWidget* w) { return screenY(w).wholeFromTwips(twips); }
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -3,11 +3,11 @@
 // pixel at 96 DPI).
 #include <Velmora/velmora_widgets_export.h>
 
-#include "output/twips.h"
+#include <Velmora/output/twips.h>
 
 class QWidget;
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 // The logical DPI of the screen `w` is on (the primary screen when null); 96 without a screen.
 VELMORA_WIDGETS_EXPORT double logicalDpiX(const QWidget* w = nullptr);
@@ -21,4 +21,4 @@ VELMORA_WIDGETS_EXPORT double pixelsToTwipsY(double pixels, const QWidget* w = n
 VELMORA_WIDGETS_EXPORT int twipsToPxX(double twips, const QWidget* w = nullptr);
 VELMORA_WIDGETS_EXPORT int twipsToPxY(double twips, const QWidget* w = nullptr);
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -1,11 +1,11 @@
-#include "widgets/up_down.h"
+#include <Velmora/widgets/up_down.h>
 
 #include <QLineEdit>
 #include <QToolButton>
 
 #include <algorithm>
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
     for (auto* b : {up_, down_}) {
@@ -56,4 +56,4 @@ void UpDown::resizeEvent(QResizeEvent*) {
     down_->setGeometry(0, h, width(), height() - h);
 }
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

@@ -11,7 +11,7 @@
 class QLineEdit;
 class QToolButton;
 
-namespace velmora::platform {
+namespace velmora::widgets {
 
 class VELMORA_WIDGETS_EXPORT UpDown : public QWidget {
 public:
@@ -53,4 +53,4 @@ private:
     double min_ = 0, max_ = 10, step_ = 1, value_ = 0;
 };
 
-}  // namespace velmora::platform
+}  // namespace velmora::widgets

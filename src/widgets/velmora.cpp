@@ -1,14 +1,14 @@
-#include "widgets/velmora.h"
+#include <Velmora/widgets/velmora.h>
 
-#include "widgets/about_box.h"
-#include "core/control_error.h"
-#include "widgets/control_icon.h"
-#include "platform/dao_recordset.h"
-#include "platform/qsql_resultset.h"
-#include "platform/rdo_resultset.h"
-#include "platform/translations.h"
-#include "widgets/screen_twips.h"
-#include "widgets/preview_window.h"
+#include <Velmora/widgets/about_box.h>
+#include <Velmora/core/control_error.h>
+#include <Velmora/widgets/control_icon.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/qsql_resultset.h>
+#include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/platform/translations.h>
+#include <Velmora/widgets/screen_twips.h>
+#include <Velmora/widgets/preview_window.h>
 
 #include <QApplication>
 #include <QMetaClassInfo>
@@ -18,7 +18,7 @@
 
 #include <limits>
 
-namespace velmora {
+namespace velmora::widgets {
 
 Velmora::Velmora(QWidget* parent) : QWidget(parent) {
     platform::installQtChineseTranslator();  // Qt's own buttons and dialogs in Chinese
@@ -33,16 +33,16 @@ QFont Velmora::ambientFont() const {
     return QApplication::font();
 }
 
-void Velmora::InitProperties() { p_ = VelmoraProperties::defaults(ambientFont()); }
+void Velmora::InitProperties() { p_ = session::VelmoraProperties::defaults(ambientFont()); }
 
-void Velmora::ReadProperties(PropertyBag& bag) {
-    guarded("ReadProperties", [&] { p_ = readProperties(bag, ambientFont()); });
+void Velmora::ReadProperties(session::PropertyBag& bag) {
+    guarded("ReadProperties", [&] { p_ = session::readProperties(bag, ambientFont()); });
 }
 
-void Velmora::WriteProperties(PropertyBag& bag) const {
+void Velmora::WriteProperties(session::PropertyBag& bag) const {
     // The store's failure is the host's to see in its own store; nothing leaves this call.
     try {
-        writeProperties(p_, bag, ambientFont());
+        session::writeProperties(p_, bag, ambientFont());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Velmora: WriteProperties failed:" << e.what();
     } catch (...) {
@@ -68,7 +68,7 @@ bool Velmora::guarded(const char* member, F&& call) {
         succeed();
         call();
         return true;
-    } catch (const ControlError& e) {
+    } catch (const core::ControlError& e) {
         fail(QString::fromUtf8(e.what()), e.number());
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
@@ -95,8 +95,8 @@ AboutBox* Velmora::aboutBox() const { return aboutBox_.data(); }
 
 void Velmora::FormShow() {
     guarded("FormShow", [this] {
-        auto& s = printState();
-        fillPrintStateForShow(p_, s, platform::logicalDpiY(this), ambientFont().family());
+        auto& s = core::printState();
+        session::fillPrintStateForShow(p_, s, widgets::logicalDpiY(this), ambientFont().family());
         PreviewWindow* window = PreviewWindow::open(window_);
         watchWindow(window);
         // The window reports its own failures in its message box; the host reads the same text.
@@ -113,12 +113,12 @@ void Velmora::watchWindow(PreviewWindow* window) {
     // The window's own handler runs on clicked before this one; pressed comes first, so a print
     // that threw before it ended cannot leave an earlier result to be reported again.
     connect(window->cmd打印, &QPushButton::pressed, this, [window] {
-        window->lastPrint = printing::PrintResult{};
-        window->lastPrint.outcome = printing::PrintOutcome::NotConfirmed;
+        window->lastPrint = session::PrintResult{};
+        window->lastPrint.outcome = session::PrintOutcome::NotConfirmed;
     });
     connect(window->cmd打印, &QPushButton::clicked, this, [this, window] {
-        const printing::PrintResult& r = window->lastPrint;
-        if (r.outcome != printing::PrintOutcome::Completed || r.documentsSent <= 0) return;
+        const session::PrintResult& r = window->lastPrint;
+        if (r.outcome != session::PrintOutcome::Completed || r.documentsSent <= 0) return;
         Q_EMIT printed(r.pagesSent);
     });
     connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
@@ -165,7 +165,7 @@ bool Velmora::allowedAtRunTime(int errorNumber, const char* property) {
         succeed();
         return true;
     }
-    fail(ControlError::standardText(errorNumber), errorNumber);
+    fail(core::ControlError::standardText(errorNumber), errorNumber);
     qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << lastError_;
     return false;
 }
@@ -207,31 +207,31 @@ void Velmora::setStrBgBT(const QString& title) {
     notify("strBgBT");
 }
 void Velmora::setBolBgXH(bool on) {
-    p_.bolBgXH = toFlag(on);
+    p_.bolBgXH = core::toFlag(on);
     notify("bolBgXH");
 }
 void Velmora::setRdoReslutset(QObject* set) {
-    if (!allowedAtRunTime(controlerror::ReadOnlyInDesign, "RdoReslutset")) return;
+    if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "RdoReslutset")) return;
     p_.RdoReslutset = set;
     notify("RdoReslutset");
 }
 void Velmora::setDaoReslutset(QObject* set) {
-    if (!allowedAtRunTime(controlerror::ReadOnlyInDesign, "DaoReslutset")) return;
+    if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "DaoReslutset")) return;
     p_.DaoReslutset = set;
     notify("DaoReslutset");
 }
 void Velmora::setDyReslutset(QObject* set) {
-    if (!allowedAtRunTime(controlerror::ReadOnlyInDesign, "DyReslutset")) return;
+    if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "DyReslutset")) return;
     p_.DyReslutset = set;
     notify("DyReslutset");
 }
 void Velmora::setAboutEnable(bool on) {
-    if (!allowedAtRunTime(controlerror::SetOnlyAtRunTime, "AboutEnable")) return;
-    p_.AboutEnable = toFlag(on);
+    if (!allowedAtRunTime(core::controlerror::SetOnlyAtRunTime, "AboutEnable")) return;
+    p_.AboutEnable = core::toFlag(on);
     notify("AboutEnable");
 }
 void Velmora::setBolBgJD(bool on) {
-    p_.bolBgJD = toFlag(on);
+    p_.bolBgJD = core::toFlag(on);
     notify("bolBgJD");
 }
 
@@ -251,7 +251,7 @@ void Velmora::writeAboutEnable(bool on) { setAboutEnable(on); }
 
 // ---- face
 
-QSize Velmora::sizeHint() const { return {platform::twipsToPxX(kWidthTwips, this), platform::twipsToPxY(kHeightTwips, this)}; }
+QSize Velmora::sizeHint() const { return {widgets::twipsToPxX(kWidthTwips, this), widgets::twipsToPxY(kHeightTwips, this)}; }
 
 void Velmora::keepFixedSize() {
     const QSize fixed = sizeHint();
@@ -289,4 +289,4 @@ void Velmora::paintEvent(QPaintEvent*) {
     painter.drawRect(frame.adjusted(pixel / 2, pixel / 2, -pixel / 2, -pixel / 2));
 }
 
-}  // namespace velmora
+}  // namespace velmora::widgets

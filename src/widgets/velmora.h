@@ -22,7 +22,7 @@
 // preview window has closed.
 #include <Velmora/velmora_widgets_export.h>
 
-#include "session/velmora_properties.h"
+#include <Velmora/session/velmora_properties.h>
 
 #include <QFont>
 #include <QObject>
@@ -33,10 +33,13 @@
 
 #include <cstdint>
 
-namespace velmora {
+namespace velmora::session {
+class PropertyBag;
+}  // namespace velmora::session
+
+namespace velmora::widgets {
 
 class AboutBox;
-class PropertyBag;
 class PreviewWindow;
 
 class VELMORA_WIDGETS_EXPORT Velmora : public QWidget {
@@ -134,7 +137,7 @@ public:
     void setLonYH(std::int32_t twips);
     QString strBgBT() const { return p_.strBgBT; }
     void setStrBgBT(const QString& title);
-    bool bolBgXH() const { return isTrue(p_.bolBgXH); }
+    bool bolBgXH() const { return core::isTrue(p_.bolBgXH); }
     void setBolBgXH(bool on);
     // Run-time-only: in design mode these record error 383 and store nothing.
     QObject* RdoReslutset() const { return p_.RdoReslutset; }
@@ -144,9 +147,9 @@ public:
     QObject* DyReslutset() const { return p_.DyReslutset; }
     void setDyReslutset(QObject* set);
     // Run-time-only: in design mode records error 382 and stores nothing.
-    bool AboutEnable() const { return isTrue(p_.AboutEnable); }
+    bool AboutEnable() const { return core::isTrue(p_.AboutEnable); }
     void setAboutEnable(bool on);
-    bool bolBgJD() const { return isTrue(p_.bolBgJD); }
+    bool bolBgJD() const { return core::isTrue(p_.bolBgJD); }
     void setBolBgJD(bool on);
 
     // Design mode versus run mode of the container (set by the Designer plugin).
@@ -159,11 +162,11 @@ public:
     // Container events: creation defaults, loading from and saving to a property store. They set
     // the stored values directly and notify nothing.
     void InitProperties();
-    void ReadProperties(PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(session::PropertyBag& bag);
+    void WriteProperties(session::PropertyBag& bag) const;
 
     // All stored values at once.
-    const VelmoraProperties& properties() const { return p_; }
+    const session::VelmoraProperties& properties() const { return p_; }
 
     // The description text of a member ("" for the control itself), empty when it has none.
     static QString description(const char* member = "");
@@ -205,7 +208,7 @@ private:
     void notify(const char* name);
     void keepFixedSize();
 
-    VelmoraProperties p_;
+    session::VelmoraProperties p_;
     bool designMode_ = false;
     QString lastError_;
     int lastErrorNumber_ = 0;
@@ -215,4 +218,10 @@ private:
     QPointer<AboutBox> aboutBox_;      // the About box while ShowAbout shows it
 };
 
+}  // namespace velmora::widgets
+
+namespace velmora {
+// The control's name before each layer had a namespace of its own. Kept so that hosts and .ui
+// files written for 0.1 still build; it goes away in 0.3.
+using Velmora = widgets::Velmora;
 }  // namespace velmora

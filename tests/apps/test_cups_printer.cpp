@@ -1,12 +1,12 @@
 // The Qt printer and the print job against a real, private CUPS scheduler: what a queue receives,
 // read back page by page with pdftotext, and what happens when the queue goes away, stops taking
 // jobs or is paused in the middle of a job.
-#include "platform/error.h"
-#include "output/fonts.h"
-#include "output/printer.h"
-#include "output/qt_printer.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
 #include "support/job_fixture.h"
-#include "session/print_job.h"
+#include <Velmora/session/print_job.h>
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
 
@@ -21,7 +21,7 @@
 namespace velmora::testing {
 namespace {
 
-using printing::PrintOutcome;
+using session::PrintOutcome;
 
 
 QByteArray fileBytes(const QString& path) {
@@ -59,7 +59,7 @@ class CupsQueue : public ::testing::Test {
 protected:
     void SetUp() override {
         VELMORA_REQUIRE_CUPS(cups);
-        platform::ensureFonts();
+        output::ensureFonts();
         cups.addFileQueue(queue);
     }
     // Waits for `count` jobs and returns the documents the queue received.
@@ -78,8 +78,8 @@ protected:
 // The process-wide printer on a named queue: a two-page document is one job holding both pages,
 // exactly as drawn, and it reaches the queue's device unchanged.
 TEST_F(CupsQueue, TwoPageDocumentIsOneJobWithItsPages) {
-    platform::Printer& printer = platform::printer();
-    ASSERT_NE(dynamic_cast<platform::QtPrinter*>(&printer), nullptr) << "the process-wide printer is not the Qt printer";
+    output::Printer& printer = output::printer();
+    ASSERT_NE(dynamic_cast<output::QtPrinter*>(&printer), nullptr) << "the process-wide printer is not the Qt printer";
     printer.setPrinterName(queue);
     EXPECT_EQ(printer.outputDescription(), "CUPS queue " + queue);
     printer.setPageWidth(11906);
@@ -102,7 +102,7 @@ TEST_F(CupsQueue, TwoPageDocumentIsOneJobWithItsPages) {
 
 // A picture of what the queue received: the table's rules come out as joined lines.
 TEST_F(CupsQueue, RulesReachTheQueueAsJoinedLines) {
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPrinterName(queue);
     printer.setFontName(QStringLiteral("宋体"));
     printer.setFontSize(10);
@@ -117,7 +117,7 @@ TEST_F(CupsQueue, RulesReachTheQueueAsJoinedLines) {
 
 // Every ended document is its own job, in order; an abandoned one sends nothing.
 TEST_F(CupsQueue, EachEndedDocumentIsOneJobInOrder) {
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPrinterName(queue);
     printer.print(QStringLiteral("文档一"));
     printer.endDoc();
@@ -148,7 +148,7 @@ void PrintTo(const QueueFault& c, std::ostream* os) { *os << c.name; }
 class CupsQueueFault : public CupsQueue, public ::testing::WithParamInterface<QueueFault> {};
 
 TEST_P(CupsQueueFault, EndDocFailsWithTheReason) {
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPrinterName(queue);
     printer.print(QStringLiteral("不会送出"));
     GetParam().apply(cups, queue);
@@ -183,7 +183,7 @@ class PausingUi : public LoggingUi {
 public:
     PausingUi(RecordingPrinter& log, std::function<void()> atPrompt) : LoggingUi(log), atPrompt_(std::move(atPrompt)) {}
     int msgBox(const QString& text, int buttonsAndIcon, const QString& title) override {
-        if (text == printing::paperPrompt(2) && atPrompt_) std::exchange(atPrompt_, nullptr)();
+        if (text == session::paperPrompt(2) && atPrompt_) std::exchange(atPrompt_, nullptr)();
         return LoggingUi::msgBox(text, buttonsAndIcon, title);
     }
 
@@ -204,7 +204,7 @@ class CupsPausedJob : public CupsQueue, public ::testing::WithParamInterface<Pau
 // Style 2, two rows a page, three pages, a pause after every page.
 TEST_P(CupsPausedJob, QueueChangedWhileTheJobPauses) {
     const PauseCase& c = GetParam();
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPrinterName(queue);
     RecordingPrinter log;
     PausingUi ui(log, [&] {
@@ -212,9 +212,9 @@ TEST_P(CupsPausedJob, QueueChangedWhileTheJobPauses) {
         EXPECT_TRUE(cups.waitForJobs(queue, 1)) << cups.logTail().toStdString();
         c.apply(cups, queue);
     });
-    const capture::TableText table = boxTable();
-    打印专用 state = a4State(3, 1, 3, 1, 1);
-    const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
+    const core::TableText table = boxTable();
+    core::打印专用 state = a4State(3, 1, 3, 1, 1);
+    const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
 
     if (*c.reason) {
         EXPECT_EQ(result.outcome, PrintOutcome::Failed);

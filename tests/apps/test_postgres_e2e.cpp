@@ -10,10 +10,10 @@
 // psqlODBC's defaults the whole result even arrives in the statement's execution; a server-side
 // cursor (UseDeclareFetch=1) keeps most rows on the server until the fetch needs them, which is
 // what the stop tests use to stop the server in the middle of a large result.
-#include "widgets/velmora.h"
-#include "core/print_state.h"
-#include "platform/rdo_resultset.h"
-#include "widgets/preview_window.h"
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/widgets/preview_window.h>
 #include "support/postgres_server.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -251,11 +251,11 @@ TEST_F(PostgresEndToEnd, ServerGoneAfterTheFetchStillBuildsTheWholeTable) {
              " WHERE datname = current_database() AND pid <> pg_backend_pid();");
 
     ScopedScriptedUi ui;  // no message may show
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     control.setDyReslutset(&rs);
     control.FormShow();
-    PreviewWindow* w = control.previewWindow();
+    widgets::PreviewWindow* w = control.previewWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->bolReady) << w->loadFailure.toStdString();
     EXPECT_EQ(w->table.intLine, 5000 + 6);

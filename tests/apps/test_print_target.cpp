@@ -1,14 +1,14 @@
 // Where "打 印" sends the table: the printer already chosen, else the default queue of the private
 // CUPS scheduler, else a PDF file named in the file chooser. Real Qt printers, a real scheduler,
 // the PDF read back.
-#include "core/print_state.h"
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
-#include "output/qt_printer.h"
-#include "widgets/preview_window.h"
-#include "widgets/print_command.h"
-#include "core/print_settings_rules.h"
-#include "session/print_target.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/widgets/preview_window.h>
+#include <Velmora/widgets/print_command.h>
+#include <Velmora/core/print_settings_rules.h>
+#include <Velmora/session/print_target.h>
 #include "support/formshow_state.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
@@ -25,14 +25,14 @@
 namespace velmora::testing {
 namespace {
 
-using printing::PrintTarget;
+using session::PrintTarget;
 
 class PrintTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VELMORA_REQUIRE_CUPS(cups);
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(printing::systemDefaultQueue().isEmpty()) << "a default queue was left behind";
+        ASSERT_TRUE(session::systemDefaultQueue().isEmpty()) << "a default queue was left behind";
     }
     void TearDown() override {
         for (const QString& q : queues) cups.removeQueue(q);
@@ -47,10 +47,10 @@ protected:
     void makeDefault(const QString& q) {
         QString out;
         ASSERT_EQ(runCupsTool("lpadmin", {"-d", q}, &out), 0) << out.toStdString();
-        ASSERT_EQ(printing::systemDefaultQueue(), q);
+        ASSERT_EQ(session::systemDefaultQueue(), q);
     }
     // One page with one line, sent.
-    static void printLine(platform::Printer& p, const QString& text) {
+    static void printLine(output::Printer& p, const QString& text) {
         p.setFontName(QStringLiteral("宋体"));
         p.setFontSize(12);
         p.print(text);
@@ -70,9 +70,9 @@ protected:
 TEST_F(PrintTargetTest, AChosenQueueIsKeptOverTheDefault) {
     const QString chosen = addQueue("chosen");
     makeDefault(addQueue("default"));
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPrinterName(chosen);
-    EXPECT_EQ(printing::ensurePrintTarget(printer, *ui, printing::systemDefaultQueue(), dir.filePath("x.pdf")),
+    EXPECT_EQ(session::ensurePrintTarget(printer, *ui, session::systemDefaultQueue(), dir.filePath("x.pdf")),
               PrintTarget::Chosen);
     EXPECT_EQ(printer.outputDescription(), QStringLiteral("CUPS queue %1").arg(chosen));
     printLine(printer, QStringLiteral("选定的打印机"));
@@ -84,11 +84,11 @@ TEST_F(PrintTargetTest, AChosenQueueIsKeptOverTheDefault) {
 }
 
 TEST_F(PrintTargetTest, WithoutAChoiceTheDefaultQueueAppearedSinceTakesThePrint) {
-    platform::QtPrinter printer;  // made while the system had no default queue
-    ASSERT_EQ(printer.outputDescription(), QLatin1String(platform::kNoOutputDescription));
+    output::QtPrinter printer;  // made while the system had no default queue
+    ASSERT_EQ(printer.outputDescription(), QLatin1String(output::kNoOutputDescription));
     const QString queue = addQueue("late_default");
     makeDefault(queue);
-    EXPECT_EQ(printing::ensurePrintTarget(printer, *ui, printing::systemDefaultQueue(), dir.filePath("x.pdf")),
+    EXPECT_EQ(session::ensurePrintTarget(printer, *ui, session::systemDefaultQueue(), dir.filePath("x.pdf")),
               PrintTarget::DefaultQueue);
     printLine(printer, QStringLiteral("默认打印机"));
     const QStringList docs = documents(queue, 1);
@@ -98,54 +98,54 @@ TEST_F(PrintTargetTest, WithoutAChoiceTheDefaultQueueAppearedSinceTakesThePrint)
 }
 
 TEST_F(PrintTargetTest, ADefaultQueueThatIsGoneFallsBackToTheFileChooser) {
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     const QString pdf = dir.filePath("gone.pdf");
     ui->onChoosePdfFile = [&](const QString&) { return pdf; };
-    EXPECT_EQ(printing::ensurePrintTarget(printer, *ui, QStringLiteral("velmora_no_such_queue"), dir.filePath("x.pdf")),
+    EXPECT_EQ(session::ensurePrintTarget(printer, *ui, QStringLiteral("velmora_no_such_queue"), dir.filePath("x.pdf")),
               PrintTarget::PdfFile);
     EXPECT_EQ(printer.outputDescription(), QStringLiteral("PDF file %1").arg(pdf));
 }
 
 TEST_F(PrintTargetTest, AFileThatCannotBeWrittenIsRefusedInChineseAndAskedAgain) {
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     const QString bad = dir.filePath("没有的文件夹/表.pdf");
     const QString good = dir.filePath("表.pdf");
     QStringList answers{bad, good};
     ui->onChoosePdfFile = [&](const QString&) { return answers.takeFirst(); };
-    ui->expect(printing::pdfNotWritableMessage(bad), platform::mb::OkOnly + platform::mb::Exclamation);
-    EXPECT_EQ(printing::ensurePrintTarget(printer, *ui, {}, dir.filePath("x.pdf")), PrintTarget::PdfFile);
+    ui->expect(session::pdfNotWritableMessage(bad), session::mb::OkOnly + session::mb::Exclamation);
+    EXPECT_EQ(session::ensurePrintTarget(printer, *ui, {}, dir.filePath("x.pdf")), PrintTarget::PdfFile);
     EXPECT_EQ(ui->pdfFileSuggestions, (QStringList{dir.filePath("x.pdf"), bad}));
     EXPECT_EQ(printer.outputDescription(), QStringLiteral("PDF file %1").arg(good));
 }
 
 TEST_F(PrintTargetTest, CancellingTheChooserLeavesThePrinterWithoutOutput) {
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     ui->onChoosePdfFile = [](const QString&) -> QString { throw platform::Cancelled(); };
-    EXPECT_THROW(printing::ensurePrintTarget(printer, *ui, {}, dir.filePath("x.pdf")), platform::Cancelled);
-    EXPECT_EQ(printer.outputDescription(), QLatin1String(platform::kNoOutputDescription));
+    EXPECT_THROW(session::ensurePrintTarget(printer, *ui, {}, dir.filePath("x.pdf")), platform::Cancelled);
+    EXPECT_EQ(printer.outputDescription(), QLatin1String(output::kNoOutputDescription));
 }
 
 TEST(PrintTargetName, TheProposedFileIsTheTitleInTheHomeFolder) {
-    EXPECT_EQ(printing::suggestedPdfPath(QStringLiteral("商品/销售表")), QDir::home().filePath("商品_销售表.pdf"));
-    EXPECT_EQ(printing::suggestedPdfPath(QStringLiteral("  ")), QDir::home().filePath("表格.pdf"));
-    EXPECT_EQ(printing::suggestedPdfPath(QStringLiteral("..")), QDir::home().filePath("表格.pdf"));
+    EXPECT_EQ(session::suggestedPdfPath(QStringLiteral("商品/销售表")), QDir::home().filePath("商品_销售表.pdf"));
+    EXPECT_EQ(session::suggestedPdfPath(QStringLiteral("  ")), QDir::home().filePath("表格.pdf"));
+    EXPECT_EQ(session::suggestedPdfPath(QStringLiteral("..")), QDir::home().filePath("表格.pdf"));
 }
 
 // The whole road from the window: no printer chosen and no default queue, so 打 印 asks for a
 // file, and the table is in it; no English text on the way.
 TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTableThere) {
-    auto previous = platform::setPrinter(std::make_unique<platform::QtPrinter>());
-    ASSERT_EQ(platform::printer().outputDescription(), QLatin1String(platform::kNoOutputDescription));
+    auto previous = output::setPrinter(std::make_unique<output::QtPrinter>());
+    ASSERT_EQ(output::printer().outputDescription(), QLatin1String(output::kNoOutputDescription));
     ui->setLenient(true);  // the job's print-now question
-    const 打印专用 saved = printState();
-    auto& s = printState();
+    const core::打印专用 saved = core::printState();
+    auto& s = core::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('甲乙'), ('丙丁');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = &set;
-    printing::setSettingsDialogRunner([](QWidget*) {
-        printing::applySettings(printState(), printing::checkSettings({"1", "1", "1", 0, 0}, printState().intPages));
+    widgets::setSettingsDialogRunner([](QWidget*) {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
     });
     const QString pdf = dir.filePath("销售表.pdf");
     ui->onChoosePdfFile = [&](const QString& suggested) {
@@ -153,20 +153,20 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
         return pdf;
     };
 
-    QPointer<PreviewWindow> window;
-    PreviewWindow::open(window);
+    QPointer<widgets::PreviewWindow> window;
+    widgets::PreviewWindow::open(window);
     ASSERT_TRUE(window->bolReady) << window->loadFailure.toStdString();
     window->cmd打印->click();
-    EXPECT_EQ(window->lastPrint.outcome, printing::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
+    EXPECT_EQ(window->lastPrint.outcome, session::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
     EXPECT_EQ(ui->pdfFileSuggestions.size(), 1);
     for (const auto& m : ui->shown) EXPECT_FALSE(m.text.contains(QStringLiteral("printer"))) << m.text.toStdString();
 
-    printing::setSettingsDialogRunner({});
+    widgets::setSettingsDialogRunner({});
     window->bolReady = false;
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    printState() = saved;
-    platform::setPrinter(std::move(previous));  // completes the PDF file
+    core::printState() = saved;
+    output::setPrinter(std::move(previous));  // completes the PDF file
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("销售表"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("丙丁"))) << text.toStdString();

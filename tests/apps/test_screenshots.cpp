@@ -6,10 +6,10 @@
 // The test program runs on the offscreen platform, so the window is shown by a child run of this
 // same program on the xcb platform (the disabled test RealWindowChild.ShowsThePreview, which does nothing
 // unless VELMORA_SCREENSHOT_OUT is set).
-#include "core/print_state.h"
-#include "widgets/velmora.h"
-#include "platform/dao_recordset.h"
-#include "widgets/preview_window.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/widgets/preview_window.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +44,7 @@ TEST(RealWindowChild, DISABLED_ShowsThePreview) {
     if (out.isEmpty()) GTEST_SKIP() << "runs only as the child of RealWindow.PreviewIsCrispAtRatios1And2";
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     platform::DaoRecordset set(kSampleDb, QStringLiteral("SELECT 商品编号, 商品名称, 门店, 数量, 金额 FROM 商品销售"));
-    Velmora control;
+    widgets::Velmora control;
     // The demo's fonts.
     control.setProperty("fntBB", QFont(QStringLiteral("宋体"), 10));
     control.setProperty("fntBR", QFont(QStringLiteral("宋体"), 10));

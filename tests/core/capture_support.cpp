@@ -2,7 +2,7 @@
 
 namespace velmora::testing {
 
-std::vector<std::string> tableLines(const capture::TableText& table, int extra) {
+std::vector<std::string> tableLines(const core::TableText& table, int extra) {
     const auto end = std::min<std::size_t>(std::size_t(table.intLine + extra) + 1, table.strLines.size());
     return {table.strLines.begin(), table.strLines.begin() + std::ptrdiff_t(end)};
 }

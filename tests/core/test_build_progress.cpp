@@ -1,7 +1,7 @@
-#include "core/table_builder.h"
-#include "core/totals.h"
-#include "platform/dao_recordset.h"
-#include "platform/progress.h"
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/totals.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/progress.h>
 #include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ TEST_F(BuildProgress, LoadingAndTotalsEndWithACompleteReport) {
         "CREATE TABLE t(n INTEGER);"
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) INSERT INTO t SELECT x FROM c;");
     platform::DaoRecordset set(db.path(), "SELECT n FROM t");
-    capture::TableText table;
-    capture::loadTableText(table, set);
-    capture::daoDy(table, set, "t", false, QDate(2026, 1, 1));
+    core::TableText table;
+    core::loadTableText(table, set);
+    core::daoDy(table, set, "t", false, QDate(2026, 1, 1));
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().task, "读取数据");
     EXPECT_EQ(reports.back().done, 3000);
@@ -45,7 +45,7 @@ TEST_F(BuildProgress, LoadingAndTotalsEndWithACompleteReport) {
     EXPECT_LT(reports.size(), 100u);
 
     table.intSumFlags[0] = -1;
-    capture::daoTotals(table, set, false, true);
+    core::daoTotals(table, set, false, true);
     EXPECT_EQ(reports.back().task, "汇总");
     EXPECT_EQ(reports.back().done, 3000);
 }

@@ -1,10 +1,10 @@
-#include "core/cell_format.h"
-#include "core/cells.h"
-#include "core/number_text.h"
+#include <Velmora/core/cell_format.h>
+#include <Velmora/core/cells.h>
+#include <Velmora/core/number_text.h>
 
 #include <gtest/gtest.h>
 
-using namespace velmora::capture;
+using namespace velmora::core;
 
 namespace {
 

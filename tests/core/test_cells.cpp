@@ -1,8 +1,8 @@
-#include "core/cells.h"
+#include <Velmora/core/cells.h>
 
 #include <gtest/gtest.h>
 
-using namespace velmora::capture;
+using namespace velmora::core;
 
 struct CellCase {
     const char* name;

@@ -1,9 +1,9 @@
-#include "core/navigation.h"
-#include "core/window_geometry.h"
+#include <Velmora/core/navigation.h>
+#include <Velmora/core/window_geometry.h>
 
 #include <gtest/gtest.h>
 
-using namespace velmora::preview;
+using namespace velmora::core;
 
 namespace {
 

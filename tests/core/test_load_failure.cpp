@@ -1,10 +1,10 @@
 // A load that fails in the window 打印 says why: "打印内容错误，请检查！" and, on the next line, the
 // reason with its figures, from real SQLite databases.
-#include "core/print_state.h"
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
-#include "core/load_failure.h"
-#include "widgets/preview_window.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/core/load_failure.h>
+#include <Velmora/widgets/preview_window.h>
 #include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -30,7 +30,7 @@ void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
 class LoadFailure : public ::testing::TestWithParam<LoadFailureCase> {
 protected:
     void SetUp() override {
-        auto& s = printState();
+        auto& s = core::printState();
         setFormShowState(s, 1);
     }
     void TearDown() override {
@@ -39,24 +39,24 @@ protected:
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
 
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
-    QPointer<PreviewWindow> window_;
+    QPointer<widgets::PreviewWindow> window_;
 };
 
 TEST_P(LoadFailure, TheMessageIsFollowedByTheReasonOnOneLine) {
     const LoadFailureCase& c = GetParam();
     SqliteFixture db(c.sql);
     platform::DaoRecordset set(db.path(), QString::fromUtf8(c.query));
-    auto& s = printState();
+    auto& s = core::printState();
     s.strSetKind = "DAO";
     s.objDaoSet = &set;
-    ui->expect(QString::fromUtf8(c.message), platform::mb::OkOnly + platform::mb::Exclamation);
-    PreviewWindow::open(window_);
+    ui->expect(QString::fromUtf8(c.message), session::mb::OkOnly + session::mb::Exclamation);
+    widgets::PreviewWindow::open(window_);
     EXPECT_FALSE(window_->bolReady);
     EXPECT_FALSE(window_->cmd打印->isEnabled());
     ASSERT_EQ(ui->shown.size(), 1u);
@@ -83,20 +83,20 @@ TEST(LoadFailureMessage, AMissingDatabaseFileIsNamed) {
         platform::DaoRecordset set(missing, QStringLiteral("SELECT 1"));
         FAIL() << "a missing file opened";
     } catch (const platform::Error& e) {
-        EXPECT_EQ(preview::loadFailedMessage(QString::fromUtf8(e.what())),
+        EXPECT_EQ(core::loadFailedMessage(QString::fromUtf8(e.what())),
                   QStringLiteral("打印内容错误，请检查！\n无法打开数据库文件“%1”。").arg(missing));
     }
 }
 
 TEST(LoadFailureMessage, ALineBreakInADriverMessageStaysOnOneLine) {
-    EXPECT_EQ(preview::loadFailedMessage(QStringLiteral("ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x")),
+    EXPECT_EQ(core::loadFailedMessage(QStringLiteral("ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x")),
               QStringLiteral("打印内容错误，请检查！\nERROR:  relation \"x\" does not exist LINE 1: SELECT * FROM x"));
-    EXPECT_EQ(preview::loadFailedMessage(QString()), QStringLiteral("打印内容错误，请检查！"));
+    EXPECT_EQ(core::loadFailedMessage(QString()), QStringLiteral("打印内容错误，请检查！"));
 }
 
 // A column name that looks like a placeholder is shown as it is.
 TEST(LoadFailureMessage, ANameHoldingAPercentSignIsKept) {
-    EXPECT_EQ(preview::userReason(QStringLiteral("a value of column \"%2列\" has 12 wide characters, more than the column's 10 cells")),
+    EXPECT_EQ(core::userReason(QStringLiteral("a value of column \"%2列\" has 12 wide characters, more than the column's 10 cells")),
               QStringLiteral("“%2列”列的一个值有12个字符宽，超过了该列的10个字符。"));
 }
 

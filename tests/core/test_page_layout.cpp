@@ -1,12 +1,12 @@
-#include "core/print_state.h"
-#include "core/numbers.h"
-#include "core/page_layout.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/page_layout.h>
 #include "support/recording_printer.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::preview;
+using namespace velmora::core;
 using velmora::testing::RecordingPrinter;
 
 namespace {
@@ -20,14 +20,14 @@ struct HeightPrinter : RecordingPrinter {
     }
 };
 
-打印专用 stateFor(std::int32_t paperW, std::int32_t paperH) {
-    打印专用 s;
+core::打印专用 stateFor(std::int32_t paperW, std::int32_t paperH) {
+    core::打印专用 s;
     s.lonPaperW = paperW;
     s.lonPaperH = paperH;
     s.strBtName = "T";
     s.intBtSize = 16;
-    s.bolBtBold = kTrue;
-    s.bolBtUnder = kTrue;
+    s.bolBtBold = core::kTrue;
+    s.bolBtUnder = core::kTrue;
     s.strBrName = "D";
     s.intBrSize = 9;
     s.strBbName = "B";
@@ -169,7 +169,7 @@ TEST(LayoutFigures, IndentOfThePageNumberLine) {
 }
 
 TEST(LayoutFigures, PrintRangeResetToAllPagesAndOneCopy) {
-    打印专用 s;
+    core::打印专用 s;
     s.intCopies = 3;
     s.intFromPage = 2;
     s.intToPage = 2;

@@ -1,15 +1,15 @@
 // Switching the sequence-number column on and off on built tables, with and without totals.
-#include "core/seq_column.h"
-#include "core/table_builder.h"
-#include "core/totals.h"
+#include <Velmora/core/seq_column.h>
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/totals.h>
 #include "capture_support.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 #include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::capture;
+using namespace velmora::core;
 using velmora::testing::buildDate;
 using velmora::testing::ScriptedResultSet;
 using velmora::testing::SqliteFixture;

@@ -1,14 +1,14 @@
 // Golden tables built from SQLite fixtures read natively (DAO kind).
-#include "core/build_error.h"
-#include "core/table_builder.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/table_builder.h>
 #include "capture_support.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 #include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::capture;
+using namespace velmora::core;
 using velmora::testing::buildDate;
 using velmora::testing::SqliteFixture;
 using velmora::testing::tableLines;

@@ -1,13 +1,13 @@
 // Failures of the build that a real database does not produce on demand, through a scripted
 // result set: refused moves, wrong counts, too many rows.
-#include "core/build_error.h"
-#include "core/table_builder.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/table_builder.h>
 #include "capture_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::capture;
+using namespace velmora::core;
 using velmora::testing::buildDate;
 using velmora::testing::ScriptedResultSet;
 

@@ -1,16 +1,16 @@
 // Golden tables built through the SQLite ODBC driver (RDO kind): left-aligned VARCHAR, fitted
 // LONGVARCHAR, BIT columns, binary columns left out, nulls; the RDO totals.
-#include "core/table_builder.h"
-#include "core/totals.h"
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/totals.h>
 #include "capture_support.h"
-#include "platform/dao_recordset.h"
-#include "platform/rdo_resultset.h"
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/rdo_resultset.h>
 #include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::capture;
+using namespace velmora::core;
 using velmora::testing::buildDate;
 using velmora::testing::SqliteFixture;
 using velmora::testing::tableLines;

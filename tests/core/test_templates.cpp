@@ -1,8 +1,8 @@
-#include "core/templates.h"
+#include <Velmora/core/templates.h>
 
 #include <gtest/gtest.h>
 
-using namespace velmora::capture;
+using namespace velmora::core;
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Totals lines of small SQLite fixtures read natively (DAO kind), and the walk's failures.
-#include "core/build_error.h"
-#include "core/table_builder.h"
-#include "core/totals.h"
+#include <Velmora/core/build_error.h>
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/totals.h>
 #include "capture_support.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 #include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::capture;
+using namespace velmora::core;
 using velmora::testing::buildDate;
 using velmora::testing::ScriptedResultSet;
 using velmora::testing::SqliteFixture;

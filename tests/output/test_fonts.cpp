@@ -1,7 +1,7 @@
 // The font mapping: every name a table asks for draws an installed family in which the table lines
 // up, checked by measurement on the printer device.
-#include "output/fonts.h"
-#include "output/qt_printer.h"
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/qt_printer.h>
 
 #include <QFont>
 #include <QFontInfo>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora::platform;
+using namespace velmora::output;
 
 namespace {
 

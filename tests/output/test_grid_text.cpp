@@ -1,9 +1,9 @@
 // Text on the cell grid: characters the table counts as two cells but the font draws narrower
 // must not push the rest of the row off the rule's joints.
 #include "support/pdf_readback.h"
-#include "output/fonts.h"
-#include "output/grid_text.h"
-#include "output/qt_printer.h"
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/grid_text.h>
+#include <Velmora/output/qt_printer.h>
 
 #include <QPainter>
 #include <QPrinter>
@@ -13,7 +13,7 @@
 
 #include <map>
 
-using namespace velmora::platform;
+using namespace velmora::output;
 
 namespace {
 

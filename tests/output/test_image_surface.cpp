@@ -1,7 +1,7 @@
 // The text surface on a QImage, without any widget: table lines drawn in the mapped Chinese fonts
 // at a fixed DPI and pixel ratio, then read back pixel by pixel in logical pixels.
-#include "output/image_surface.h"
-#include "output/twips.h"
+#include <Velmora/output/image_surface.h>
+#include <Velmora/output/twips.h>
 
 #include <QImage>
 
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <ostream>
 
-using namespace velmora::platform;
+using namespace velmora::output;
 
 namespace {
 

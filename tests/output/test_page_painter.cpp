@@ -1,23 +1,23 @@
-#include "core/print_state.h"
-#include "core/numbers.h"
-#include "core/page_layout.h"
-#include "output/page_painter.h"
-#include "core/page_range.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/core/numbers.h>
+#include <Velmora/core/page_layout.h>
+#include <Velmora/output/page_painter.h>
+#include <Velmora/core/page_range.h>
 #include "support/page_figures.h"
 #include "support/recording_printer.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using namespace velmora::preview;
+using namespace velmora::core; using namespace velmora::output;
 using velmora::testing::pageFigures;
 using velmora::testing::RecordingPrinter;
 
 namespace {
 
 // A table of `rows` data rows "r1".. with one-word heading lines, so a drawing reads as a list.
-capture::TableText makeTable(int rows) {
-    capture::TableText t;
+core::TableText makeTable(int rows) {
+    core::TableText t;
     t.strLines = {"TITLE", "", "DATE", "TOP", "HEAD", "MID"};
     for (int i = 1; i <= rows; ++i) t.strLines.push_back("r" + std::to_string(i));
     t.strLines.push_back("BOTTOM");
@@ -27,8 +27,8 @@ capture::TableText makeTable(int rows) {
     return t;
 }
 
-打印专用 drawingState() {
-    打印专用 s;
+core::打印专用 drawingState() {
+    core::打印专用 s;
     s.lonPaperW = 12000;
     s.lonPaperH = 16000;
     s.strBtName = "标题体";
@@ -194,7 +194,7 @@ TEST(PreviewRuler, FanfoldShowsNarrowThenWideLimitsInTwoLines) {
     RecordingPrinter surface;
     auto table = makeTable(1);
     auto state = drawingState();
-    state.bolFanfold = kTrue;
+    state.bolFanfold = core::kTrue;
     std::vector<std::uint32_t> colours;
     PreviewTarget target{surface, 9000, 3000, {}, [&](std::uint32_t c) { colours.push_back(c); }};
     const PageLayout figures = pageFigures(20, 26);
@@ -248,7 +248,7 @@ TEST(PreviewBound, OnlyRowsWithinOneCanvasHeightAreDrawn) {
 
 TEST(PreviewNoTable, DrawsNothingWithoutABuiltTable) {
     RecordingPrinter surface;
-    capture::TableText table;
+    core::TableText table;
     auto state = drawingState();
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, {}};

@@ -4,21 +4,21 @@
 // resolution, holds the planned lines of page N in order, as the preview does, and its lines'
 // ink lies on the same pixel rows as the preview's (measured from the table's top rule: the
 // preview has its paper ruler above the page and the paper has its top margin).
-#include "core/page_layout.h"
-#include "core/print_state.h"
-#include "core/table_builder.h"
-#include "output/fonts.h"
-#include "output/page_painter.h"
-#include "output/page_plan.h"
-#include "output/qt_printer.h"
-#include "output/twips.h"
-#include "platform/dao_recordset.h"
-#include "session/print_job.h"
+#include <Velmora/core/page_layout.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/core/table_builder.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/page_painter.h>
+#include <Velmora/output/page_plan.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/output/twips.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/session/print_job.h>
 #include "support/job_fixture.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
 #include "support/sqlite_fixture.h"
-#include "widgets/canvas.h"
+#include <Velmora/widgets/canvas.h>
 
 #include <QDate>
 #include <QImage>
@@ -47,9 +47,9 @@ const char* kGoods =
 
 // A text surface that passes everything on to the real canvas and keeps the lines it was given,
 // the pieces of one line joined.
-class LineKeepingSurface : public platform::TextSurface {
+class LineKeepingSurface : public core::TextSurface {
 public:
-    explicit LineKeepingSurface(platform::TextSurface& to) : to_(to) {}
+    explicit LineKeepingSurface(core::TextSurface& to) : to_(to) {}
 
     void setFontName(const QString& name) override { to_.setFontName(name); }
     void setFontSize(double points) override { to_.setFontSize(points); }
@@ -77,7 +77,7 @@ public:
     std::vector<QString> lines;
 
 private:
-    platform::TextSurface& to_;
+    core::TextSurface& to_;
     QString pending_;
 };
 
@@ -168,7 +168,7 @@ struct PageCase {
 class PreviewPrintAgree : public ::testing::TestWithParam<PageCase> {
 protected:
     void SetUp() override {
-        platform::ensureFonts();
+        output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
     }
     QTemporaryDir dir_;
@@ -180,52 +180,52 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     // The table from the SQLite file, as the window builds it.
     SqliteFixture db(kGoods);
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM 货品"));
-    capture::TableText table;
-    capture::loadTableText(table, set);
-    capture::daoDy(table, set, QStringLiteral("货品表"), false, QDate(2024, 3, 1));
+    core::TableText table;
+    core::loadTableText(table, set);
+    core::daoDy(table, set, QStringLiteral("货品表"), false, QDate(2024, 3, 1));
     ASSERT_EQ(table.intLine, 6 + kRows);
 
     // The layout measured on the printer the job prints on, as the preview command does.
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     const QString pdf = dir_.filePath(QStringLiteral("pages.pdf"));
     printer.setPdfOutput(pdf);
-    打印专用 state = a4State(0, 1, 1, 0, 1);
-    const preview::PageLayout layout =
-        preview::computeLayout(printer, state, {c.style, table.intLine, table.strLines[5], 30000});
+    core::打印专用 state = a4State(0, 1, 1, 0, 1);
+    const core::PageLayout layout =
+        core::computeLayout(printer, state, {c.style, table.intLine, table.strLines[5], 30000});
     ASSERT_TRUE(layout.fits);
-    preview::applyPrintRange(state, layout);
+    core::applyPrintRange(state, layout);
     ASSERT_GE(state.intPages, 3);
     ASSERT_LE(c.page, state.intPages);
     const int page = c.page < 0 ? state.intPages : c.page;
 
     // The preview of page N on a canvas tall enough for the whole sheet.
-    platform::Canvas canvas;
+    widgets::Canvas canvas;
     const std::int32_t canvasW = state.lonPaperW, canvasH = state.lonPaperH + 1000;
     canvas.setTwipsGeometry(0, 0, canvasW, canvasH);
     LineKeepingSurface kept(canvas);
-    preview::PreviewTarget target{kept, double(canvasW), double(canvasH), [&] { canvas.clear(); },
+    output::PreviewTarget target{kept, double(canvasW), double(canvasH), [&] { canvas.clear(); },
                                   [&](std::uint32_t colour) { canvas.setForeColor(colour); }};
-    preview::PreviewInput input{table, state, c.style, QStringLiteral("货品表"), QString::number(page), 0, layout};
-    ASSERT_TRUE(preview::drawPreview(target, input).drawn);
+    output::PreviewInput input{table, state, c.style, QStringLiteral("货品表"), QString::number(page), 0, layout};
+    ASSERT_TRUE(output::drawPreview(target, input).drawn);
     const QImage shown = canvas.image();
 
     // The whole table printed to the PDF file.
     {
         RecordingPrinter log;
         LoggingUi ui(log);
-        const auto result = printing::printTable({table, layout, c.style},
+        const auto result = session::printTable({table, layout, c.style},
                                                  state, printer, ui);
-        ASSERT_EQ(result.outcome, printing::PrintOutcome::Completed) << result.message.toStdString();
+        ASSERT_EQ(result.outcome, session::PrintOutcome::Completed) << result.message.toStdString();
         printer.finish();
     }
     ASSERT_EQ(pdfPages(pdf), state.intPages);
 
     // The same lines in the same order: the plan's, the paper's and the preview's (after its ruler).
-    const preview::PagePlan plan({c.style, layout.lonRows1, layout.lonRowsN, table.intLine});
+    const output::PagePlan plan({c.style, layout.lonRows1, layout.lonRowsN, table.intLine});
     std::vector<QString> planned;
-    for (const preview::PlannedLine& line : plan.page(page).lines())
-        planned.push_back(line.role == preview::LineRole::Footer
-                              ? printing::footerLine(layout.strIndent, state.intPages, page)
+    for (const output::PlannedLine& line : plan.page(page).lines())
+        planned.push_back(line.role == output::LineRole::Footer
+                              ? session::footerLine(layout.strIndent, state.intPages, page)
                               : QString::fromStdString(table.strLines[std::size_t(line.index)]));
     const std::vector<std::string> printed = pdfPageLines(pdf, page);
     EXPECT_EQ(printed, comparable(planned));
@@ -234,7 +234,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     EXPECT_EQ(previewed, printed);
 
     // The same pixel rows, from the top rule down to the page-number line.
-    const double dpi = platform::logicalDpiY(&canvas);
+    const double dpi = widgets::logicalDpiY(&canvas);
     ASSERT_EQ(shown.devicePixelRatio(), 1.0);
     const QImage paper = pdfPageImage(pdf, page, dpi, dir_.filePath(QStringLiteral("page")));
     ASSERT_FALSE(paper.isNull());
@@ -242,7 +242,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     const std::vector<Band> onPaper = inkBandsFromTopRule(paper);
     // One band for every planned line from the top rule on (the title, the empty line and the date
     // line of a title block lie above it): rules, header row, rows, bottom rule, page-number line.
-    const std::size_t lines = plan.page(page).lines().size() - (plan.page(page).heading == preview::Heading::TitleBlock ? 3 : 0);
+    const std::size_t lines = plan.page(page).lines().size() - (plan.page(page).heading == output::Heading::TitleBlock ? 3 : 0);
     ASSERT_EQ(onPaper.size(), lines) << describe(onPaper);
     ASSERT_EQ(onScreen.size(), onPaper.size()) << "screen " << describe(onScreen) << "\npaper  " << describe(onPaper);
     for (std::size_t i = 0; i < onPaper.size(); ++i) {
@@ -258,10 +258,10 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, PreviewPrintAgree,
-                         ::testing::Values(PageCase{"single_title_first", preview::kSingleTitle, 1},
-                                           PageCase{"single_title_middle", preview::kSingleTitle, 2},
-                                           PageCase{"single_title_last", preview::kSingleTitle, -1},
-                                           PageCase{"title_each_page_middle", preview::kTitleEachPage, 2}),
+                         ::testing::Values(PageCase{"single_title_first", core::kSingleTitle, 1},
+                                           PageCase{"single_title_middle", core::kSingleTitle, 2},
+                                           PageCase{"single_title_last", core::kSingleTitle, -1},
+                                           PageCase{"title_each_page_middle", core::kTitleEachPage, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

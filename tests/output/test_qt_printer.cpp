@@ -1,7 +1,7 @@
 // The real printer: PDF output read back, spooling, page sizes, failures.
 #include "support/pdf_readback.h"
-#include "platform/error.h"
-#include "output/qt_printer.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/output/qt_printer.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora::platform;
+using namespace velmora::platform; using namespace velmora::output;
 using velmora::testing::pdfPages;
 using velmora::testing::pdfPageSize;
 using velmora::testing::pdfText;

@@ -1,7 +1,7 @@
 // The layout measured on the real printer with the mapped Chinese fonts.
-#include "core/print_state.h"
-#include "output/printer.h"
-#include "core/page_layout.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/core/page_layout.h>
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,20 @@
 using namespace velmora;
 
 TEST(RealFontLayout, RowsPerPageFollowFromThePrintersLineHeights) {
-    打印专用 s;
+    core::打印专用 s;
     s.strBtName = "宋体";
     s.intBtSize = 16;
-    s.bolBtBold = kTrue;
+    s.bolBtBold = core::kTrue;
     s.strBrName = "宋体";
     s.intBrSize = 10;
     s.strBbName = "宋体";
     s.intBbSize = 10;
     s.lonPaperW = 21000;
     s.lonPaperH = 16032;
-    platform::Printer& printer = platform::printer();
+    output::Printer& printer = output::printer();
     const std::string rule = "┠──┼────┨";
-    const preview::PageLayout l =
-        preview::computeLayout(printer, s, {preview::kTitleEachPage, std::int16_t(6 + 100), rule, 9000});
+    const core::PageLayout l =
+        core::computeLayout(printer, s, {core::kTitleEachPage, std::int16_t(6 + 100), rule, 9000});
 
     // A 10 pt line steps by the height of the font's vertical rule glyph, just under its 200-twip
     // em, so that the rules of consecutive lines join; 16 pt bold is taller.

@@ -3,7 +3,7 @@
 // rendered at 600 dpi and every rule scanned for white breaks. The rows hold the characters that
 // the fonts draw narrower than their two cells (° ± × · “ ” — ¥), so a row off the grid would
 // break the rules too.
-#include "output/qt_printer.h"
+#include <Velmora/output/qt_printer.h>
 #include "support/rule_gaps.h"
 
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@
 namespace velmora::testing {
 namespace {
 
-using platform::QtPrinter;
+using output::QtPrinter;
 
 const char* const kTop = "┏━━━━┯━━┯━━━┓";
 const char* const kHead = "┃名称    │符号│  数量┃";

@@ -1,4 +1,4 @@
-#include "platform/odbc_connection_string.h"
+#include <Velmora/platform/odbc_connection_string.h>
 
 #include <QFile>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 #include "support/sqlite_fixture.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
-#include "platform/error.h"
-#include "platform/result_set_kind.h"
-#include "platform/sqlite_types.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/result_set_kind.h>
+#include <Velmora/platform/sqlite_types.h>
 #include "support/sqlite_fixture.h"
 
 #include <QFile>

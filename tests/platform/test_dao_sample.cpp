@@ -1,5 +1,5 @@
 // The sample database built from examples/sample.sql, read as the demo reads it.
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
 #include "support/sqlite_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
 #include "support/sqlite_fixture.h"
 

@@ -1,6 +1,6 @@
 // RdoResultset through psqlODBC against a private PostgreSQL server.
-#include "platform/error.h"
-#include "platform/rdo_resultset.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/rdo_resultset.h>
 #include "support/postgres_server.h"
 #include "support/sqlite_fixture.h"
 

@@ -1,10 +1,10 @@
 // QSqlResultset over two Qt SQL drivers: QSQLITE on a real SQLite file and QPSQL against the
 // private PostgreSQL server. Types, sizes, text forms and nulls, the walk the table builder makes,
 // the table it builds, and the failures a host can cause.
-#include "core/table_builder.h"
-#include "core/table_text.h"
-#include "platform/error.h"
-#include "platform/qsql_resultset.h"
+#include <Velmora/core/table_builder.h>
+#include <Velmora/core/table_text.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/qsql_resultset.h>
 #include "support/postgres_server.h"
 #include "support/sqlite_fixture.h"
 
@@ -163,9 +163,9 @@ TEST_F(QSqliteResultset, KeepsTheRowsItRead) {
 // The table the RDO builder makes from it, written out.
 TEST_F(QSqliteResultset, BuildsTheTable) {
     QSqlResultset rs(connection.db(), QStringLiteral("SELECT 名称, 数量 FROM 商品 ORDER BY rowid"));
-    capture::TableText table;
-    capture::loadTableText(table, rs);
-    capture::rdoDy(table, rs, QStringLiteral("商品"), false, QDate(2024, 3, 1));
+    core::TableText table;
+    core::loadTableText(table, rs);
+    core::rdoDy(table, rs, QStringLiteral("商品"), false, QDate(2024, 3, 1));
     const std::vector<std::string> body(table.strLines.begin() + 3, table.strLines.begin() + table.intLine + 1);
     // 名称 takes its widest value (6 cells), 数量 the INTEGER width (10).
     EXPECT_EQ(body, (std::vector<std::string>{

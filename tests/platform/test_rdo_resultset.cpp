@@ -1,9 +1,9 @@
 // RdoResultset through the SQLite ODBC driver, on the same kind of tables as the DAO tests.
-#include "platform/rdo_resultset.h"
+#include <Velmora/platform/rdo_resultset.h>
 
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
-#include "platform/result_set_kind.h"
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/result_set_kind.h>
 #include "support/sqlite_fixture.h"
 
 #include <QFile>

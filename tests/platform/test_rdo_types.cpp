@@ -1,4 +1,4 @@
-#include "platform/odbc_types.h"
+#include <Velmora/platform/odbc_types.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What both kinds of result set promise alike, over the same SQLite file: natively (DAO) and
 // through the SQLite ODBC driver (RDO).
-#include "platform/dao_recordset.h"
-#include "platform/error.h"
-#include "platform/rdo_resultset.h"
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/rdo_resultset.h>
 #include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/sqlite_types.h"
+#include <Velmora/platform/sqlite_types.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Qt's own texts in Chinese: the qtbase_zh_CN translator from Qt's translations folder, loaded
 // once, and left out when the host already translates Qt.
-#include "platform/translations.h"
+#include <Velmora/platform/translations.h>
 
-#include "platform/error.h"
-#include "widgets/qt_ui.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/widgets/qt_ui.h>
 #include "support/modal_driver.h"
 
 #include <QAbstractButton>
@@ -106,7 +106,7 @@ TEST(QtChineseTranslator, ThePdfFileChooserReadsChinese) {
             for (QAbstractButton* b : box->buttons()) buttons << b->text();
         dialog->reject();
     });
-    platform::QtUi ui;
+    widgets::QtUi ui;
     EXPECT_THROW(ui.choosePdfFile(QStringLiteral("/tmp/表.pdf"), nullptr), platform::Cancelled);
     EXPECT_EQ(title, QStringLiteral("打印到PDF文件"));
     EXPECT_EQ(filter, QStringLiteral("PDF 文件 (*.pdf)"));

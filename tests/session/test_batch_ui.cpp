@@ -1,10 +1,10 @@
-#include "session/batch_ui.h"
+#include <Velmora/session/batch_ui.h>
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 #include <gtest/gtest.h>
 
-using namespace velmora::platform;
+using namespace velmora::platform; using namespace velmora::session;
 
 TEST(BatchUi, AnswersQuestionsInOrderThenDefaults) {
     BatchUi ui({"no", "cancel"}, nullptr);

@@ -1,6 +1,6 @@
 // The font settings logic: label texts, chooser presets and flags, taking choices back, restoring
 // the launch fonts and the sample table, without a window.
-#include "session/font_settings.h"
+#include <Velmora/session/font_settings.h>
 
 #include "support/recording_printer.h"
 
@@ -9,20 +9,20 @@
 #include <ostream>
 
 using namespace velmora;
-using namespace velmora::fonts;
-using velmora::platform::FontChoice;
+using namespace velmora::session;
+using velmora::session::FontChoice;
 
 namespace {
 
-打印专用 launchedState() {
-    打印专用 s;
+core::打印专用 launchedState() {
+    core::打印专用 s;
     s.strBtName = s.strBtName0 = "宋体";
     s.intBtSize = s.intBtSize0 = 16;
-    s.bolBtBold = s.bolBtBold0 = kTrue;
-    s.bolBtUnder = s.bolBtUnder0 = kFalse;
+    s.bolBtBold = s.bolBtBold0 = core::kTrue;
+    s.bolBtUnder = s.bolBtUnder0 = core::kFalse;
     s.strBrName = s.strBrName0 = "仿宋_GB2312";
     s.intBrSize = s.intBrSize0 = 10;
-    s.bolBrBold = s.bolBrBold0 = kFalse;
+    s.bolBrBold = s.bolBrBold0 = core::kFalse;
     s.strBbName = s.strBbName0 = "楷体_GB2312";
     s.intBbSize = s.intBbSize0 = 9;
     return s;
@@ -60,7 +60,7 @@ std::ostream& operator<<(std::ostream& os, const RoundCase& c) { return os << c.
 
 class WholePoints : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(WholePoints, RoundsHalvesToEven) { EXPECT_EQ(wholePoints(GetParam().points), GetParam().whole); }
+TEST_P(WholePoints, RoundsHalvesToEven) { EXPECT_EQ(session::wholePoints(GetParam().points), GetParam().whole); }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WholePoints,
                          ::testing::Values(RoundCase{"TenAndAHalfDown", 10.5, 10},
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WholePoints,
 
 TEST(FontLabels, TakeNameSizeAndStyleFromTheState) {
     auto s = launchedState();
-    s.bolBrBold = kTrue;
-    s.bolBtUnder = kTrue;
+    s.bolBrBold = core::kTrue;
+    s.bolBtUnder = core::kTrue;
     auto t = labelTexts(s, FontKind::Title);
     EXPECT_EQ(t.name.toStdString(), "宋体");
     EXPECT_EQ(t.size.toStdString(), "16");
@@ -100,8 +100,8 @@ TEST(FontChooser, FlagsPerFont) {
 
 TEST(FontChooser, PresetsOnlyWhatEachFontTakesBack) {
     auto s = launchedState();
-    s.bolBtUnder = kTrue;
-    s.bolBrBold = kTrue;
+    s.bolBtUnder = core::kTrue;
+    s.bolBrBold = core::kTrue;
     auto t = chooserPreset(s, FontKind::Title);
     EXPECT_EQ(t.name.toStdString(), "宋体");
     EXPECT_EQ(t.size, 16);
@@ -122,14 +122,14 @@ TEST(FontChooser, DateLineIgnoresUnderlineAndTableIgnoresStyle) {
     takeBack(s, FontKind::DateLine, FontChoice{"黑体", 11.5, true, true});
     EXPECT_EQ(s.strBrName.toStdString(), "黑体");
     EXPECT_EQ(s.intBrSize, 12);
-    EXPECT_EQ(s.bolBrBold, kTrue);
-    EXPECT_EQ(s.bolBtUnder, kFalse);  // no other font took the underline
+    EXPECT_EQ(s.bolBrBold, core::kTrue);
+    EXPECT_EQ(s.bolBtUnder, core::kFalse);  // no other font took the underline
 
     takeBack(s, FontKind::Table, FontChoice{"宋体", 10.5, true, true});
     EXPECT_EQ(s.strBbName.toStdString(), "宋体");
     EXPECT_EQ(s.intBbSize, 10);
-    EXPECT_EQ(s.bolBrBold, kTrue);
-    EXPECT_EQ(s.bolBtBold, kTrue);  // title untouched
+    EXPECT_EQ(s.bolBrBold, core::kTrue);
+    EXPECT_EQ(s.bolBtBold, core::kTrue);  // title untouched
     EXPECT_EQ(s.intBtSize, 16);
 }
 
@@ -138,8 +138,8 @@ TEST(FontChooser, TitleTakesAllFourAsFlags) {
     takeBack(s, FontKind::Title, FontChoice{"黑体", 20, false, true});
     EXPECT_EQ(s.strBtName.toStdString(), "黑体");
     EXPECT_EQ(s.intBtSize, 20);
-    EXPECT_EQ(s.bolBtBold, kFalse);
-    EXPECT_EQ(s.bolBtUnder, kTrue);  // -1, never 1
+    EXPECT_EQ(s.bolBtBold, core::kFalse);
+    EXPECT_EQ(s.bolBtUnder, core::kTrue);  // -1, never 1
 }
 
 TEST(LaunchFonts, RestoreAllNineAtOnce) {
@@ -162,8 +162,8 @@ TEST(LaunchFonts, RestoreAllNineAtOnce) {
 
 TEST(FontSample, DrawsTheSpecifiedLinesInTheThreeFonts) {
     auto s = launchedState();
-    s.bolBtUnder = kTrue;
-    s.bolBrBold = kTrue;
+    s.bolBtUnder = core::kTrue;
+    s.bolBrBold = core::kTrue;
     velmora::testing::RecordingPrinter out;
     drawFontSample(out, s);
     ASSERT_EQ(out.openPages.size(), 1u);

@@ -1,8 +1,8 @@
 // Paper selection behind both cmd纸张 buttons, with the scripted UI seam and a recording printer.
-#include "session/paper_selection.h"
+#include <Velmora/session/paper_selection.h>
 
-#include "core/print_state.h"
-#include "platform/error.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 
@@ -11,18 +11,18 @@
 #include <ostream>
 
 using namespace velmora;
-using namespace velmora::printing;
-using velmora::platform::answer::No;
-using velmora::platform::answer::Yes;
-namespace mb = velmora::platform::mb;
+using namespace velmora::session;
+using velmora::session::answer::No;
+using velmora::session::answer::Yes;
+namespace mb = velmora::session::mb;
 
 namespace {
 
 class PaperSelection : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& s = printState();
-        s.bolFanfold = kFalse;
+        auto& s = core::printState();
+        s.bolFanfold = core::kFalse;
         s.lonLeft = 0;
         s.lonPaperW = 11906;
         s.lonPaperH = 16838;
@@ -46,12 +46,12 @@ TEST_F(PaperSelection, QuestionTextIsExact) {
 }
 
 TEST_F(PaperSelection, WindowYesAsksContinuousSizePlusMargin) {
-    printState().lonLeft = 567;
+    core::printState().lonLeft = 567;
     expectQuestion(Yes);
     EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
     EXPECT_EQ(printer->transcriptText(), "width 21567\nheight 16032\n");
-    auto& s = printState();
-    EXPECT_EQ(s.bolFanfold, kTrue);
+    auto& s = core::printState();
+    EXPECT_EQ(s.bolFanfold, core::kTrue);
     EXPECT_EQ(s.lonPaperW, 21567);
     EXPECT_EQ(s.lonPaperH, 16032);
     EXPECT_EQ(s.intPaperAns, Yes);
@@ -66,9 +66,9 @@ TEST_F(PaperSelection, WindowYesUsesTheSizesThePrinterHoldsAndSaysSo) {
     expectQuestion(Yes);
     ui->expect(adjustedPaperMessage(21000, 16032, 11906, 16032), mb::OkOnly + mb::Information);
     EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
-    EXPECT_EQ(printState().lonPaperW, 11906);
-    EXPECT_EQ(printState().lonPaperH, 16032);
-    EXPECT_EQ(printState().bolFanfold, kTrue);
+    EXPECT_EQ(core::printState().lonPaperW, 11906);
+    EXPECT_EQ(core::printState().lonPaperH, 16032);
+    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
     EXPECT_EQ(relayouts, 1);
     EXPECT_EQ(adjustedPaperMessage(21000, 16032, 11906, 16032).toStdString(),
               "打印机不支持所要求的连续纸张尺寸（370 × 283 毫米），已调整为 210 × 283 毫米。\n\n"
@@ -80,8 +80,8 @@ TEST_F(PaperSelection, WindowYesDeviceRoundingIsNoAdjustment) {
     printer->pageSizeRule = [](std::int32_t w, std::int32_t h) { return std::pair{w - 8, h - 8}; };
     expectQuestion(Yes);
     EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
-    EXPECT_EQ(printState().lonPaperW, 20992);
-    EXPECT_EQ(printState().lonPaperH, 16024);
+    EXPECT_EQ(core::printState().lonPaperW, 20992);
+    EXPECT_EQ(core::printState().lonPaperH, 16024);
 }
 
 TEST_F(PaperSelection, WindowYesPrinterFailureKeepsThePaperAndSaysSo) {
@@ -91,19 +91,19 @@ TEST_F(PaperSelection, WindowYesPrinterFailureKeepsThePaperAndSaysSo) {
     EXPECT_FALSE(choosePaperForWindow(nullptr, countRelayouts()));
     ASSERT_EQ(ui->shown.size(), 2u);
     EXPECT_EQ(ui->shown[1].buttonsAndIcon, mb::OkOnly + mb::Exclamation);
-    EXPECT_EQ(printState().bolFanfold, kFalse);
-    EXPECT_EQ(printState().lonPaperW, 11906);
+    EXPECT_EQ(core::printState().bolFanfold, core::kFalse);
+    EXPECT_EQ(core::printState().lonPaperW, 11906);
     EXPECT_EQ(relayouts, 0);
 }
 
 TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
-    printState().bolFanfold = kTrue;
+    core::printState().bolFanfold = core::kTrue;
     expectQuestion(No);
     // No onPrinterSetup: the scripted dialog cancels.
     EXPECT_FALSE(choosePaperForWindow(nullptr, countRelayouts()));
     EXPECT_EQ(ui->printerSetups, 1);
-    auto& s = printState();
-    EXPECT_EQ(s.bolFanfold, kTrue);
+    auto& s = core::printState();
+    EXPECT_EQ(s.bolFanfold, core::kTrue);
     EXPECT_EQ(s.lonPaperW, 11906);
     EXPECT_EQ(s.lonPaperH, 16838);
     EXPECT_EQ(s.intPaperAns, No);
@@ -112,16 +112,16 @@ TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
 }
 
 TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
-    printState().bolFanfold = kTrue;
-    printState().lonLeft = 680;
-    ui->onPrinterSetup = [](platform::Printer& p) {
+    core::printState().bolFanfold = core::kTrue;
+    core::printState().lonLeft = 680;
+    ui->onPrinterSetup = [](output::Printer& p) {
         p.setPageWidth(12240);
         p.setPageHeight(15840);
     };
     expectQuestion(No);
     EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
-    auto& s = printState();
-    EXPECT_EQ(s.bolFanfold, kFalse);
+    auto& s = core::printState();
+    EXPECT_EQ(s.bolFanfold, core::kFalse);
     EXPECT_EQ(s.lonPaperW, 12240 + 680);
     EXPECT_EQ(s.lonPaperH, 15840);
     EXPECT_EQ(relayouts, 1);
@@ -130,15 +130,15 @@ TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
 }
 
 TEST_F(PaperSelection, WindowNoFailureInTheRelayoutRestoresFanfold) {
-    printState().bolFanfold = kTrue;
-    ui->onPrinterSetup = [](platform::Printer&) {};
+    core::printState().bolFanfold = core::kTrue;
+    ui->onPrinterSetup = [](output::Printer&) {};
     expectQuestion(No);
     EXPECT_FALSE(choosePaperForWindow(nullptr, [] { throw platform::Error("layout failed"); }));
-    EXPECT_EQ(printState().bolFanfold, kTrue);
+    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
 }
 
 TEST_F(PaperSelection, PageYesProposesTheContinuousSizeWithoutThePrinter) {
-    printState().lonLeft = 567;  // the page knows no margin
+    core::printState().lonLeft = 567;  // the page knows no margin
     expectQuestion(Yes);
     auto paper = choosePaperForPage(nullptr);
     ASSERT_TRUE(paper);
@@ -146,11 +146,11 @@ TEST_F(PaperSelection, PageYesProposesTheContinuousSizeWithoutThePrinter) {
     EXPECT_EQ(paper->height, 16032);
     EXPECT_EQ(printer->transcriptText(), "");
     EXPECT_EQ(ui->printerSetups, 0);
-    EXPECT_EQ(printState().bolFanfold, kFalse);
+    EXPECT_EQ(core::printState().bolFanfold, core::kFalse);
 }
 
 TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
-    ui->onPrinterSetup = [](platform::Printer& p) {
+    ui->onPrinterSetup = [](output::Printer& p) {
         p.setPageWidth(11906);
         p.setPageHeight(16838);
     };
@@ -163,7 +163,7 @@ TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
     ui->onPrinterSetup = nullptr;
     expectQuestion(No);
     EXPECT_FALSE(choosePaperForPage(nullptr));
-    EXPECT_EQ(printState().intPaperAns, No);
+    EXPECT_EQ(core::printState().intPaperAns, No);
 }
 
 struct MmCase {

@@ -1,18 +1,18 @@
 // The print job's failure path: a printer that fails, a layout without rows per page, a table
 // shorter than its bottom-rule index. Each ends in "出现错误，请检查！" with the reason, the normal
 // cursor and the outcome Failed; documents sent before the failure are counted in the message.
-#include "session/print_job.h"
+#include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 #include <gtest/gtest.h>
 
 namespace velmora::testing {
 namespace {
 
-using printing::PrintOutcome;
-namespace answer = platform::answer;
+using session::PrintOutcome;
+namespace answer = session::answer;
 
 // Fails the nth end of a document as a queue that went away would.
 class FailingEndPrinter : public RecordingPrinter {
@@ -32,19 +32,19 @@ private:
 };
 
 struct Failing {
-    printing::PrintResult result;
+    session::PrintResult result;
     std::vector<ScriptedUi::Message> shown;
     bool waitCursorAfter = true;
     std::size_t sent = 0;
     std::size_t openPages = 0;
 };
 
-Failing runFailing(RecordingPrinter& printer, const capture::TableText& table, 打印专用 state, int rows1,
+Failing runFailing(RecordingPrinter& printer, const core::TableText& table, core::打印专用 state, int rows1,
                    int rowsN, int style) {
     LoggingUi ui(printer);
     ui.setWaitCursor(true);
     Failing f;
-    f.result = printing::printTable({table, pageFigures(rows1, rowsN), style}, state, printer, ui);
+    f.result = session::printTable({table, pageFigures(rows1, rowsN), style}, state, printer, ui);
     f.shown = ui.shown;
     f.waitCursorAfter = ui.waitCursor;
     f.sent = printer.sentDocuments.size();
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(PrintJob, RowsPerPage, ::testing::ValuesIn(kRowsCases),
 
 TEST(PrintJobFailure, BottomRuleIndexOutsideTheTable) {
     RecordingPrinter printer;
-    capture::TableText table = namedTable(2);
+    core::TableText table = namedTable(2);
     table.intLine = 20;
     const auto f = runFailing(printer, table, jobState(1, 1, 1, 0, 1), 20, 26, 0);
     EXPECT_EQ(f.result.outcome, PrintOutcome::Failed);

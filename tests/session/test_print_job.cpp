@@ -1,17 +1,17 @@
 // The print job against a recording printer and a scripted UI: the whole sequence of printed
 // lines, page and document operations and questions, flattened into one string per case.
-#include "session/print_job.h"
+#include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
-#include "session/ui.h"
+#include <Velmora/session/ui.h>
 
 #include <gtest/gtest.h>
 
 namespace velmora::testing {
 namespace {
 
-using printing::PrintOutcome;
-namespace answer = platform::answer;
+using session::PrintOutcome;
+namespace answer = session::answer;
 
 constexpr const char* kNow = "? 现在就进行打印吗？ [36] -> ";
 
@@ -55,11 +55,11 @@ TEST_P(PrintJobCase, Transcript) {
     const JobCase& c = GetParam();
     RecordingPrinter printer;
     LoggingUi ui(printer, c.answers);
-    const capture::TableText table = namedTable(c.rows);
-    打印专用 state = jobState(c.pages, c.from, c.to, c.prnMode, c.copies);
-    const printing::PrintJobInput input{table, pageFigures(c.lonRows1, c.lonRowsN), c.style};
+    const core::TableText table = namedTable(c.rows);
+    core::打印专用 state = jobState(c.pages, c.from, c.to, c.prnMode, c.copies);
+    const session::PrintJobInput input{table, pageFigures(c.lonRows1, c.lonRowsN), c.style};
 
-    const printing::PrintResult result = printing::printTable(input, state, printer, ui);
+    const session::PrintResult result = session::printTable(input, state, printer, ui);
 
     EXPECT_EQ(flatten(printer.transcript), c.expected);
     EXPECT_EQ(result.outcome, c.outcome) << result.message.toStdString();
@@ -116,18 +116,18 @@ INSTANTIATE_TEST_SUITE_P(PrintJob, PrintJobCase, ::testing::ValuesIn(kJobCases),
 
 struct Run {
     RecordingPrinter printer;
-    capture::TableText table;
-    打印专用 state;
-    printing::PrintResult result;
+    core::TableText table;
+    core::打印专用 state;
+    session::PrintResult result;
 };
 
 // 12 pages of one row each in style 2; the messages and how the pages fall into documents.
 std::string runTwelvePages(int prnMode, std::vector<int>* pagesPerDocument) {
     RecordingPrinter printer;
     LoggingUi ui(printer);
-    const capture::TableText table = namedTable(12);
-    打印专用 state = jobState(12, 1, 12, prnMode, 1);
-    const auto result = printing::printTable({table, pageFigures(1, 1), 2}, state, printer, ui);
+    const core::TableText table = namedTable(12);
+    core::打印专用 state = jobState(12, 1, 12, prnMode, 1);
+    const auto result = session::printTable({table, pageFigures(1, 1), 2}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     std::string messages;
     for (const auto& line : printer.transcript)
@@ -168,9 +168,9 @@ TEST(PrintJob, TwelvePagesPauseAfterEveryPage) {
 TEST(PrintJob, FullTranscriptOfOnePage) {
     RecordingPrinter printer;
     LoggingUi ui(printer);
-    const capture::TableText table = namedTable(1);
-    打印专用 state = jobState(1, 1, 1, 0, 1);
-    printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
+    const core::TableText table = namedTable(1);
+    core::打印专用 state = jobState(1, 1, 1, 0, 1);
+    session::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     // Table width: "MID" in the body font, 3 x 10 x 10 = 300; "TITLE " in the title font 6 x 10 x 16
     // = 960; the title starts (300 - 960) / 2 left of the table's edge.
     EXPECT_EQ(printer.transcriptText(),
@@ -193,9 +193,9 @@ TEST(PrintJob, FullTranscriptOfOnePage) {
 TEST(PrintJob, PageSetupAgainAfterEveryEnd) {
     RecordingPrinter printer;
     LoggingUi ui(printer);
-    const capture::TableText table = namedTable(2);
-    打印专用 state = jobState(2, 1, 2, 1, 2);
-    printing::printTable({table, pageFigures(1, 1), 1}, state, printer, ui);
+    const core::TableText table = namedTable(2);
+    core::打印专用 state = jobState(2, 1, 2, 1, 2);
+    session::printTable({table, pageFigures(1, 1), 1}, state, printer, ui);
     int ends = 0;
     for (std::size_t i = 0; i < printer.transcript.size(); ++i) {
         if (printer.transcript[i] != "enddoc" || i + 2 >= printer.transcript.size()) continue;
@@ -210,9 +210,9 @@ TEST(PrintJob, PageSetupAgainAfterEveryEnd) {
 TEST(PrintJob, CountersAndAnswersInTheState) {
     RecordingPrinter printer;
     LoggingUi ui(printer, {answer::No, answer::Ok, answer::Yes});
-    const capture::TableText table = namedTable(3);
-    打印专用 state = jobState(1, 1, 1, 0, 2);
-    printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
+    const core::TableText table = namedTable(3);
+    core::打印专用 state = jobState(1, 1, 1, 0, 2);
+    session::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     EXPECT_EQ(state.lonJ, 3);  // past the last copy
     EXPECT_EQ(state.lonI, 10);  // past the bottom rule (index 9)
     EXPECT_EQ(state.intPaperAns, answer::Yes);
@@ -227,9 +227,9 @@ TEST(PrintJob, ProportionalFontFailsTheFontCheck) {
         for (char32_t c : text.toUcs4()) w += (c > 128 ? 18.0 : 9.5) * f.size;
         return w;
     };
-    const capture::TableText table = namedTable(3);
-    打印专用 state = jobState(1, 1, 1, 0, 1);
-    const auto result = printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
+    const core::TableText table = namedTable(3);
+    core::打印专用 state = jobState(1, 1, 1, 0, 1);
+    const auto result = session::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::RefusedFont);
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(flatten(printer.transcript),
@@ -242,10 +242,10 @@ TEST(PrintJob, ProportionalFontFailsTheFontCheck) {
 TEST(PrintJob, TitleNarrowerThanTableIsCentred) {
     RecordingPrinter printer;
     LoggingUi ui(printer);
-    capture::TableText table = namedTable(1);
+    core::TableText table = namedTable(1);
     table.strLines[5] = std::string(20, 'M');  // 20 x 100 = 2000 wide in the body font
-    打印专用 state = jobState(1, 1, 1, 0, 1);
-    printing::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
+    core::打印专用 state = jobState(1, 1, 1, 0, 1);
+    session::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
     // "TITLE " is 960 wide in the title font: (2000 - 960) / 2.
     EXPECT_EQ(printer.sentDocuments.at(0).at(0).lines.at(0).x, 520);
 }

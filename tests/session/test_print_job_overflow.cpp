@@ -3,8 +3,8 @@
 // job carries on at the top of a new sheet instead of drawing below the paper's edge: every line
 // lies on the paper and every row is printed once, with all the footers. A paper too short for a
 // single line fails with a message naming the paper instead of ejecting empty sheets forever.
-#include "core/page_layout.h"
-#include "session/print_job.h"
+#include <Velmora/core/page_layout.h>
+#include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
 
@@ -13,22 +13,22 @@
 namespace velmora::testing {
 namespace {
 
-using printing::PrintOutcome;
+using session::PrintOutcome;
 
 TEST(PrintJobOverflow, TallPagesContinueOnANewSheetWithNothingLost) {
     RecordingPrinter printer;
     LoggingUi ui(printer);
-    const capture::TableText table = namedTable(30);
-    打印专用 state = jobState(0, 1, 0, 0, 1);
+    const core::TableText table = namedTable(30);
+    core::打印专用 state = jobState(0, 1, 0, 0, 1);
     state.intBbSize = 36;  // 900 twips a line: the head and footer lines alone take 3600
-    const preview::PageLayout layout =
-        preview::computeLayout(printer, state, {preview::kTitleEachPage, table.intLine, "MID", 9000});
+    const core::PageLayout layout =
+        core::computeLayout(printer, state, {core::kTitleEachPage, table.intLine, "MID", 9000});
     ASSERT_TRUE(layout.fits);
-    preview::applyPrintRange(state, layout);
+    core::applyPrintRange(state, layout);
     ASSERT_GT(layout.intPages, 1);
 
-    const printing::PrintJobInput input{table, pageFigures(layout.lonRows1, layout.lonRowsN), preview::kTitleEachPage};
-    const printing::PrintResult result = printing::printTable(input, state, printer, ui);
+    const session::PrintJobInput input{table, pageFigures(layout.lonRows1, layout.lonRowsN), core::kTitleEachPage};
+    const session::PrintResult result = session::printTable(input, state, printer, ui);
     ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
 
     std::vector<std::string> texts;
@@ -58,13 +58,13 @@ TEST(PrintJobOverflow, TallPagesContinueOnANewSheetWithNothingLost) {
 TEST(PrintJobOverflow, PaperShorterThanOneLineFailsNamingThePaper) {
     RecordingPrinter printer;
     LoggingUi ui(printer);
-    const capture::TableText table = namedTable(3);
-    打印专用 state = jobState(1, 1, 1, 0, 1);
+    const core::TableText table = namedTable(3);
+    core::打印专用 state = jobState(1, 1, 1, 0, 1);
     state.lonPaperH = 200;  // a 10 pt line is 250 twips
-    const printing::PrintJobInput input{table, pageFigures(0, 0), preview::kUnpaged};
-    const printing::PrintResult result = printing::printTable(input, state, printer, ui);
+    const session::PrintJobInput input{table, pageFigures(0, 0), core::kUnpaged};
+    const session::PrintResult result = session::printTable(input, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
-    EXPECT_TRUE(result.message.startsWith(printing::failureMessage())) << result.message.toStdString();
+    EXPECT_TRUE(result.message.startsWith(session::failureMessage())) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QStringLiteral("12000 × 200"))) << result.message.toStdString();
     EXPECT_EQ(std::count(printer.transcript.begin(), printer.transcript.end(), "newpage"), 0);
 }

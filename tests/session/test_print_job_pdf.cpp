@@ -1,14 +1,14 @@
 // The print job on the real printer writing a PDF file, read back with pdftotext: the pages the
 // user sent are there with exactly the table's lines, a discarded batch leaves nothing, and a
 // printer whose output cannot be written takes the failure path with its reason.
-#include "session/print_job.h"
+#include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
-#include "output/qt_printer.h"
-#include "output/fonts.h"
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/output/fonts.h>
 #include "support/pdf_readback.h"
 #include "support/sqlite_fixture.h"
-#include "platform/dao_recordset.h"
+#include <Velmora/platform/dao_recordset.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +20,8 @@
 namespace velmora::testing {
 namespace {
 
-using printing::PrintOutcome;
-namespace answer = platform::answer;
+using session::PrintOutcome;
+namespace answer = session::answer;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -35,7 +35,7 @@ QByteArray readAll(const QString& path) {
 class PrintJobPdf : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ensureFonts();
+        output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
     }
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -45,14 +45,14 @@ protected:
 // Style 2, two rows a page, a pause after every page; page 2 is answered No.
 TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
     const QString out = path("job.pdf");
-    const capture::TableText table = boxTable();
+    const core::TableText table = boxTable();
     {
-        platform::QtPrinter printer;
+        output::QtPrinter printer;
         printer.setPdfOutput(out);
         RecordingPrinter log;
         LoggingUi ui(log, {answer::Yes, answer::Ok, answer::No, answer::Ok, answer::Yes});
-        打印专用 state = a4State(3, 1, 3, 1, 1);
-        const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
+        core::打印专用 state = a4State(3, 1, 3, 1, 1);
+        const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
         EXPECT_EQ(result.documentsSent, 2);
         printer.finish();
@@ -63,14 +63,14 @@ TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
 
 TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
     const QString out = path("copies.pdf");
-    const capture::TableText table = boxTable();
+    const core::TableText table = boxTable();
     {
-        platform::QtPrinter printer;
+        output::QtPrinter printer;
         printer.setPdfOutput(out);
         RecordingPrinter log;
         LoggingUi ui(log);
-        打印专用 state = a4State(3, 2, 3, 0, 2);
-        const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
+        core::打印专用 state = a4State(3, 2, 3, 0, 2);
+        const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
         printer.finish();
     }
@@ -81,14 +81,14 @@ TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
 TEST_F(PrintJobPdf, UnwritablePdfTakesTheFailurePathWithTheReason) {
     // The folder goes away after the output was chosen, as a removed network share would.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("gone-folder")));
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPdfOutput(path("gone-folder/job.pdf"));
     ASSERT_TRUE(QDir(path("gone-folder")).removeRecursively());
     RecordingPrinter log;
     LoggingUi ui(log);
-    const capture::TableText table = boxTable();
-    打印专用 state = a4State(3, 1, 3, 0, 1);
-    const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
+    const core::TableText table = boxTable();
+    core::打印专用 state = a4State(3, 1, 3, 0, 1);
+    const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
     EXPECT_TRUE(result.message.contains(QStringLiteral("gone-folder"))) << result.message.toStdString();
@@ -101,15 +101,15 @@ TEST_F(PrintJobPdf, PdfOverTheDatabaseIsRefusedAndTheDatabaseKept) {
     SqliteFixture db("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (2);");
     const QByteArray before = readAll(db.path());
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     printer.setPdfOutput(QFileInfo(db.path()).absolutePath() + "/./" + QFileInfo(db.path()).fileName());
     RecordingPrinter log;
     LoggingUi ui(log);
-    const capture::TableText table = boxTable();
-    打印专用 state = a4State(3, 1, 3, 0, 1);
+    const core::TableText table = boxTable();
+    core::打印专用 state = a4State(3, 1, 3, 0, 1);
     state.strSetKind = QStringLiteral("DAO");
     state.objDaoSet = &set;
-    const auto result = printing::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
+    const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_EQ(result.documentsSent, 0);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));

@@ -1,7 +1,7 @@
 // Saving and loading the control through a property bag: only values different from their
 // defaults are written, missing keys read as defaults, keys in the store's order.
-#include "session/property_bag.h"
-#include "widgets/velmora.h"
+#include <Velmora/session/property_bag.h>
+#include <Velmora/widgets/velmora.h>
 #include "support/fake_result_sets.h"
 
 #include <QSettings>
@@ -15,7 +15,7 @@ namespace {
 using testing::KindOnlyResultSet;
 
 // A bag that records what the control asks of it, in order, over an in-memory map.
-class RecordingBag : public PropertyBag {
+class RecordingBag : public session::PropertyBag {
 public:
     QVariant readProperty(const QString& key, const QVariant& defaultValue) override {
         reads << key;
@@ -44,13 +44,13 @@ const QStringList kStoredKeys{"fntBT",   "fntBR",   "fntBB",   "ForeColor", "int
                               "lonYH",   "strBgBT", "bolBgXH", "AboutEnable", "bolBgJD"};
 
 TEST(PropertyKeys, StoreOrder) {
-    EXPECT_EQ(propertyKeys(), (QStringList{"fntBT", "fntBR", "fntBB", "ForeColor", "intBYS", "BackColor", "lonYW",
+    EXPECT_EQ(session::propertyKeys(), (QStringList{"fntBT", "fntBR", "fntBB", "ForeColor", "intBYS", "BackColor", "lonYW",
                                            "lonYH", "strBgBT", "bolBgXH", "RdoReslutset", "DaoReslutset",
                                            "DyReslutset", "AboutEnable", "bolBgJD"}));
 }
 
 TEST(PropertyBagOrder, ReadAndWriteInKeyOrder) {
-    Velmora control;
+    widgets::Velmora control;
     RecordingBag bag;
     control.WriteProperties(bag);
     EXPECT_EQ(bag.asked, kStoredKeys) << "result sets are never written";
@@ -61,14 +61,14 @@ TEST(PropertyBagOrder, ReadAndWriteInKeyOrder) {
 TEST(PropertyBagOrder, DefaultsWriteNothing) {
     QWidget host;
     host.setFont(pointFont(QStringLiteral("AR PL UMing CN"), 10.5));
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     RecordingBag bag;
     control.WriteProperties(bag);
     EXPECT_TRUE(bag.written.isEmpty()) << bag.written.join(',').toStdString();
 }
 
 TEST(PropertyBagOrder, OnlyChangedValuesAreWritten) {
-    Velmora control;
+    widgets::Velmora control;
     control.setIntBYS(2);
     control.setStrBgBT(QStringLiteral("月报"));
     QFont body = control.fntBB();
@@ -82,13 +82,13 @@ TEST(PropertyBagOrder, OnlyChangedValuesAreWritten) {
 TEST(PropertyBagOrder, FontDefaultIsTheAmbientFontAtTheTimeOfWriting) {
     QWidget host;
     host.setFont(pointFont(QStringLiteral("AR PL UMing CN"), 12));
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     host.setFont(pointFont(QStringLiteral("AR PL UMing CN"), 9));
     RecordingBag bag;
     control.WriteProperties(bag);
     EXPECT_EQ(bag.written, (QStringList{"fntBT", "fntBR", "fntBB"}));
     // Reading an empty bag gives the ambient font of that moment.
-    Velmora fresh(&host);
+    widgets::Velmora fresh(&host);
     RecordingBag empty;
     fresh.ReadProperties(empty);
     EXPECT_EQ(fresh.fntBT().pointSize(), 9);
@@ -103,7 +103,7 @@ protected:
 TEST_F(QSettingsBag, RoundTrip) {
     KindOnlyResultSet set(platform::ResultSet::Kind::Dao);
     {
-        Velmora control;
+        widgets::Velmora control;
         control.setFntBT(pointFont(QStringLiteral("AR PL UKai CN"), 15));
         QFont date = pointFont(QStringLiteral("WenQuanYi Zen Hei Mono"), 9);
         date.setBold(true);
@@ -119,7 +119,7 @@ TEST_F(QSettingsBag, RoundTrip) {
         control.setAboutEnable(true);
         control.setBolBgJD(true);
         QSettings settings(file(), QSettings::IniFormat);
-        QSettingsPropertyBag bag(settings, QStringLiteral("Form1/Velmora1"));
+        session::QSettingsPropertyBag bag(settings, QStringLiteral("Form1/Velmora1"));
         control.WriteProperties(bag);
     }
     QSettings settings(file(), QSettings::IniFormat);
@@ -132,8 +132,8 @@ TEST_F(QSettingsBag, RoundTrip) {
     EXPECT_EQ(keys, want) << "fntBB is the default; result sets are never stored";
     settings.endGroup();
 
-    Velmora loaded;
-    QSettingsPropertyBag bag(settings, QStringLiteral("Form1/Velmora1"));
+    widgets::Velmora loaded;
+    session::QSettingsPropertyBag bag(settings, QStringLiteral("Form1/Velmora1"));
     loaded.ReadProperties(bag);
     EXPECT_EQ(loaded.fntBT().family(), QStringLiteral("AR PL UKai CN"));
     EXPECT_EQ(loaded.fntBT().pointSize(), 15);
@@ -154,8 +154,8 @@ TEST_F(QSettingsBag, RoundTrip) {
 TEST_F(QSettingsBag, MissingKeysReadAsDefaults) {
     QSettings settings(file(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Velmora1/lonYW"), 9000);
-    QSettingsPropertyBag bag(settings, QStringLiteral("Velmora1"));
-    Velmora control;
+    session::QSettingsPropertyBag bag(settings, QStringLiteral("Velmora1"));
+    widgets::Velmora control;
     control.setIntBYS(2);
     control.setStrBgBT(QStringLiteral("旧"));
     control.ReadProperties(bag);
@@ -169,14 +169,14 @@ TEST_F(QSettingsBag, MissingKeysReadAsDefaults) {
 
 TEST_F(QSettingsBag, SavingADefaultAgainRemovesTheOldKey) {
     QSettings settings(file(), QSettings::IniFormat);
-    QSettingsPropertyBag bag(settings, QStringLiteral("Velmora1"));
-    Velmora control;
+    session::QSettingsPropertyBag bag(settings, QStringLiteral("Velmora1"));
+    widgets::Velmora control;
     control.setIntBYS(2);
     control.WriteProperties(bag);
     control.setIntBYS(0);
     control.WriteProperties(bag);
     EXPECT_FALSE(settings.contains(QStringLiteral("Velmora1/intBYS")));
-    Velmora loaded;
+    widgets::Velmora loaded;
     loaded.setIntBYS(1);
     loaded.ReadProperties(bag);
     EXPECT_EQ(loaded.intBYS(), 0);
@@ -189,8 +189,8 @@ TEST_F(QSettingsBag, UnreadableValuesReadAsDefaults) {
     settings.setValue(QStringLiteral("V/bolBgXH"), QStringLiteral("perhaps"));
     settings.setValue(QStringLiteral("V/fntBT"), QStringLiteral(""));
     settings.setValue(QStringLiteral("V/BackColor"), -1);  // a negative colour kept bit for bit
-    QSettingsPropertyBag bag(settings, QStringLiteral("V"));
-    Velmora control;
+    session::QSettingsPropertyBag bag(settings, QStringLiteral("V"));
+    widgets::Velmora control;
     control.ReadProperties(bag);
     EXPECT_EQ(control.intBYS(), 0);
     EXPECT_EQ(control.lonYW(), 21000);
@@ -202,10 +202,10 @@ TEST_F(QSettingsBag, UnreadableValuesReadAsDefaults) {
 TEST_F(QSettingsBag, ReadingDoesNotNotify) {
     QSettings settings(file(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("V/intBYS"), 1);
-    QSettingsPropertyBag bag(settings, QStringLiteral("V"));
-    Velmora control;
+    session::QSettingsPropertyBag bag(settings, QStringLiteral("V"));
+    widgets::Velmora control;
     int notified = 0;
-    QObject::connect(&control, &Velmora::propertyChanged, [&] { ++notified; });
+    QObject::connect(&control, &widgets::Velmora::propertyChanged, [&] { ++notified; });
     control.ReadProperties(bag);
     control.InitProperties();
     EXPECT_EQ(notified, 0);

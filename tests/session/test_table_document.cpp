@@ -1,14 +1,14 @@
 // The preview session without a window, over a real SQLite file: loading, the layout figures,
 // the margin, the sequence-number column, totals, and a print to a real PDF file read back with
 // pdftotext. Nothing here builds a widget: every test ends by checking that none exists.
-#include "session/table_document.h"
+#include <Velmora/session/table_document.h>
 
-#include "core/print_state.h"
-#include "output/fonts.h"
-#include "output/printer.h"
-#include "output/qt_printer.h"
-#include "platform/dao_recordset.h"
-#include "session/settings_answers.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/session/settings_answers.h>
 #include "support/formshow_state.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
@@ -27,8 +27,8 @@
 namespace velmora::testing {
 namespace {
 
-using platform::mb::Exclamation;
-using platform::mb::OkOnly;
+using session::mb::Exclamation;
+using session::mb::OkOnly;
 
 // Rows of (商品, 数量, 金额); 数量 sums to rows * (rows + 1) / 2.
 std::string shopSql(int rows) {
@@ -38,7 +38,7 @@ std::string shopSql(int rows) {
 }
 
 // The state FormShow leaves for a DAO recordset: fonts 宋体 16 / 9 / 10, paper 12000 x 16000.
-void shopState(打印专用& s, platform::ResultSet* set, int style) {
+void shopState(core::打印专用& s, platform::ResultSet* set, int style) {
     setFormShowState(s, style, QStringLiteral("商品表"));
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set;
@@ -48,7 +48,7 @@ class DocumentTest : public ::testing::Test {
 protected:
     void TearDown() override {
         EXPECT_TRUE(QApplication::allWidgets().isEmpty()) << "the session built a widget";
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
     ScopedScriptedUi ui;
@@ -76,7 +76,7 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     const LayoutCase& c = GetParam();
     SqliteFixture db(shopSql(c.rows));
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    shopState(printState(), &set, c.style);
+    shopState(core::printState(), &set, c.style);
 
     session::TableDocument doc;
     ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
@@ -86,7 +86,7 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     EXPECT_EQ(doc.table.strLines[2], " 打印日期： 1999年 3月 9日");
     EXPECT_EQ(doc.style, c.style);
 
-    const preview::PageLayout& l = doc.layout;
+    const core::PageLayout& l = doc.layout;
     EXPECT_TRUE(l.fits);
     EXPECT_EQ(l.hT, 400);
     EXPECT_EQ(l.hD, 225);
@@ -95,11 +95,11 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     EXPECT_EQ(l.lonRows1, 25);
     EXPECT_EQ(l.lonRowsN, 28);
     EXPECT_EQ(l.pagesCaption.toStdString(), c.caption);
-    EXPECT_EQ(printState().intPages, c.pages);
-    EXPECT_EQ(printState().intFromPage, 1);
-    EXPECT_EQ(printState().intToPage, c.pages);
+    EXPECT_EQ(core::printState().intPages, c.pages);
+    EXPECT_EQ(core::printState().intFromPage, 1);
+    EXPECT_EQ(core::printState().intToPage, c.pages);
 
-    const printing::PrintJobInput input = doc.jobInput();
+    const session::PrintJobInput input = doc.jobInput();
     // The print reads the figures from the document's one layout record, not from a copy.
     EXPECT_EQ(&input.layout, &doc.layout);
     EXPECT_EQ(input.layout.lonRows1, 25);
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Styles, DocumentLayout, ::testing::ValuesIn(kLayouts),
 
 TEST_F(DocumentTest, NoKindOfResultSetIsRefusedWithItsMessage) {
     ScopedRecordingPrinter printer;
-    shopState(printState(), nullptr, 0);
-    printState().strSetKind.clear();
-    ui->expect(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"), OkOnly + platform::mb::Information);
+    shopState(core::printState(), nullptr, 0);
+    core::printState().strSetKind.clear();
+    ui->expect(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"), OkOnly + session::mb::Information);
     session::TableDocument doc;
     EXPECT_FALSE(doc.open());
     EXPECT_FALSE(doc.bolReady);
@@ -135,7 +135,7 @@ TEST_F(DocumentTest, AStyleOutsideTheThreeFailsTheLoadWithTheReason) {
     ScopedRecordingPrinter printer;
     SqliteFixture db(shopSql(3));
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    shopState(printState(), &set, 3);
+    shopState(core::printState(), &set, 3);
     ui->expect(QStringLiteral("打印内容错误，请检查！\n表格样式3无效，只能是0、1或2。"), OkOnly + Exclamation);
     session::TableDocument doc;
     EXPECT_FALSE(doc.open());
@@ -149,7 +149,7 @@ TEST_F(DocumentTest, AStyleOutsideTheThreeFailsTheLoadWithTheReason) {
 class LoadedDocument : public DocumentTest {
 protected:
     void SetUp() override {
-        shopState(printState(), &set_, 1);
+        shopState(core::printState(), &set_, 1);
         ASSERT_TRUE(doc_.open()) << doc_.loadFailure.toStdString();
     }
     std::string line(int i) const { return doc_.table.strLines.at(std::size_t(i)); }
@@ -163,23 +163,23 @@ protected:
 TEST_F(LoadedDocument, TheMarginWidensThePaperAndAPaperTooNarrowForNothingStaysLaidOut) {
     const auto width = printer->pageWidth();
     EXPECT_TRUE(doc_.setMargin(QStringLiteral("10")));
-    EXPECT_EQ(printState().lonLeft, 567);
-    EXPECT_EQ(printState().lonPaperW, width + 567);
+    EXPECT_EQ(core::printState().lonLeft, 567);
+    EXPECT_EQ(core::printState().lonPaperW, width + 567);
     EXPECT_EQ(doc_.marginBox, QStringLiteral("10"));
 
     EXPECT_FALSE(doc_.setMargin(QStringLiteral("mm")));
-    EXPECT_EQ(printState().lonLeft, 567) << "a box without a number keeps the margin";
+    EXPECT_EQ(core::printState().lonLeft, 567) << "a box without a number keeps the margin";
 }
 
 TEST_F(LoadedDocument, APaperThatHoldsNoRowIsSaidAndKeepsThePageNumberIndent) {
     const QString indent = doc_.layout.strIndent;
-    printState().lonPaperH = 3000;
+    core::printState().lonPaperH = 3000;
     ui->expect(QStringLiteral("纸张设置太小，无法打印，请重设！"), OkOnly + Exclamation);
     const auto& l = doc_.layOut();
     EXPECT_FALSE(l.fits);
     EXPECT_LT(l.lonRows1, 1);
     EXPECT_EQ(l.strIndent, indent);
-    EXPECT_EQ(printState().intPages, 1) << "the print range of the last layout that fitted";
+    EXPECT_EQ(core::printState().intPages, 1) << "the print range of the last layout that fitted";
 }
 
 TEST_F(LoadedDocument, TheSequenceColumnComesAndGoesByRewriting) {
@@ -241,16 +241,16 @@ class SettingsAnswers : public DocumentTest, public ::testing::WithParamInterfac
 
 TEST_P(SettingsAnswers, AreTakenAsTheDialogTakesThem) {
     const AnswersCase& c = GetParam();
-    打印专用& s = printState();
+    core::打印专用& s = core::printState();
     s.intPages = 4;
     s.intFromPage = 1;
     s.intToPage = 4;
     s.intCopies = 1;
-    s.bolFanfold = toFlag(c.fanfold);
+    s.bolFanfold = core::toFlag(c.fanfold);
     if (!c.accepted) ui->expect(QString::fromUtf8(c.message), OkOnly + Exclamation);
-    const bool accepted = printing::answerSettings(s, *ui, {c.from, c.to, c.pause, c.copies});
+    const bool accepted = session::answerSettings(s, *ui, {c.from, c.to, c.pause, c.copies});
     EXPECT_EQ(accepted, c.accepted);
-    EXPECT_EQ(s.intSetupOK, c.accepted ? kTrue : kFalse);
+    EXPECT_EQ(s.intSetupOK, c.accepted ? core::kTrue : core::kFalse);
     EXPECT_EQ(s.intFromPage, c.fromPage);
     EXPECT_EQ(s.intToPage, c.toPage);
     EXPECT_EQ(s.intPrnMode, c.prnMode);
@@ -278,30 +278,30 @@ std::string squeezed(const std::string& line) {
 }
 
 TEST_F(DocumentTest, PrintsTheChosenPagesToAPdfFile) {
-    platform::ensureFonts();
+    output::ensureFonts();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("商品表.pdf"));
-    auto* pdf = new platform::QtPrinter;
-    auto previous = platform::setPrinter(std::unique_ptr<platform::Printer>(pdf));
+    auto* pdf = new output::QtPrinter;
+    auto previous = output::setPrinter(std::unique_ptr<output::Printer>(pdf));
     pdf->setPdfOutput(out);
 
     SqliteFixture db(shopSql(80));
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    shopState(printState(), &set, 2);
-    printState().lonPaperW = 11906;  // A4 sheets: a pause after every page
-    printState().lonPaperH = 16838;
+    shopState(core::printState(), &set, 2);
+    core::printState().lonPaperW = 11906;  // A4 sheets: a pause after every page
+    core::printState().lonPaperH = 16838;
     ui->setLenient(true);  // every question answered Yes / OK
 
     session::TableDocument doc;
     ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
-    ASSERT_GE(printState().intPages, 2);
-    const printing::PrintResult& result = doc.print([&] { printing::answerSettings(printState(), *ui, {2, 2, false, 1}); });
-    ASSERT_EQ(result.outcome, printing::PrintOutcome::Completed) << result.message.toStdString();
+    ASSERT_GE(core::printState().intPages, 2);
+    const session::PrintResult& result = doc.print([&] { session::answerSettings(core::printState(), *ui, {2, 2, false, 1}); });
+    ASSERT_EQ(result.outcome, session::PrintOutcome::Completed) << result.message.toStdString();
     EXPECT_EQ(result.documentsSent, 1);
-    EXPECT_EQ(doc.lastPrint.outcome, printing::PrintOutcome::Completed);
+    EXPECT_EQ(doc.lastPrint.outcome, session::PrintOutcome::Completed);
     pdf->finish();
-    platform::setPrinter(std::move(previous));
+    output::setPrinter(std::move(previous));
 
     // Page 2 of style 2: the title block again, then the rows after the first page's.
     const auto& lines = doc.table.strLines;
@@ -311,7 +311,7 @@ TEST_F(DocumentTest, PrintsTheChosenPagesToAPdfFile) {
     for (std::int32_t r = 6 + rows; r < 6 + std::min(2 * rows, 80); ++r)
         expected += squeezed(lines[5]) + "\n" + squeezed(lines[std::size_t(r)]) + "\n";
     expected += squeezed(lines[std::size_t(doc.table.intLine)]) + "\n";
-    expected += "共" + std::to_string(printState().intPages) + "页 第2页\n";
+    expected += "共" + std::to_string(core::printState().intPages) + "页 第2页\n";
     EXPECT_EQ(pdfPages(out), 1);
     EXPECT_EQ(pdfLines(out), expected);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Result sets that only answer their kind: enough for FormShow's kind recognition.
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
 #include <stdexcept>
 

@@ -2,8 +2,8 @@
 // Shared fixtures of the print job tests: a small table with named lines, a print state with
 // distinct fonts, and a UI double that writes every message into the printer's transcript so
 // that one flattened string shows the job's printed lines, document operations and questions.
-#include "core/table_text.h"
-#include "core/print_state.h"
+#include <Velmora/core/table_text.h>
+#include <Velmora/core/print_state.h>
 #include "support/page_figures.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -15,8 +15,8 @@
 namespace velmora::testing {
 
 // TITLE, "", DATE, TOP, HEAD, MID, r1..rN, BOT (intLine).
-inline capture::TableText namedTable(int rows) {
-    capture::TableText t;
+inline core::TableText namedTable(int rows) {
+    core::TableText t;
     t.strLines = {"TITLE", "", "DATE", "TOP", "HEAD", "MID"};
     for (int i = 1; i <= rows; ++i) t.strLines.push_back("r" + std::to_string(i));
     t.strLines.push_back("BOT");
@@ -24,8 +24,8 @@ inline capture::TableText namedTable(int rows) {
     return t;
 }
 
-inline 打印专用 jobState(int pages, int from, int to, int prnMode, int copies) {
-    打印专用 s;
+inline core::打印专用 jobState(int pages, int from, int to, int prnMode, int copies) {
+    core::打印专用 s;
     s.lonPaperW = 12000;
     s.lonPaperH = 16000;
     s.lonLeft = 567;
@@ -33,11 +33,11 @@ inline 打印专用 jobState(int pages, int from, int to, int prnMode, int copie
     s.intBbSize = 10;
     s.strBtName = QStringLiteral("黑体");
     s.intBtSize = 16;
-    s.bolBtBold = kTrue;
-    s.bolBtUnder = kTrue;
+    s.bolBtBold = core::kTrue;
+    s.bolBtUnder = core::kTrue;
     s.strBrName = QStringLiteral("楷体");
     s.intBrSize = 9;
-    s.bolBrBold = kFalse;
+    s.bolBrBold = core::kFalse;
     s.intPages = std::int16_t(pages);
     s.intFromPage = std::int16_t(from);
     s.intToPage = std::int16_t(to);
@@ -76,8 +76,8 @@ private:
 // Printed lines (an empty one as "·"), document operations and messages, one per line.
 // A five-row table of light box characters for jobs printed on real devices, and the text
 // pdftotext gives back for one of its pages (blanks collapsed) under a three-page layout.
-inline capture::TableText boxTable() {
-    capture::TableText t;
+inline core::TableText boxTable() {
+    core::TableText t;
     t.strLines = {"测试表", "", "打印日期：1999年3月9日", "┌──┬──┐", "│名称│数量│", "├──┼──┤"};
     for (const char* row : {"│甲乙│  12│", "│丙丁│  34│", "│戊己│  56│", "│庚辛│  78│", "│壬癸│  90│"})
         t.strLines.push_back(row);
@@ -94,14 +94,14 @@ inline std::string boxPageText(int page, const std::vector<int>& rows) {
 }
 
 // The job state on A4 sheets in the mapped Chinese fonts, no margin.
-inline 打印专用 a4State(int pages, int from, int to, int prnMode, int copies) {
-    打印专用 s = jobState(pages, from, to, prnMode, copies);
+inline core::打印专用 a4State(int pages, int from, int to, int prnMode, int copies) {
+    core::打印专用 s = jobState(pages, from, to, prnMode, copies);
     s.lonPaperW = 11906;
     s.lonPaperH = 16838;
     s.lonLeft = 0;
     s.strBtName = QStringLiteral("宋体");
     s.strBrName = QStringLiteral("宋体");
-    s.bolBtUnder = kFalse;
+    s.bolBtUnder = core::kFalse;
     return s;
 }
 

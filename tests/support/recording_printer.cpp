@@ -1,6 +1,6 @@
 #include "support/recording_printer.h"
 
-#include "platform/error.h"
+#include <Velmora/platform/error.h>
 
 #include <cmath>
 
@@ -155,8 +155,8 @@ void RecordingPrinter::setPdfOutput(const QString& path) {
 ScopedRecordingPrinter::ScopedRecordingPrinter() {
     auto owned = std::make_unique<RecordingPrinter>();
     printer_ = owned.get();
-    previous_ = platform::setPrinter(std::move(owned));
+    previous_ = output::setPrinter(std::move(owned));
 }
-ScopedRecordingPrinter::~ScopedRecordingPrinter() { platform::setPrinter(std::move(previous_)); }
+ScopedRecordingPrinter::~ScopedRecordingPrinter() { output::setPrinter(std::move(previous_)); }
 
 }  // namespace velmora::testing

@@ -3,7 +3,7 @@
 // documents as pages of positioned lines. Metrics are a simple model in twips: a narrow
 // character is size*10 wide, a wide one (code > 128) size*20, a line size*20*1.25 high; tests may
 // replace either rule.
-#include "output/printer.h"
+#include <Velmora/output/printer.h>
 
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ struct FontState {
     bool underline = false;
 };
 
-class RecordingPrinter : public platform::Printer {
+class RecordingPrinter : public output::Printer {
 public:
     RecordingPrinter();
 
@@ -103,7 +103,7 @@ public:
 
 private:
     RecordingPrinter* printer_;
-    std::unique_ptr<platform::Printer> previous_;
+    std::unique_ptr<output::Printer> previous_;
 };
 
 }  // namespace velmora::testing

@@ -1,8 +1,8 @@
 #pragma once
 // A result set whose columns, rows and failures a test (or a fuzz target) scripts: for faults a
 // real database does not produce on demand, and for inputs no real driver would hand over.
-#include "platform/error.h"
-#include "platform/resultset.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/resultset.h>
 
 #include <cstdint>
 #include <optional>

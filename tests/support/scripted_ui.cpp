@@ -1,7 +1,7 @@
 #include "support/scripted_ui.h"
 
-#include "platform/error.h"
-#include "widgets/focus.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/widgets/focus.h>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ void ScriptedUi::verifyAllShown() const {
 }
 
 int ScriptedUi::msgBox(const QString& text, int buttonsAndIcon, const QString& title) {
-    const int buttons = buttonsAndIcon & platform::mb::ButtonMask;
-    const int defaultAnswer = buttons == platform::mb::YesNo ? platform::answer::Yes : platform::answer::Ok;
+    const int buttons = buttonsAndIcon & session::mb::ButtonMask;
+    const int defaultAnswer = buttons == session::mb::YesNo ? session::answer::Yes : session::answer::Ok;
     Message got{text, buttonsAndIcon, title, defaultAnswer};
     if (expected_.empty()) {
         if (!lenient_) {
@@ -43,9 +43,9 @@ void ScriptedUi::setWaitCursor(bool wait) {
     waitCursor = wait;
 }
 
-void ScriptedUi::sendTab(QWidget* from) { platform::focusNext(from); }
+void ScriptedUi::sendTab(QWidget* from) { widgets::focusNext(from); }
 
-void ScriptedUi::showPrinterSetup(platform::Printer& printer, QWidget*) {
+void ScriptedUi::showPrinterSetup(output::Printer& printer, QWidget*) {
     ++printerSetups;
     if (!onPrinterSetup) throw platform::Cancelled();
     onPrinterSetup(printer);
@@ -60,7 +60,7 @@ QString ScriptedUi::choosePdfFile(const QString& suggested, QWidget*) {
     return onChoosePdfFile(suggested);
 }
 
-platform::FontChoice ScriptedUi::chooseFont(const platform::FontChoice& preset, int flags, QWidget*) {
+session::FontChoice ScriptedUi::chooseFont(const session::FontChoice& preset, int flags, QWidget*) {
     fontPresets.push_back(preset);
     fontFlags.push_back(flags);
     if (fonts_.empty()) {
@@ -68,7 +68,7 @@ platform::FontChoice ScriptedUi::chooseFont(const platform::FontChoice& preset, 
         throw platform::Cancelled();
     }
     const bool cancelled = !fonts_.front().has_value();
-    platform::FontChoice choice = cancelled ? platform::FontChoice{} : *fonts_.front();
+    session::FontChoice choice = cancelled ? session::FontChoice{} : *fonts_.front();
     fonts_.pop_front();
     if (cancelled) throw platform::Cancelled();
     return choice;
@@ -77,9 +77,9 @@ platform::FontChoice ScriptedUi::chooseFont(const platform::FontChoice& preset, 
 ScopedScriptedUi::ScopedScriptedUi() {
     auto owned = std::make_unique<ScriptedUi>();
     ui_ = owned.get();
-    previous_ = platform::setUi(std::move(owned));
+    previous_ = session::setUi(std::move(owned));
 }
 
-ScopedScriptedUi::~ScopedScriptedUi() { platform::setUi(std::move(previous_)); }
+ScopedScriptedUi::~ScopedScriptedUi() { session::setUi(std::move(previous_)); }
 
 }  // namespace velmora::testing

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted UI seam for tests: expected message boxes with their answers, beeps, cursor state,
 // a fixed date, scripted font choices and printer setups. An unexpected message fails the test.
-#include "session/ui.h"
+#include <Velmora/session/ui.h>
 
 #include <QDate>
 #include <QStringList>
@@ -13,17 +13,17 @@
 
 namespace velmora::testing {
 
-class ScriptedUi : public platform::Ui {
+class ScriptedUi : public session::Ui {
 public:
     struct Message {
         QString text;
         int buttonsAndIcon = 0;
         QString title;
-        int answer = platform::answer::Ok;
+        int answer = session::answer::Ok;
     };
 
     // Queues an expected message box and the answer to give.
-    ScriptedUi& expect(const QString& text, int buttonsAndIcon, int answer = platform::answer::Ok,
+    ScriptedUi& expect(const QString& text, int buttonsAndIcon, int answer = session::answer::Ok,
                        const QString& title = {});
     // Answers every message with its default (OK or Yes) instead of failing on unexpected ones.
     void setLenient(bool lenient) { lenient_ = lenient; }
@@ -31,9 +31,9 @@ public:
     void verifyAllShown() const;
 
     // Queued font chooser results; nullopt means the user cancels.
-    void queueFont(std::optional<platform::FontChoice> choice) { fonts_.push_back(std::move(choice)); }
+    void queueFont(std::optional<session::FontChoice> choice) { fonts_.push_back(std::move(choice)); }
     // Runs when the printer setup dialog is shown; throw platform::Cancelled from it to cancel.
-    std::function<void(platform::Printer&)> onPrinterSetup;
+    std::function<void(output::Printer&)> onPrinterSetup;
     // Answers the PDF file chooser with a path; throw platform::Cancelled from it to cancel. Unset:
     // the chooser is unexpected and fails the test.
     std::function<QString(const QString& suggested)> onChoosePdfFile;
@@ -43,8 +43,8 @@ public:
     void setWaitCursor(bool wait) override;
     void sendTab(QWidget* from) override;
     QDate today() override { return date; }
-    void showPrinterSetup(platform::Printer& printer, QWidget* parent) override;
-    platform::FontChoice chooseFont(const platform::FontChoice& preset, int flags, QWidget* parent) override;
+    void showPrinterSetup(output::Printer& printer, QWidget* parent) override;
+    session::FontChoice chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) override;
     QString choosePdfFile(const QString& suggested, QWidget* parent) override;
 
     // What happened, for assertions.
@@ -53,14 +53,14 @@ public:
     bool waitCursor = false;
     int waitCursorShown = 0;               // times the wait cursor was switched on
     QDate date{1999, 3, 9};
-    std::vector<platform::FontChoice> fontPresets;  // preset of every chooser opened
+    std::vector<session::FontChoice> fontPresets;  // preset of every chooser opened
     std::vector<int> fontFlags;
     int printerSetups = 0;
     QStringList pdfFileSuggestions;  // `suggested` of every file chooser opened
 
 private:
     std::deque<Message> expected_;
-    std::deque<std::optional<platform::FontChoice>> fonts_;
+    std::deque<std::optional<session::FontChoice>> fonts_;
     bool lenient_ = false;
 };
 
@@ -74,7 +74,7 @@ public:
 
 private:
     ScriptedUi* ui_;
-    std::unique_ptr<platform::Ui> previous_;
+    std::unique_ptr<session::Ui> previous_;
 };
 
 }  // namespace velmora::testing

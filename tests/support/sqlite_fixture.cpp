@@ -1,6 +1,6 @@
 #include "support/sqlite_fixture.h"
 
-#include "platform/resultset.h"
+#include <Velmora/platform/resultset.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -18,7 +18,7 @@
 
 namespace velmora::platform {
 class ResultSet;
-}
+}  // namespace velmora::platform
 
 namespace velmora::testing {
 

@@ -1,9 +1,9 @@
 // The About box dlgAbout: layout, texts from the deployment settings, and unloading.
-#include "widgets/about_box.h"
-#include "core/print_state.h"
-#include "widgets/velmora.h"
+#include <Velmora/widgets/about_box.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/velmora.h>
 #include "support/modal_driver.h"
-#include "widgets/screen_twips.h"
+#include <Velmora/widgets/screen_twips.h>
 #include "support/scripted_ui.h"
 
 #include <QLabel>
@@ -34,26 +34,26 @@ protected:
 };
 
 TEST_F(AboutBoxTest, Layout) {
-    AboutBox box;
+    widgets::AboutBox box;
     EXPECT_EQ(box.objectName(), QStringLiteral("dlgAbout"));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Velmora控件"));
-    EXPECT_EQ(box.size(), QSize(platform::twipsToPxX(6195, &box), platform::twipsToPxY(1245, &box)));
+    EXPECT_EQ(box.size(), QSize(widgets::twipsToPxX(6195, &box), widgets::twipsToPxY(1245, &box)));
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "fixed border";
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(box.cmdOK->text(), QStringLiteral("确 定"));
-    EXPECT_EQ(box.cmdOK->geometry(), QRect(platform::twipsToPxX(5175, &box), platform::twipsToPxY(240, &box),
-                                           platform::twipsToPxX(870, &box), platform::twipsToPxY(360, &box)));
+    EXPECT_EQ(box.cmdOK->geometry(), QRect(widgets::twipsToPxX(5175, &box), widgets::twipsToPxY(240, &box),
+                                           widgets::twipsToPxX(870, &box), widgets::twipsToPxY(360, &box)));
     // The text lines stand right of the icon's outline (which ends at 630 twips) and left of the button.
     for (QLabel* label : {box.Label1, box.Label2, box.Label3, box.Label4}) {
-        EXPECT_GE(label->x(), platform::twipsToPxX(630, &box));
+        EXPECT_GE(label->x(), widgets::twipsToPxX(630, &box));
         EXPECT_LE(label->geometry().right(), box.cmdOK->x());
     }
 }
 
 TEST_F(AboutBoxTest, MakerLinesAreEmptyByDefault) {
-    AboutBox box;
-    EXPECT_EQ(box.Label1->text(), aboutProductLine());
+    widgets::AboutBox box;
+    EXPECT_EQ(box.Label1->text(), widgets::aboutProductLine());
     EXPECT_TRUE(box.Label1->text().contains(QRegularExpression(QStringLiteral("^Velmora .* \\d+\\.\\d+\\.\\d+$"))))
         << box.Label1->text().toStdString();
     EXPECT_EQ(box.Label2->text(), QStringLiteral("制作单位："));
@@ -65,7 +65,7 @@ TEST_F(AboutBoxTest, MakerLinesFromTheDeploymentSettings) {
     setAbout(QStringLiteral("maker"), QStringLiteral("信息中心"));
     setAbout(QStringLiteral("address"), QStringLiteral("<b>一号楼</b>"));
     setAbout(QStringLiteral("phone"), QStringLiteral("0000-0000"));
-    AboutBox box;
+    widgets::AboutBox box;
     EXPECT_EQ(box.Label2->text(), QStringLiteral("制作单位：信息中心"));
     EXPECT_EQ(box.Label3->text(), QStringLiteral("联系地址：<b>一号楼</b>"));
     EXPECT_EQ(box.Label3->textFormat(), Qt::PlainText) << "settings are not markup";
@@ -74,13 +74,13 @@ TEST_F(AboutBoxTest, MakerLinesFromTheDeploymentSettings) {
 
 TEST_F(AboutBoxTest, ShowAboutIsModalAndEmptiesTheSlot) {
     ui->setWaitCursor(true);
-    Velmora control;
+    widgets::Velmora control;
     QString seenName;
     bool wasInSlot = false;
     testing::whenModal([&](QWidget* modal) {
         seenName = modal->objectName();
         wasInSlot = control.aboutBox() == modal;
-        auto* box = qobject_cast<AboutBox*>(modal);
+        auto* box = qobject_cast<widgets::AboutBox*>(modal);
         ASSERT_NE(box, nullptr);
         box->cmdOK->click();
     });
@@ -93,14 +93,14 @@ TEST_F(AboutBoxTest, ShowAboutIsModalAndEmptiesTheSlot) {
 
 TEST_F(AboutBoxTest, ClosingByTheCloseBoxUnloadsToo) {
     testing::whenModal([](QWidget* modal) { modal->close(); });
-    QPointer<AboutBox> shown;
-    showAboutBox(nullptr, &shown);
+    QPointer<widgets::AboutBox> shown;
+    widgets::showAboutBox(nullptr, &shown);
     EXPECT_EQ(shown.data(), nullptr);
 }
 
 TEST_F(AboutBoxTest, ANonModalBoxEmptiesItsSlotWhenClosed) {
-    auto* box = new AboutBox;
-    QPointer<AboutBox> alive = box;
+    auto* box = new widgets::AboutBox;
+    QPointer<widgets::AboutBox> alive = box;
     box->show();
     box->cmdOK->click();
     EXPECT_FALSE(box->isVisible());
@@ -109,7 +109,7 @@ TEST_F(AboutBoxTest, ANonModalBoxEmptiesItsSlotWhenClosed) {
 }
 
 TEST_F(AboutBoxTest, DrawsTheIconInItsOutline) {
-    AboutBox box;
+    widgets::AboutBox box;
     const QImage image = box.grab().toImage();
     const double k = image.width() / 6195.0;
     bool black = false;

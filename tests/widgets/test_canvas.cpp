@@ -1,6 +1,6 @@
 // The canvas: a real widget drawn into its backing image, grabbed and inspected.
-#include "widgets/canvas.h"
-#include "widgets/screen_twips.h"
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/widgets/screen_twips.h>
 
 #include <QApplication>
 #include <QImage>
@@ -9,7 +9,7 @@
 
 #include <set>
 
-using namespace velmora::platform;
+using namespace velmora::output; using namespace velmora::widgets;
 
 namespace {
 

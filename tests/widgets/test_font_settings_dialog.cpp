@@ -1,13 +1,13 @@
 // The font settings dialog 字体设置 with real widgets, the scripted font chooser and, for closing,
 // a real preview window 打印.
-#include "widgets/font_settings_dialog.h"
+#include <Velmora/widgets/font_settings_dialog.h>
 
-#include "core/print_state.h"
-#include "platform/error.h"
-#include "platform/resultset.h"
-#include "widgets/canvas.h"
-#include "platform/dao_recordset.h"
-#include "widgets/preview_window.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/resultset.h>
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/widgets/preview_window.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -25,31 +25,31 @@
 #include <ostream>
 
 using namespace velmora;
-using platform::FontChoice;
+using session::FontChoice;
 
 namespace {
 
-void launchFonts(打印专用& s) {
+void launchFonts(core::打印专用& s) {
     s.strBtName = s.strBtName0 = "宋体";
     s.intBtSize = s.intBtSize0 = 16;
-    s.bolBtBold = s.bolBtBold0 = kTrue;
-    s.bolBtUnder = s.bolBtUnder0 = kFalse;
+    s.bolBtBold = s.bolBtBold0 = core::kTrue;
+    s.bolBtUnder = s.bolBtUnder0 = core::kFalse;
     s.strBrName = s.strBrName0 = "宋体";
     s.intBrSize = s.intBrSize0 = 9;
-    s.bolBrBold = s.bolBrBold0 = kFalse;
+    s.bolBrBold = s.bolBrBold0 = core::kFalse;
     s.strBbName = s.strBbName0 = "宋体";
     s.intBbSize = s.intBbSize0 = 10;
 }
 
 // The value labels' texts, title then date then table: name, size, style.
-std::vector<std::string> valueTexts(FontSettingsDialog& d) {
+std::vector<std::string> valueTexts(widgets::FontSettingsDialog& d) {
     std::vector<std::string> out;
-    for (const auto& v : FontSettingsDialog::kValueLabels)
+    for (const auto& v : widgets::FontSettingsDialog::kValueLabels)
         for (int i : {v.name, v.size, v.style}) out.push_back(d.Label3[i]->text().toStdString());
     return out;
 }
 
-QImage sampleImage(FontSettingsDialog& d) { return d.Picture1->grab().toImage(); }
+QImage sampleImage(widgets::FontSettingsDialog& d) { return d.Picture1->grab().toImage(); }
 
 // Pixels that differ from the top-left one (the picture's background).
 int inkPixels(const QImage& img) {
@@ -63,26 +63,26 @@ int inkPixels(const QImage& img) {
 class FontDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        printState() = 打印专用{};
-        launchFonts(printState());
+        core::printState() = core::打印专用{};
+        launchFonts(core::printState());
     }
     void TearDown() override {
         if (auto* d = dialog_.data()) delete d;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
-    FontSettingsDialog* open() {
-        auto* d = FontSettingsDialog::open(dialog_);
+    widgets::FontSettingsDialog* open() {
+        auto* d = widgets::FontSettingsDialog::open(dialog_);
         QApplication::processEvents();
         return d;
     }
     velmora::testing::ScopedScriptedUi ui;
-    QPointer<FontSettingsDialog> dialog_;
+    QPointer<widgets::FontSettingsDialog> dialog_;
 };
 
 TEST_F(FontDialogTest, LoadsVisibleWithTheLabelsFromThePrintState) {
-    printState().bolBtUnder = kTrue;
+    core::printState().bolBtUnder = core::kTrue;
     auto* d = open();
     EXPECT_EQ(dialog_.data(), d);
     EXPECT_TRUE(d->isVisible());
@@ -117,7 +117,7 @@ struct ChangeCase {
     FontChoice preset;  // what the chooser is opened with
     FontChoice chosen;
     std::vector<std::string> labels;  // all nine value labels afterwards
-    std::function<void(const 打印专用&)> check;
+    std::function<void(const core::打印专用&)> check;
 };
 std::ostream& operator<<(std::ostream& os, const ChangeCase& c) { return os << c.name; }
 
@@ -137,7 +137,7 @@ TEST_P(ChangeButton, PresetsTheChooserAndTakesBackItsPart) {
     EXPECT_EQ(p.bold, c.preset.bold);
     EXPECT_EQ(p.underline, c.preset.underline);
     EXPECT_EQ(valueTexts(*d), c.labels);
-    c.check(printState());
+    c.check(core::printState());
     EXPECT_NE(sampleImage(*d), before);  // drawn again in the new font
 }
 
@@ -146,27 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeCase{"TitleTakesNameSizeBoldUnderline", 0, 258, {"宋体", 16, true, false}, {"黑体", 10.5, false, true},
                    {"黑体", "10", "下划线", "宋体", "9", "正常字体", "宋体", "10", "正常字体"},
-                   [](const 打印专用& s) {
+                   [](const core::打印专用& s) {
                        EXPECT_EQ(s.strBtName.toStdString(), "黑体");
                        EXPECT_EQ(s.intBtSize, 10);
-                       EXPECT_EQ(s.bolBtBold, kFalse);
-                       EXPECT_EQ(s.bolBtUnder, kTrue);
+                       EXPECT_EQ(s.bolBtBold, core::kFalse);
+                       EXPECT_EQ(s.bolBtUnder, core::kTrue);
                        EXPECT_EQ(s.intBtSize0, 16);  // the launch fonts stay
                    }},
         ChangeCase{"DateLineTakesNameSizeBoldButNoUnderline", 1, 2, {"宋体", 9, false, false}, {"黑体", 11.5, true, true},
                    {"宋体", "16", "粗体", "黑体", "12", "粗体", "宋体", "10", "正常字体"},
-                   [](const 打印专用& s) {
+                   [](const core::打印专用& s) {
                        EXPECT_EQ(s.strBrName.toStdString(), "黑体");
                        EXPECT_EQ(s.intBrSize, 12);
-                       EXPECT_EQ(s.bolBrBold, kTrue);
-                       EXPECT_EQ(s.bolBtUnder, kFalse);
+                       EXPECT_EQ(s.bolBrBold, core::kTrue);
+                       EXPECT_EQ(s.bolBtUnder, core::kFalse);
                    }},
         ChangeCase{"TableTakesNameAndSizeOnly", 2, 1048578, {"宋体", 10, false, false}, {"黑体", 14, true, true},
                    {"宋体", "16", "粗体", "宋体", "9", "正常字体", "黑体", "14", "正常字体"},
-                   [](const 打印专用& s) {
+                   [](const core::打印专用& s) {
                        EXPECT_EQ(s.strBbName.toStdString(), "黑体");
                        EXPECT_EQ(s.intBbSize, 14);
-                       EXPECT_EQ(s.bolBtBold, kTrue);
+                       EXPECT_EQ(s.bolBtBold, core::kTrue);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -181,10 +181,10 @@ TEST_F(FontDialogTest, CancellingTheChooserChangesNothing) {
     EXPECT_EQ(ui->fontPresets.size(), 3u);
     EXPECT_EQ(valueTexts(*d), labels);
     EXPECT_EQ(sampleImage(*d), before);
-    auto& s = printState();
+    auto& s = core::printState();
     EXPECT_EQ(s.strBtName.toStdString(), "宋体");
     EXPECT_EQ(s.intBtSize, 16);
-    EXPECT_EQ(s.bolBtBold, kTrue);
+    EXPECT_EQ(s.bolBtBold, core::kTrue);
     EXPECT_EQ(s.intBrSize, 9);
     EXPECT_EQ(s.intBbSize, 10);
 }
@@ -202,14 +202,14 @@ TEST_F(FontDialogTest, DefaultsButtonRestoresAllNineAfterChanges) {
     ASSERT_NE(valueTexts(*d), launched);
     QTest::mouseClick(d->Command1, Qt::LeftButton);
     EXPECT_EQ(valueTexts(*d), launched);
-    auto& s = printState();
+    auto& s = core::printState();
     EXPECT_EQ(s.strBtName.toStdString(), "宋体");
     EXPECT_EQ(s.intBtSize, 16);
-    EXPECT_EQ(s.bolBtBold, kTrue);
-    EXPECT_EQ(s.bolBtUnder, kFalse);
+    EXPECT_EQ(s.bolBtBold, core::kTrue);
+    EXPECT_EQ(s.bolBtUnder, core::kFalse);
     EXPECT_EQ(s.strBrName.toStdString(), "宋体");
     EXPECT_EQ(s.intBrSize, 9);
-    EXPECT_EQ(s.bolBrBold, kFalse);
+    EXPECT_EQ(s.bolBrBold, core::kFalse);
     EXPECT_EQ(s.strBbName.toStdString(), "宋体");
     EXPECT_EQ(s.intBbSize, 10);
     EXPECT_EQ(sampleImage(*d), launchedSample);
@@ -237,12 +237,12 @@ class ClosingTest : public FontDialogTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         FontDialogTest::SetUp();
-        auto& s = printState();
+        auto& s = core::printState();
         s.lonPaperW = 12000;
         s.lonPaperH = 16000;
         s.lonBack = 0xFFFFFF;
         s.strTitle = "销售表";
-        s.bolAbout = kTrue;
+        s.bolAbout = core::kTrue;
         s.intStyle = 1;
         s.strSetKind = "DAO";
         s.objDaoSet = &set_;  // 200 rows of one integer column
@@ -259,20 +259,20 @@ protected:
         "CREATE TABLE t(编号 INTEGER);"
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200) INSERT INTO t SELECT x FROM c;"};
     platform::DaoRecordset set_{db_.path(), "SELECT * FROM t"};
-    QPointer<PreviewWindow> window_;
+    QPointer<widgets::PreviewWindow> window_;
 };
 
 TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
-    PreviewWindow* w = PreviewWindow::open(window_);
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(window_);
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
-    const auto pagesBefore = printState().intPages;
+    const auto pagesBefore = core::printState().intPages;
     ASSERT_GT(pagesBefore, 1);
 
     // 字 体 hides the window and opens the dialog through the window's hook.
     QTest::mouseClick(w->cmd字体, Qt::LeftButton);
     QApplication::processEvents();
-    QPointer<FontSettingsDialog> d = w->fontDialog();
+    QPointer<widgets::FontSettingsDialog> d = w->fontDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(w->isVisible());
@@ -280,7 +280,7 @@ TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
     // Twice the body size: the layout must count about twice the pages once the dialog closes.
     ui->queueFont(FontChoice{"宋体", 20, false, false});
     d->Command3_Click(2);
-    EXPECT_EQ(printState().intPages, pagesBefore);  // nothing laid out while the dialog is open
+    EXPECT_EQ(core::printState().intPages, pagesBefore);  // nothing laid out while the dialog is open
 
     if (GetParam() == CloseBy::OkButton) {
         QTest::mouseClick(d->Command2, Qt::LeftButton);
@@ -292,7 +292,7 @@ TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
     EXPECT_TRUE(d.isNull());
     EXPECT_EQ(w->fontDialog(), nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_GT(printState().intPages, pagesBefore * 3 / 2);
+    EXPECT_GT(core::printState().intPages, pagesBefore * 3 / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosingTest, ::testing::Values(CloseBy::OkButton, CloseBy::CloseBox),

@@ -1,13 +1,13 @@
 // The control as a host meets it: bad input through the public calls ends in isValid()/lastError()
 // and the window's own message, never an exception; a host's Latin default font still prints an
 // aligned table (the body falls back to 宋体); printed and closed tell the host what happened.
-#include "widgets/velmora.h"
-#include "platform/error.h"
-#include "output/fonts.h"
-#include "output/qt_printer.h"
-#include "widgets/preview_window.h"
-#include "widgets/print_command.h"
-#include "core/print_settings_rules.h"
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/widgets/preview_window.h>
+#include <Velmora/widgets/print_command.h>
+#include <Velmora/core/print_settings_rules.h>
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -38,7 +38,7 @@ const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
 void releasePreviewWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("打印")) {
-            if (auto* window = dynamic_cast<PreviewWindow*>(w)) window->bolReady = false;
+            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->bolReady = false;
             delete w;
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -70,7 +70,7 @@ private:
 struct BadInputCase {
     const char* name;
     // Hands the control a bad source; returns what the opening call returned.
-    std::function<bool(Velmora&, const QString& dir, const QString& goodDb)> open;
+    std::function<bool(widgets::Velmora&, const QString& dir, const QString& goodDb)> open;
     const char* reason;  // a part of lastError() after the opening call
     friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -80,7 +80,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
     }
     void TearDown() override { releasePreviewWindows(); }
 
@@ -94,7 +94,7 @@ protected:
 // the message for a missing result set; nothing throws.
 TEST_P(HostBadInput, FailsWithItsReasonAndFormShowTellsTheUser) {
     const auto& c = GetParam();
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     bool opened = true;
     ASSERT_NO_THROW(opened = c.open(control, dir_.path(), db_.path()));
@@ -113,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
     Control, HostBadInput,
     ::testing::Values(
         BadInputCase{"MissingSqliteFile",
-                     [](Velmora& v, const QString& dir, const QString&) {
+                     [](widgets::Velmora& v, const QString& dir, const QString&) {
                          return v.openSqlite(dir + "/无此库.db", QStringLiteral("SELECT 1"));
                      },
                      "unable to open database file"},
         BadInputCase{"FileThatIsNoDatabase",
-                     [](Velmora& v, const QString& dir, const QString&) {
+                     [](widgets::Velmora& v, const QString& dir, const QString&) {
                          QFile f(dir + "/notes.db");
                          f.open(QIODevice::WriteOnly);
                          f.write(QByteArray(4096, 'x'));
@@ -127,32 +127,32 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "not a database"},
         BadInputCase{"SqliteSyntaxError",
-                     [](Velmora& v, const QString&, const QString& db) {
+                     [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openSqlite(db, QStringLiteral("SELEC * FROM 商品"));
                      },
                      "syntax error"},
         BadInputCase{"SqliteUnknownTable",
-                     [](Velmora& v, const QString&, const QString& db) {
+                     [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openSqlite(db, QStringLiteral("SELECT * FROM 无此表"));
                      },
                      "no such table"},
         BadInputCase{"SqliteStatementThatWrites",
-                     [](Velmora& v, const QString&, const QString& db) {
+                     [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openSqlite(db, QStringLiteral("DELETE FROM 商品"));
                      },
                      "not a query"},
         BadInputCase{"OdbcUnknownDriver",
-                     [](Velmora& v, const QString&, const QString&) {
+                     [](widgets::Velmora& v, const QString&, const QString&) {
                          return v.openOdbc(QStringLiteral("Driver={NoSuchDriver};Database=x"), QStringLiteral("SELECT 1"));
                      },
                      "NoSuchDriver"},
         BadInputCase{"OdbcBadSql",
-                     [](Velmora& v, const QString&, const QString& db) {
+                     [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openOdbc(QStringLiteral("Driver=SQLite3;Database=") + db, QStringLiteral("SELECT FROM"));
                      },
                      "syntax error"},
         BadInputCase{"QtQueryThatFailed",
-                     [](Velmora& v, const QString&, const QString& db) {
+                     [](widgets::Velmora& v, const QString&, const QString& db) {
                          QtSqlConnection c(db);
                          QSqlQuery q(c.db());
                          q.exec(QStringLiteral("SELECT * FROM 无此表"));
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "no such table"},
         BadInputCase{"QtQueryWithoutRows",
-                     [](Velmora& v, const QString&, const QString&) {
+                     [](widgets::Velmora& v, const QString&, const QString&) {
                          QtSqlConnection c(QStringLiteral(":memory:"));
                          QSqlQuery q(c.db());
                          q.exec(QStringLiteral("CREATE TABLE t(a)"));
@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "returns no rows"},
         BadInputCase{"QtQueryOnNoConnection",
-                     [](Velmora& v, const QString&, const QString&) {
+                     [](widgets::Velmora& v, const QString&, const QString&) {
                          return v.openQuery(QSqlQuery(QSqlDatabase::database(QStringLiteral("无此连接"), false)));
                      },
                      "query"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostBadInput, AFailedOpeningKeepsTheResultSetAssignedBefore) {
-    Velmora control;
+    widgets::Velmora control;
     ASSERT_TRUE(control.openSqlite(db_.path(), QStringLiteral("SELECT * FROM 商品")));
     QObject* good = control.DyReslutset();
     ASSERT_NE(good, nullptr);
@@ -187,20 +187,20 @@ TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
     QtSqlConnection c(db_.path());
     QSqlQuery query(c.db());
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT 名称, 数量 FROM 商品")));
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     ASSERT_TRUE(control.openQuery(std::move(query))) << control.lastError().toStdString();
     control.FormShow();
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
-    EXPECT_EQ(printState().strSetKind, QStringLiteral("RDO"));
-    PreviewWindow* window = control.previewWindow();
+    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("RDO"));
+    widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->table.intLine, 7);
     EXPECT_EQ(window->table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
 }
 
 TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     auto* set = new QObject;  // neither kind
     control.setDyReslutset(set);
@@ -229,7 +229,7 @@ private:
 
 TEST_F(HostBadInput, AReadFailureShowsTheLoadMessageAndTellsTheHostWhy) {
     FailingResultSet set;
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     control.setDyReslutset(&set);
     ASSERT_NO_THROW(control.FormShow());
@@ -240,7 +240,7 @@ TEST_F(HostBadInput, AReadFailureShowsTheLoadMessageAndTellsTheHostWhy) {
 }
 
 TEST_F(HostBadInput, AGoodSourceAfterABadOneIsValidAgain) {
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     EXPECT_FALSE(control.openSqlite(dir_.path() + "/none.db", QStringLiteral("SELECT 1")));
     EXPECT_TRUE(control.openSqlite(db_.path(), QStringLiteral("SELECT * FROM 商品")));
@@ -248,7 +248,7 @@ TEST_F(HostBadInput, AGoodSourceAfterABadOneIsValidAgain) {
     EXPECT_TRUE(control.lastError().isEmpty());
     control.FormShow();
     EXPECT_TRUE(control.isValid()) << control.lastError().toStdString();
-    EXPECT_EQ(printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("DAO"));
 }
 
 // ---- the body font a host's window gives
@@ -264,9 +264,9 @@ struct BodyFontCase {
 class HostBodyFont : public ::testing::TestWithParam<BodyFontCase> {
 protected:
     void SetUp() override {
-        platform::ensureFonts();
+        output::ensureFonts();
         ui->setLenient(true);
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
     }
     void TearDown() override { releasePreviewWindows(); }
     testing::ScopedScriptedUi ui;
@@ -277,14 +277,14 @@ TEST_P(HostBodyFont, OnlyTheHostsFailingFontFallsBackToSongTi) {
     const auto& c = GetParam();
     for (const char* name : {c.host, c.body}) {
         const QString family = QString::fromUtf8(name ? name : c.host);
-        if (!QFontDatabase::hasFamily(family) && platform::mappedFamily(family).isEmpty())
+        if (!QFontDatabase::hasFamily(family) && output::mappedFamily(family).isEmpty())
             GTEST_SKIP() << family.toStdString() << " is not installed";
     }
     QWidget host;
     QFont font{QString::fromUtf8(c.host)};
     font.setPointSize(11);
     host.setFont(font);
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     if (c.body) {
         QFont body{QString::fromUtf8(c.body)};
         body.setPointSize(11);
@@ -292,7 +292,7 @@ TEST_P(HostBodyFont, OnlyTheHostsFailingFontFallsBackToSongTi) {
     }
     control.setAboutEnable(true);
     control.FormShow();
-    const auto& s = printState();
+    const auto& s = core::printState();
     EXPECT_EQ(s.strBbName.toStdString(), c.printed);
     EXPECT_EQ(s.strBbName0.toStdString(), c.printed);  // the font dialog's "缺 省 值" gives it too
     EXPECT_EQ(s.intBbSize, 11);
@@ -318,26 +318,26 @@ INSTANTIATE_TEST_SUITE_P(
 class HostPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ensureFonts();
+        output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        printState() = 打印专用{};
-        auto pdf = std::make_unique<platform::QtPrinter>();
+        core::printState() = core::打印专用{};
+        auto pdf = std::make_unique<output::QtPrinter>();
         pdf->setPdfOutput(out());
         pdf_ = pdf.get();
-        saved_ = platform::setPrinter(std::move(pdf));
+        saved_ = output::setPrinter(std::move(pdf));
     }
     void TearDown() override {
-        printing::setSettingsDialogRunner({});
+        widgets::setSettingsDialogRunner({});
         releasePreviewWindows();
-        platform::setPrinter(std::move(saved_));
+        output::setPrinter(std::move(saved_));
     }
     QString out() const { return dir_.filePath(QStringLiteral("host.pdf")); }
 
     QTemporaryDir dir_;
     testing::ScopedScriptedUi ui;
-    platform::QtPrinter* pdf_ = nullptr;
-    std::unique_ptr<platform::Printer> saved_;
+    output::QtPrinter* pdf_ = nullptr;
+    std::unique_ptr<output::Printer> saved_;
 };
 
 // The README's host: a window in DejaVu Sans, a SQLite query, FormShow, 打 印 with two copies of
@@ -348,23 +348,23 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
         "CREATE TABLE 商品销售(名称 VARCHAR(8), 数量 INTEGER); INSERT INTO 商品销售 VALUES('铅笔', 12), ('橡皮', 3);");
     QWidget host;
     host.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     control.setAboutEnable(true);
     control.setIntBYS(2);
     control.setStrBgBT(QStringLiteral("商品销售表"));
     ASSERT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT * FROM 商品销售")));
-    QSignalSpy printed(&control, &Velmora::printed);
-    QSignalSpy closed(&control, &Velmora::closed);
+    QSignalSpy printed(&control, &widgets::Velmora::printed);
+    QSignalSpy closed(&control, &widgets::Velmora::closed);
 
     control.FormShow();
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
-    PreviewWindow* window = control.previewWindow();
+    widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    printing::setSettingsDialogRunner([](QWidget*) {
-        printing::applySettings(printState(), printing::checkSettings({"1", "1", "2", 0, 0}, printState().intPages));
+    widgets::setSettingsDialogRunner([](QWidget*) {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, core::printState().intPages));
     });
     window->cmd打印->click();
-    ASSERT_EQ(window->lastPrint.outcome, printing::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
+    ASSERT_EQ(window->lastPrint.outcome, session::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 2);
     pdf_->finish();
@@ -387,16 +387,16 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
 
 TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {
     testing::SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1');");
-    Velmora control;
+    widgets::Velmora control;
     control.setAboutEnable(true);
     ASSERT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT * FROM t")));
-    QSignalSpy printed(&control, &Velmora::printed);
+    QSignalSpy printed(&control, &widgets::Velmora::printed);
     control.FormShow();
-    PreviewWindow* window = control.previewWindow();
+    widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    printing::setSettingsDialogRunner([](QWidget*) {});  // closed without 确 定
+    widgets::setSettingsDialogRunner([](QWidget*) {});  // closed without 确 定
     window->cmd打印->click();
-    EXPECT_EQ(window->lastPrint.outcome, printing::PrintOutcome::NotConfirmed);
+    EXPECT_EQ(window->lastPrint.outcome, session::PrintOutcome::NotConfirmed);
     EXPECT_EQ(printed.count(), 0);
 }
 

@@ -1,12 +1,12 @@
-#include "core/print_state.h"
-#include "platform/error.h"
-#include "platform/resultset.h"
-#include "widgets/up_down.h"
-#include "widgets/canvas.h"
-#include "widgets/font_settings_dialog.h"
-#include "widgets/preview_window.h"
-#include "platform/dao_recordset.h"
-#include "widgets/print_command.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/resultset.h>
+#include <Velmora/widgets/up_down.h>
+#include <Velmora/widgets/canvas.h>
+#include <Velmora/widgets/font_settings_dialog.h>
+#include <Velmora/widgets/preview_window.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/widgets/print_command.h>
 #include "support/recording_printer.h"
 #include "support/sqlite_fixture.h"
 #include "support/scripted_ui.h"
@@ -25,8 +25,8 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using platform::mb::Exclamation;
-using platform::mb::Information;
+using session::mb::Exclamation;
+using session::mb::Information;
 
 namespace {
 
@@ -64,13 +64,13 @@ private:
 class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& s = printState();
-        s = 打印专用{};
+        auto& s = core::printState();
+        s = core::打印专用{};
         s.strBbName = "宋体";
         s.intBbSize = 10;
         s.strBtName = "宋体";
         s.intBtSize = 16;
-        s.bolBtBold = kTrue;
+        s.bolBtBold = core::kTrue;
         s.strBrName = "宋体";
         s.intBrSize = 9;
         s.lonPaperW = 12000;
@@ -78,7 +78,7 @@ protected:
         s.lonFore = 0;
         s.lonBack = 0xFFFFFF;
         s.strTitle = "销售表";
-        s.bolAbout = kTrue;
+        s.bolAbout = core::kTrue;
         s.intStyle = 1;
     }
     void TearDown() override {
@@ -87,18 +87,18 @@ protected:
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
 
     // Loads and shows the window over a result set of that many rows ("DAO", "RDO" or no kind).
-    PreviewWindow* open(const QString& kind, int rows, bool failingMoves = false) {
+    widgets::PreviewWindow* open(const QString& kind, int rows, bool failingMoves = false) {
         set_ = std::make_unique<RowsResultSet>(
             kind == "RDO" ? platform::ResultSet::Kind::Rdo : platform::ResultSet::Kind::Dao, rows, failingMoves);
-        auto& s = printState();
+        auto& s = core::printState();
         s.strSetKind = kind;
         (kind == "RDO" ? s.objRdoSet : s.objDaoSet) = set_.get();
-        PreviewWindow::open(window_);
+        widgets::PreviewWindow::open(window_);
         QApplication::setActiveWindow(window_);
         return window_;
     }
@@ -113,7 +113,7 @@ protected:
     velmora::testing::ScopedRecordingPrinter printer;
     velmora::testing::ScopedScriptedUi ui;
     std::unique_ptr<RowsResultSet> set_;
-    QPointer<PreviewWindow> window_;
+    QPointer<widgets::PreviewWindow> window_;
 };
 
 // RecordingPrinter heights are size * 25: title 400, date 225, body 250. Paper 16000 high:
@@ -132,12 +132,12 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     EXPECT_TRUE(w->Option1[1]->isChecked());
     EXPECT_EQ(w->lonRows1(), 25);
     EXPECT_EQ(w->lonRowsN(), 28);
-    const auto& s = printState();
+    const auto& s = core::printState();
     EXPECT_EQ(s.intPages, 3);  // 1 + ceil(35 / 28)
     EXPECT_EQ(s.intFromPage, 1);
     EXPECT_EQ(s.intToPage, 3);
     EXPECT_EQ(s.intCopies, 1);
-    EXPECT_EQ(s.bolFanfold, kFalse);
+    EXPECT_EQ(s.bolFanfold, core::kFalse);
     EXPECT_EQ(w->Label4[1]->text(), "页/共 3页");
     EXPECT_EQ(w->UpDown2->maximum(), 3);
     EXPECT_EQ(w->VScroll1->maximum(), 30);
@@ -154,35 +154,35 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
     for (int i = 1; i <= 30; ++i) sql += "INSERT INTO 货品 VALUES('v" + std::to_string(i) + "');";
     velmora::testing::SqliteFixture db(sql);
     platform::DaoRecordset rs(db.path(), QStringLiteral("SELECT 名称 FROM 货品"));
-    auto& s = printState();
+    auto& s = core::printState();
     s.strSetKind = "DAO";
     s.objDaoSet = &rs;
-    PreviewWindow::open(window_);
+    widgets::PreviewWindow::open(window_);
     EXPECT_TRUE(window_->bolReady);
     EXPECT_EQ(window_->table.intLine, 36);
     EXPECT_EQ(window_->table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
-    EXPECT_EQ(printState().intPages, 2);  // 1 + ceil(5 / 28)
+    EXPECT_EQ(core::printState().intPages, 2);  // 1 + ceil(5 / 28)
     EXPECT_TRUE(rs.Eof());
 }
 
 TEST_F(PreviewWindowTest, LoadsAnRdoResultSet) {
-    printState().intStyle = 2;
+    core::printState().intStyle = 2;
     auto* w = open("RDO", 60);
     EXPECT_TRUE(w->bolReady);
     EXPECT_TRUE(w->Option1[2]->isChecked());
-    EXPECT_EQ(printState().intPages, 3);  // ceil(60 / 25)
+    EXPECT_EQ(core::printState().intPages, 3);  // ceil(60 / 25)
     EXPECT_EQ(w->table.strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
 }
 
 TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
-    printState().lonPaperW = 20992;
-    printState().lonPaperH = 16024;
+    core::printState().lonPaperW = 20992;
+    core::printState().lonPaperH = 16024;
     auto* w = open("DAO", 3);
-    EXPECT_EQ(printState().bolFanfold, kTrue);
+    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
     EXPECT_TRUE(w->bolReady);
 }
 
-void expectDisabled(PreviewWindow* w) {
+void expectDisabled(widgets::PreviewWindow* w) {
     for (QWidget* c : std::initializer_list<QWidget*>{w->cmd打印, w->cmd设置, w->cmd字体, w->cmd预览, w->cmd纸张,
                                                      w->Frame1, w->Frame3, w->Frame4, w->Frame6})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
@@ -227,18 +227,18 @@ TEST_F(PreviewWindowTest, TooManyRowsForOneTableEndTheLoadWithTheMessage) {
 }
 
 TEST_F(PreviewWindowTest, PaperTooSmallForOneRowSaysSoAndKeepsThePageCount) {
-    printState().lonPaperH = 3000;
+    core::printState().lonPaperH = 3000;
     ui->expect("纸张设置太小，无法打印，请重设！", Exclamation).expect("纸张设置太小，无法打印，请重设！", Exclamation);
     ui->setLenient(true);  // the resize on showing lays out once more
     auto* w = open("DAO", 60);
     EXPECT_TRUE(w->bolReady);
-    EXPECT_EQ(printState().intPages, 0);
+    EXPECT_EQ(core::printState().intPages, 0);
     EXPECT_EQ(w->Label4[1]->text(), "页/共 1页");
     EXPECT_LT(w->lonRows1(), 1);
 }
 
 TEST_F(PreviewWindowTest, SimpleModeShowsOnlyCanvasBoxesAndButtons) {
-    printState().bolSimple = kTrue;
+    core::printState().bolSimple = core::kTrue;
     auto* w = open("DAO", 10);
     QApplication::processEvents();
     EXPECT_FALSE(w->Frame1->isVisible());
@@ -270,10 +270,10 @@ TEST_F(PreviewWindowTest, StyleButtonsLayTheTableOutAgain) {
     auto* w = open("DAO", 60);
     QTest::mouseClick(w->Option1[2], Qt::LeftButton, {}, QPoint(5, w->Option1[2]->height() / 2));
     EXPECT_EQ(w->selectedStyle(), 2);
-    EXPECT_EQ(printState().intPages, 3);
+    EXPECT_EQ(core::printState().intPages, 3);
     EXPECT_EQ(w->VScroll1->maximum(), 30);
     w->Option1[0]->setChecked(true);  // from code: the same handler
-    EXPECT_EQ(printState().intPages, 1);
+    EXPECT_EQ(core::printState().intPages, 1);
     EXPECT_EQ(w->VScroll1->maximum(), 66);
     EXPECT_EQ(w->lonEndLine, 66);
 }
@@ -282,30 +282,30 @@ TEST_F(PreviewWindowTest, MarginBoxSetsTheLeftMarginInTwips) {
     auto* w = open("DAO", 10);
     w->Text1->setText("10");
     focusOutOf(w->Text1);
-    EXPECT_EQ(printState().lonLeft, 567);
-    EXPECT_EQ(printState().lonPaperW, 12000 + 567);
+    EXPECT_EQ(core::printState().lonLeft, 567);
+    EXPECT_EQ(core::printState().lonPaperW, 12000 + 567);
     w->Text1->setText("12.5");
     focusOutOf(w->Text1);
-    EXPECT_EQ(printState().lonLeft, 709);
+    EXPECT_EQ(core::printState().lonLeft, 709);
     // no number: the margin stays
     for (const char* text : {"", "abc"}) {
         w->Text1->setText(text);
         focusOutOf(w->Text1);
-        EXPECT_EQ(printState().lonLeft, 709) << text;
+        EXPECT_EQ(core::printState().lonLeft, 709) << text;
     }
     // the up-down steps by 5 from the number in the box: 15 mm = 850.5 twips, half to even
     w->Text1->setText("10");
     w->UpDown1->stepUp();
     EXPECT_EQ(w->Text1->text(), "15");
-    EXPECT_EQ(printState().lonLeft, 850);
-    EXPECT_EQ(printState().lonPaperW, 12850);
+    EXPECT_EQ(core::printState().lonLeft, 850);
+    EXPECT_EQ(core::printState().lonPaperW, 12850);
     w->Text1->setText("198");
     w->UpDown1->stepUp();
     EXPECT_EQ(w->Text1->text(), "200");
     w->Text1->setText("3");
     w->UpDown1->stepDown();
     EXPECT_EQ(w->Text1->text(), "0");
-    EXPECT_EQ(printState().lonLeft, 0);
+    EXPECT_EQ(core::printState().lonLeft, 0);
 }
 
 TEST_F(PreviewWindowTest, PageBoxAndUpDownChooseThePreviewPage) {
@@ -340,11 +340,11 @@ TEST_F(PreviewWindowTest, EnterInTheTitleBoxMovesOnAndRedrawsWithTheNewTitle) {
     w->Text1->setText("10");
     QTest::keyClick(w->Text1, Qt::Key_Enter);
     EXPECT_FALSE(w->Text1->hasFocus());
-    EXPECT_EQ(printState().lonLeft, 567);
+    EXPECT_EQ(core::printState().lonLeft, 567);
 }
 
 TEST_F(PreviewWindowTest, PageDownIsCappedAtTheBottomRuleAndHomeGoesBack) {
-    printState().intStyle = 0;
+    core::printState().intStyle = 0;
     auto* w = open("DAO", 14);  // intLine 20
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->Text3->setFocus();
@@ -367,7 +367,7 @@ TEST_F(PreviewWindowTest, PageDownIsCappedAtTheBottomRuleAndHomeGoesBack) {
 }
 
 TEST_F(PreviewWindowTest, CtrlRightWidensTheCanvasOverWidePaper) {
-    printState().lonPaperW = 25000;
+    core::printState().lonPaperW = 25000;
     auto* w = open("DAO", 5);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->Text3->setFocus();
@@ -401,12 +401,12 @@ TEST_F(PreviewWindowTest, ReturnAbandonsThePrintJobAndReleasesTheWindow) {
 }
 
 TEST_F(PreviewWindowTest, ClosingShowsTheAboutBoxUnlessBolAbout) {
-    printState().bolAbout = kFalse;
+    core::printState().bolAbout = core::kFalse;
     auto* w = open("DAO", 5);
     bool aboutShown = false, hiddenMeanwhile = false;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
-        aboutShown = box && box->inherits("velmora::AboutBox");
+        aboutShown = box && box->inherits("velmora::widgets::AboutBox");
         hiddenMeanwhile = !w->isVisible();
         if (box) box->close();
     });
@@ -429,20 +429,20 @@ TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {
 
 TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {
     int shown = 0;
-    auto previous = printing::setSettingsDialogRunner([&](QWidget*) {
+    auto previous = widgets::setSettingsDialogRunner([&](QWidget*) {
         ++shown;
-        printState().intSetupOK = kFalse;  // closed without 确 定: nothing is printed
+        core::printState().intSetupOK = core::kFalse;  // closed without 确 定: nothing is printed
     });
     auto* w = open("DAO", 5);
     QTest::mouseClick(w->cmd打印, Qt::LeftButton);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(printer->documentsSent(), 0);
-    printing::setSettingsDialogRunner(previous);
+    widgets::setSettingsDialogRunner(previous);
 }
 
 TEST_F(PreviewWindowTest, ASecondOpenBringsTheSameWindowForward) {
     auto* w = open("DAO", 5);
-    EXPECT_EQ(PreviewWindow::open(window_), w);
+    EXPECT_EQ(widgets::PreviewWindow::open(window_), w);
 }
 
 }  // namespace

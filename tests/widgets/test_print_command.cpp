@@ -1,12 +1,12 @@
 // The two print buttons: cmd设置_Click resets the job fields and shows the settings dialog;
 // cmd打印_Click refuses a layout without rows per page, and prints only after a confirmed dialog.
-#include "widgets/print_command.h"
+#include <Velmora/widgets/print_command.h>
 
-#include "core/print_state.h"
+#include <Velmora/core/print_state.h>
 #include "support/modal_driver.h"
 #include "support/job_fixture.h"
-#include "widgets/print_settings_dialog.h"
-#include "core/print_settings_rules.h"
+#include <Velmora/widgets/print_settings_dialog.h>
+#include <Velmora/core/print_settings_rules.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,66 +17,66 @@
 namespace velmora::testing {
 namespace {
 
-using printing::PrintOutcome;
+using session::PrintOutcome;
 
 // Print settings dialogs still in existence (each one is released when it closes).
 int settingsDialogsLeft() {
     int n = 0;
-    for (QWidget* w : QApplication::allWidgets()) n += dynamic_cast<PrintSettingsDialog*>(w) != nullptr;
+    for (QWidget* w : QApplication::allWidgets()) n += dynamic_cast<widgets::PrintSettingsDialog*>(w) != nullptr;
     return n;
 }
 
 class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = printState();
-        printState() = jobState(3, 2, 2, 1, 7);
+        saved_ = core::printState();
+        core::printState() = jobState(3, 2, 2, 1, 7);
         ui_->setLenient(true);
     }
     void TearDown() override {
-        printing::setSettingsDialogRunner({});
-        printState() = saved_;
+        widgets::setSettingsDialogRunner({});
+        core::printState() = saved_;
     }
 
     ScopedRecordingPrinter printer_;
     ScopedScriptedUi ui_;
-    打印专用 saved_;
+    core::打印专用 saved_;
 };
 
 TEST_F(PrintCommand, SetupResetsTheJobFieldsAfterDiscardingTheOpenDocument) {
     printer_->print(QStringLiteral("left over"));
     int runs = 0;
-    printing::setSettingsDialogRunner([&](QWidget*) {
+    widgets::setSettingsDialogRunner([&](QWidget*) {
         ++runs;
-        const 打印专用& s = printState();
+        const core::打印专用& s = core::printState();
         EXPECT_EQ(s.intCopies, 1);
         EXPECT_EQ(s.intFromPage, 1);
         EXPECT_EQ(s.intToPage, 3);
         EXPECT_EQ(s.intPrnMode, 0);
         EXPECT_EQ(printer_->transcript.back(), "killdoc");
     });
-    printing::cmd设置_Click();
+    widgets::cmd设置_Click();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(printer_->openPages.empty());
     EXPECT_TRUE(printer_->sentDocuments.empty());
 }
 
 TEST_F(PrintCommand, NotConfirmedPrintsNothing) {
-    printing::setSettingsDialogRunner([](QWidget*) { printState().intSetupOK = kFalse; });
-    const capture::TableText table = namedTable(3);
-    const auto result = printing::cmd打印_Click({table, pageFigures(20, 26), 0});
+    widgets::setSettingsDialogRunner([](QWidget*) { core::printState().intSetupOK = core::kFalse; });
+    const core::TableText table = namedTable(3);
+    const auto result = widgets::cmd打印_Click({table, pageFigures(20, 26), 0});
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(printer_->transcriptText(), "killdoc\n");
 }
 
 TEST_F(PrintCommand, ConfirmedRunsTheJobOnTheProcessPrinter) {
-    printing::setSettingsDialogRunner([](QWidget*) {
-        printing::applySettings(printState(), printing::checkSettings({"1", "1", "2", 0, 0}, 1));
+    widgets::setSettingsDialogRunner([](QWidget*) {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, 1));
     });
-    printState().intPages = 1;
-    const capture::TableText table = namedTable(2);
-    const auto result = printing::cmd打印_Click({table, pageFigures(20, 26), 0});
+    core::printState().intPages = 1;
+    const core::TableText table = namedTable(2);
+    const auto result = widgets::cmd打印_Click({table, pageFigures(20, 26), 0});
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 2u);  // two copies
     EXPECT_EQ(result.documentsSent, 2);
@@ -92,15 +92,15 @@ class PaperTooSmall : public PrintCommand, public ::testing::WithParamInterface<
 TEST_P(PaperTooSmall, RefusedBeforeTheDialog) {
     const auto& c = GetParam();
     bool dialogShown = false;
-    printing::setSettingsDialogRunner([&](QWidget*) { dialogShown = true; });
-    const capture::TableText table = namedTable(3);
-    const auto result = printing::cmd打印_Click({table, pageFigures(c.rows1, c.rowsN), c.style});
+    widgets::setSettingsDialogRunner([&](QWidget*) { dialogShown = true; });
+    const core::TableText table = namedTable(3);
+    const auto result = widgets::cmd打印_Click({table, pageFigures(c.rows1, c.rowsN), c.style});
     EXPECT_EQ(result.outcome, PrintOutcome::RefusedPaperTooSmall);
     EXPECT_TRUE(result.failed());
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(ui_->shown.size(), 1u);
     EXPECT_EQ(ui_->shown[0].text.toStdString(), "纸张设置太小，无法打印，请重设！");
-    EXPECT_EQ(ui_->shown[0].buttonsAndIcon, platform::mb::OkOnly + platform::mb::Exclamation);
+    EXPECT_EQ(ui_->shown[0].buttonsAndIcon, session::mb::OkOnly + session::mb::Exclamation);
     EXPECT_TRUE(printer_->transcript.empty());
 }
 const TooSmallCase kTooSmall[] = {
@@ -114,21 +114,21 @@ INSTANTIATE_TEST_SUITE_P(PrintCommand, PaperTooSmall, ::testing::ValuesIn(kTooSm
 
 // The real dialog, shown modally by the print button: 确 定 starts the job, the close box does not.
 TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
-    printState().bolFanfold = kTrue;
-    const capture::TableText table = namedTable(2);
+    core::printState().bolFanfold = core::kTrue;
+    const core::TableText table = namedTable(2);
     whenModal([](QWidget* modal) {
-        auto* dialog = dynamic_cast<PrintSettingsDialog*>(modal);
+        auto* dialog = dynamic_cast<widgets::PrintSettingsDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(settingsDialogsLeft(), 1);
         QTest::mouseClick(dialog->cmd确定, Qt::LeftButton);
     });
-    auto result = printing::cmd打印_Click({table, pageFigures(1, 1), 2});
+    auto result = widgets::cmd打印_Click({table, pageFigures(1, 1), 2});
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
     EXPECT_EQ(settingsDialogsLeft(), 0);
 
     whenModal([](QWidget* modal) { modal->close(); });
-    result = printing::cmd打印_Click({table, pageFigures(1, 1), 2});
+    result = widgets::cmd打印_Click({table, pageFigures(1, 1), 2});
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
     EXPECT_EQ(settingsDialogsLeft(), 0);

@@ -1,11 +1,11 @@
 // The preview window's 打 印 button reaches the print command: the dialog, then the job with the
 // window's table, indent, rows per page and checked style.
-#include "core/print_state.h"
-#include "platform/error.h"
-#include "platform/dao_recordset.h"
-#include "widgets/preview_window.h"
-#include "widgets/print_command.h"
-#include "core/print_settings_rules.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/widgets/preview_window.h>
+#include <Velmora/widgets/print_command.h>
+#include <Velmora/core/print_settings_rules.h>
 #include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -25,8 +25,8 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
     ui->setLenient(true);
-    const 打印专用 saved = printState();
-    auto& s = printState();
+    const core::打印专用 saved = core::printState();
+    auto& s = core::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1'), ('v2'), ('v3');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
@@ -34,13 +34,13 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     s.objDaoSet = &set;
 
     int dialogs = 0;
-    printing::setSettingsDialogRunner([&](QWidget* parent) {
+    widgets::setSettingsDialogRunner([&](QWidget* parent) {
         ++dialogs;
         EXPECT_NE(parent, nullptr);
-        printing::applySettings(printState(), printing::checkSettings({"1", "1", "1", 0, 0}, printState().intPages));
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
     });
-    QPointer<PreviewWindow> opened;
-    PreviewWindow* window = PreviewWindow::open(opened);
+    QPointer<widgets::PreviewWindow> opened;
+    widgets::PreviewWindow* window = widgets::PreviewWindow::open(opened);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->selectedStyle(), 2);
     printer->transcript.clear();
@@ -58,11 +58,11 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     expected += l[9] + "\n" + window->strIndent().toStdString() + "共1页  第1页\n";
     EXPECT_EQ(printer->sentText(), expected);
 
-    printing::setSettingsDialogRunner({});
+    widgets::setSettingsDialogRunner({});
     window->bolReady = false;
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    printState() = saved;
+    core::printState() = saved;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // 打印设置 driven through its real widgets with QTest key and mouse events: what it loads with,
 // what its fields accept, and what 确 定 refuses or writes into the print state.
-#include "widgets/print_settings_dialog.h"
+#include <Velmora/widgets/print_settings_dialog.h>
 
-#include "core/print_state.h"
-#include "session/ui.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/session/ui.h>
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -50,22 +50,22 @@ void tab(QWidget* from) {
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = printState();
+        saved_ = core::printState();
         ui_->setLenient(true);
     }
-    void TearDown() override { printState() = saved_; }
+    void TearDown() override { core::printState() = saved_; }
 
     // Opens the dialog for a layout of `pages` pages as cmd设置_Click leaves the state.
-    std::unique_ptr<PrintSettingsDialog> open(int pages, bool fanfold) {
-        打印专用& s = printState();
+    std::unique_ptr<widgets::PrintSettingsDialog> open(int pages, bool fanfold) {
+        core::打印专用& s = core::printState();
         s.intPages = std::int16_t(pages);
-        s.bolFanfold = toFlag(fanfold);
+        s.bolFanfold = core::toFlag(fanfold);
         s.intCopies = 1;
         s.intFromPage = 1;
         s.intToPage = std::int16_t(pages);
         s.intPrnMode = 0;
-        s.intSetupOK = kFalse;
-        auto dialog = std::make_unique<PrintSettingsDialog>();
+        s.intSetupOK = core::kFalse;
+        auto dialog = std::make_unique<widgets::PrintSettingsDialog>();
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -74,14 +74,14 @@ protected:
     }
 
     ScopedScriptedUi ui_;
-    打印专用 saved_;
+    core::打印专用 saved_;
 };
 
 struct DialogCase {
     const char* name;
     int pages;
     bool fanfold;
-    std::function<void(PrintSettingsDialog&)> drive;  // ends before 确 定
+    std::function<void(widgets::PrintSettingsDialog&)> drive;  // ends before 确 定
     QString message;    // expected refusal, empty when accepted
     const char* focus;  // objectName of the focused field after a refusal
     int from, to, prnMode, copies;  // written when accepted
@@ -99,8 +99,8 @@ TEST_P(DialogCaseTest, Confirm) {
     if (c.message.isEmpty()) {
         ASSERT_TRUE(ui_->shown.empty()) << ui_->shown.front().text.toStdString();
         EXPECT_FALSE(dialog->isVisible());
-        const 打印专用& s = printState();
-        EXPECT_EQ(s.intSetupOK, kTrue);
+        const core::打印专用& s = core::printState();
+        EXPECT_EQ(s.intSetupOK, core::kTrue);
         EXPECT_EQ(s.intFromPage, c.from);
         EXPECT_EQ(s.intToPage, c.to);
         EXPECT_EQ(s.intPrnMode, c.prnMode);
@@ -108,20 +108,20 @@ TEST_P(DialogCaseTest, Confirm) {
     } else {
         ASSERT_EQ(ui_->shown.size(), 1u);
         EXPECT_EQ(ui_->shown[0].text.toStdString(), c.message.toStdString());
-        EXPECT_EQ(ui_->shown[0].buttonsAndIcon, platform::mb::OkOnly + platform::mb::Exclamation);
+        EXPECT_EQ(ui_->shown[0].buttonsAndIcon, session::mb::OkOnly + session::mb::Exclamation);
         EXPECT_EQ(ui_->beeps, beepsBefore + 1);
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focus);
-        const 打印专用& s = printState();
-        EXPECT_EQ(s.intSetupOK, kFalse);
+        const core::打印专用& s = core::printState();
+        EXPECT_EQ(s.intSetupOK, core::kFalse);
         EXPECT_EQ(s.intFromPage, 1);  // as cmd设置_Click left it
         EXPECT_EQ(s.intToPage, c.pages);
     }
 }
 
 auto range(const QString& from, const QString& to) {
-    return [from, to](PrintSettingsDialog& d) {
+    return [from, to](widgets::PrintSettingsDialog& d) {
         click(d.Option1[1]);  // gives the from-page field the focus
         typeInto(d.Text2[0], from);
         typeInto(d.Text2[1], to);
@@ -133,13 +133,13 @@ const DialogCase kDialogCases[] = {
     {"SheetsAllPagesPause", 5, false, nullptr, {}, "", 1, 5, 1, 1},
     {"FanfoldAllPagesContinuous", 5, true, nullptr, {}, "", 1, 5, 0, 1},
     {"Range3To3WithPause", 5, true,
-     [](PrintSettingsDialog& d) {
+     [](widgets::PrintSettingsDialog& d) {
          range(QStringLiteral("3"), QStringLiteral("3"))(d);
          click(d.Option2[1]);
      },
      {}, "", 3, 3, 0, 1},
     {"Range2To4WithPause", 5, true,
-     [](PrintSettingsDialog& d) {
+     [](widgets::PrintSettingsDialog& d) {
          range(QStringLiteral("2"), QStringLiteral("4"))(d);
          click(d.Option2[1]);
      },
@@ -157,24 +157,24 @@ const DialogCase kDialogCases[] = {
     // An emptied from-page field: leaving it changes nothing, 确 定 refuses it.
     {"EmptyFrom", 5, true, range(QString(), QStringLiteral("3")), QStringLiteral("请输入起始页号。"), "Text2_0", 0, 0, 0, 0},
     {"EmptyTo", 5, true,
-     [](PrintSettingsDialog& d) {
+     [](widgets::PrintSettingsDialog& d) {
          range(QStringLiteral("2"), QStringLiteral("3"))(d);
          typeInto(d.Text2[1], QString());
      },
      QStringLiteral("请输入终止页号。"), "Text2_1", 0, 0, 0, 0},
-    {"Copies0", 5, true, [](PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("0")); }, {}, "", 1, 5, 0, 0},
-    {"Copies32767", 5, true, [](PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("32767")); }, {}, "", 1, 5,
+    {"Copies0", 5, true, [](widgets::PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("0")); }, {}, "", 1, 5, 0, 0},
+    {"Copies32767", 5, true, [](widgets::PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("32767")); }, {}, "", 1, 5,
      0, 32767},
-    {"Copies40000", 5, true, [](PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("40000")); },
+    {"Copies40000", 5, true, [](widgets::PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("40000")); },
      QStringLiteral("打印份数必须在0和32767之间，请重新输入。"), "Text1", 0, 0, 0, 0},
-    {"EmptyCopies", 5, true, [](PrintSettingsDialog& d) { typeInto(d.Text1, QString()); },
+    {"EmptyCopies", 5, true, [](widgets::PrintSettingsDialog& d) { typeInto(d.Text1, QString()); },
      QStringLiteral("请输入打印份数。"), "Text1", 0, 0, 0, 0},
     // Letters are swallowed: "2a" leaves "2".
-    {"LettersRefused", 5, true, [](PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("2a")); }, {}, "", 1, 5,
+    {"LettersRefused", 5, true, [](widgets::PrintSettingsDialog& d) { typeInto(d.Text1, QStringLiteral("2a")); }, {}, "", 1, 5,
      0, 2},
     // With "全部" the range typed earlier is not used.
     {"AllPagesIgnoresTypedRange", 5, true,
-     [](PrintSettingsDialog& d) {
+     [](widgets::PrintSettingsDialog& d) {
          range(QStringLiteral("2"), QStringLiteral("3"))(d);
          click(d.Option1[0]);
      },
@@ -272,7 +272,7 @@ TEST_F(DialogTest, FocusSelectsTheWholeField) {
 
 TEST_F(DialogTest, CancelAndCloseBoxLeaveSetupNotConfirmed) {
     for (int way = 0; way < 3; ++way) {
-        printState().intSetupOK = kTrue;  // a previous print
+        core::printState().intSetupOK = core::kTrue;  // a previous print
         auto d = open(5, true);
         ASSERT_TRUE(d->isVisible());
         typeInto(d->Text1, QStringLiteral("4"));
@@ -280,8 +280,8 @@ TEST_F(DialogTest, CancelAndCloseBoxLeaveSetupNotConfirmed) {
         if (way == 1) d->close();  // the close box
         if (way == 2) QTest::keyClick(d.get(), Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible()) << way;
-        EXPECT_EQ(printState().intSetupOK, kFalse) << way;
-        EXPECT_EQ(printState().intCopies, 1) << way;
+        EXPECT_EQ(core::printState().intSetupOK, core::kFalse) << way;
+        EXPECT_EQ(core::printState().intCopies, 1) << way;
     }
 }
 

@@ -1,8 +1,8 @@
 // The printer setup dialog over the real printer: it opens on the printer's setup, a cancel
 // changes nothing, an accepted choice reaches the printer.
-#include "output/qt_printer.h"
-#include "platform/error.h"
-#include "widgets/printer_setup_dialog.h"
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/platform/error.h>
+#include <Velmora/widgets/printer_setup_dialog.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora::platform;
+using namespace velmora::platform; using namespace velmora::output; using namespace velmora::widgets;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The design-time property page 属性 on real Velmora controls and real widgets.
-#include "widgets/property_page.h"
+#include <Velmora/widgets/property_page.h>
 
-#include "core/print_state.h"
-#include "widgets/velmora.h"
-#include "session/paper_selection.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/session/paper_selection.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 
@@ -22,7 +22,7 @@
 #include <vector>
 
 using namespace velmora;
-namespace mb = velmora::platform::mb;
+namespace mb = velmora::session::mb;
 
 namespace {
 
@@ -37,9 +37,9 @@ struct PageFixture : ::testing::Test {
         for (const auto& args : spy) out.push_back(args.at(0).toString().toStdString());
         return out;
     }
-    Velmora control;
-    QSignalSpy spy{&control, &Velmora::propertyChanged};
-    PropertyPage page;
+    widgets::Velmora control;
+    QSignalSpy spy{&control, &widgets::Velmora::propertyChanged};
+    widgets::PropertyPage page;
 };
 
 TEST_F(PageFixture, HasEveryControlWithItsCaption) {
@@ -88,7 +88,7 @@ TEST_F(PageFixture, NothingIsWrittenBeforeApply) {
 TEST_F(PageFixture, EveryEditMarksThePageChanged) {
     page.PropertyPage_SelectionChanged();
     page.setChanged(false);
-    QSignalSpy changes(&page, &PropertyPage::changedChanged);
+    QSignalSpy changes(&page, &widgets::PropertyPage::changedChanged);
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"style", [&] { page.Option1[1]->click(); }},
         {"seqNo", [&] { page.chkbolBgXH->click(); }},
@@ -114,7 +114,7 @@ struct PageCase {
     int style;
     bool seqNo;
     QString title;
-    std::function<void(PropertyPage&)> edit;
+    std::function<void(widgets::PropertyPage&)> edit;
     int checkedOption;  // after SelectionChanged
     int styleAfter;
     bool seqNoAfter;
@@ -126,11 +126,11 @@ class PageCases : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PageCases, ShowsAndApplies) {
     const PageCase& c = GetParam();
-    Velmora control;
+    widgets::Velmora control;
     control.setIntBYS(std::int16_t(c.style));
     control.setBolBgXH(c.seqNo);
     control.setStrBgBT(c.title);
-    PropertyPage page;
+    widgets::PropertyPage page;
     page.SelectedControls = {&control};
     page.PropertyPage_SelectionChanged();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(page.Option1[i]->isChecked(), i == c.checkedOption) << i;
@@ -144,15 +144,15 @@ TEST_P(PageCases, ShowsAndApplies) {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, PageCases,
     ::testing::Values(
-        PageCase{"StyleTwoOpensOnMultiTitleAndNoPagingApplies0", 2, false, "", [](PropertyPage& p) { p.Option1[0]->click(); },
+        PageCase{"StyleTwoOpensOnMultiTitleAndNoPagingApplies0", 2, false, "", [](widgets::PropertyPage& p) { p.Option1[0]->click(); },
                  2, 0, false, ""},
         PageCase{"StyleOneKeptWithoutEdits", 1, false, "", nullptr, 1, 1, false, ""},
-        PageCase{"TickingSeqNoAppliesTrue", 0, false, "", [](PropertyPage& p) { p.chkbolBgXH->click(); }, 0, 0, true, ""},
-        PageCase{"UntickingSeqNoAppliesFalse", 0, true, "", [](PropertyPage& p) { p.chkbolBgXH->click(); }, 0, 0, false, ""},
+        PageCase{"TickingSeqNoAppliesTrue", 0, false, "", [](widgets::PropertyPage& p) { p.chkbolBgXH->click(); }, 0, 0, true, ""},
+        PageCase{"UntickingSeqNoAppliesFalse", 0, true, "", [](widgets::PropertyPage& p) { p.chkbolBgXH->click(); }, 0, 0, false, ""},
         PageCase{"TitleAppliedVerbatim", 0, false, "旧",
-                 [](PropertyPage& p) { p.txtstrBgBT->setText("  一九九八年 工资表 "); }, 0, 0, false,
+                 [](widgets::PropertyPage& p) { p.txtstrBgBT->setText("  一九九八年 工资表 "); }, 0, 0, false,
                  "  一九九八年 工资表 "},
-        PageCase{"EmptyTitleBoxGivesEmptyTitle", 0, false, "旧", [](PropertyPage& p) { p.txtstrBgBT->clear(); }, 0, 0,
+        PageCase{"EmptyTitleBoxGivesEmptyTitle", 0, false, "旧", [](widgets::PropertyPage& p) { p.txtstrBgBT->clear(); }, 0, 0,
                  false, ""},
         // No button for these styles: the page shows "不分页" and applies it.
         PageCase{"StyleFiveShowsNoPagingAndApplies0", 5, false, "", nullptr, 0, 0, false, ""},
@@ -171,13 +171,13 @@ TEST_F(PageFixture, OutOfRangeStyleWritesNothingUntilApplied) {
 }
 
 TEST(PropertyPageSelection, OnlyTheFirstOfSeveralControlsIsReadAndWritten) {
-    Velmora first, second;
+    widgets::Velmora first, second;
     first.setStrBgBT("第一");
     first.setLonYW(12000);
     second.setStrBgBT("第二");
     second.setIntBYS(2);
     second.setLonYW(9000);
-    PropertyPage page;
+    widgets::PropertyPage page;
     page.SelectedControls = {&first, &second};
     page.PropertyPage_SelectionChanged();
     EXPECT_EQ(page.txtstrBgBT->text().toStdString(), "第一");
@@ -200,11 +200,11 @@ struct NoControlCase {
 class PropertyPageNoControl : public ::testing::TestWithParam<NoControlCase> {};
 
 TEST_P(PropertyPageNoControl, SelectionChangedAndApplyLeaveThePageAndWriteNothing) {
-    PropertyPage page;
+    widgets::PropertyPage page;
     std::vector<std::string> written;
-    page.setPropertyWriter([&](Velmora&, const char* name, const QVariant&) { written.push_back(name); });
+    page.setPropertyWriter([&](widgets::Velmora&, const char* name, const QVariant&) { written.push_back(name); });
     if (GetParam().vanished) {
-        auto gone = std::make_unique<Velmora>();
+        auto gone = std::make_unique<widgets::Velmora>();
         page.SelectedControls = {gone.get()};
     }
     // Edits the page holds from before: the selection must neither replace nor write them.
@@ -214,7 +214,7 @@ TEST_P(PropertyPageNoControl, SelectionChangedAndApplyLeaveThePageAndWriteNothin
     page.txtlonYW->setText("11906");
     ASSERT_TRUE(page.changed());
     const QString millimetres = page.Label1[0]->text();
-    QSignalSpy changes(&page, &PropertyPage::changedChanged);
+    QSignalSpy changes(&page, &widgets::PropertyPage::changedChanged);
 
     page.PropertyPage_SelectionChanged();
     page.PropertyPage_ApplyChanges();
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(EmptyOrVanishedSelection, PropertyPageNoControl,
 
 TEST_F(PageFixture, WriterReplacesTheSettersForTheContainer) {
     std::vector<std::string> written;
-    page.setPropertyWriter([&](Velmora& c, const char* name, const QVariant& value) {
+    page.setPropertyWriter([&](widgets::Velmora& c, const char* name, const QVariant& value) {
         EXPECT_EQ(&c, &control);
         written.push_back(std::string(name) + "=" + value.toString().toStdString());
     });
@@ -252,7 +252,7 @@ struct PaperButton : PageFixture {
     velmora::testing::ScopedScriptedUi ui;
     velmora::testing::ScopedRecordingPrinter printer;
     void expectQuestion(int answer) {
-        ui->expect(printing::paperQuestion(), mb::YesNo + mb::Question, answer);
+        ui->expect(session::paperQuestion(), mb::YesNo + mb::Question, answer);
     }
     ~PaperButton() override { ui->verifyAllShown(); }
 };
@@ -262,7 +262,7 @@ TEST_F(PaperButton, YesFillsTheContinuousSizeAndShows370By283) {
     control.setLonYH(16838);
     page.PropertyPage_SelectionChanged();
     page.setChanged(false);
-    expectQuestion(platform::answer::Yes);
+    expectQuestion(session::answer::Yes);
     page.cmd纸张->click();
     EXPECT_EQ(page.txtlonYW->text().toStdString(), "21000");
     EXPECT_EQ(page.txtlonYH->text().toStdString(), "16032");
@@ -270,20 +270,20 @@ TEST_F(PaperButton, YesFillsTheContinuousSizeAndShows370By283) {
     EXPECT_EQ(page.Label1[1]->text().toStdString(), "283");
     EXPECT_TRUE(page.changed());
     EXPECT_EQ(control.lonYW(), 11906);  // only on apply
-    EXPECT_EQ(printState().intPaperAns, platform::answer::Yes);
+    EXPECT_EQ(core::printState().intPaperAns, session::answer::Yes);
     page.PropertyPage_ApplyChanges();
     EXPECT_EQ(control.lonYW(), 21000);
     EXPECT_EQ(control.lonYH(), 16032);
 }
 
 TEST_F(PaperButton, NoTakesThePrintersPaperWithoutMargin) {
-    printState().lonLeft = 680;
+    core::printState().lonLeft = 680;
     page.PropertyPage_SelectionChanged();
-    ui->onPrinterSetup = [](platform::Printer& p) {
+    ui->onPrinterSetup = [](output::Printer& p) {
         p.setPageWidth(11906);
         p.setPageHeight(16838);
     };
-    expectQuestion(platform::answer::No);
+    expectQuestion(session::answer::No);
     page.cmd纸张->click();
     EXPECT_EQ(page.txtlonYW->text().toStdString(), "11906");
     EXPECT_EQ(page.txtlonYH->text().toStdString(), "16838");
@@ -295,7 +295,7 @@ TEST_F(PaperButton, NoTakesThePrintersPaperWithoutMargin) {
 TEST_F(PaperButton, CancelInThePrinterDialogChangesNothing) {
     page.PropertyPage_SelectionChanged();
     page.setChanged(false);
-    expectQuestion(platform::answer::No);
+    expectQuestion(session::answer::No);
     page.cmd纸张->click();  // the scripted dialog cancels
     EXPECT_EQ(ui->printerSetups, 1);
     EXPECT_EQ(page.txtlonYW->text().toStdString(), "21000");

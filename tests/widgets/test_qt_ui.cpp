@@ -1,9 +1,9 @@
 // The desktop UI seam: real QMessageBox and QFontDialog driven offscreen, the override cursor,
 // the focus chain, the clock and the printer's setup dialog.
 #include "support/modal_driver.h"
-#include "platform/error.h"
-#include "output/qt_printer.h"
-#include "widgets/qt_ui.h"
+#include <Velmora/platform/error.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/widgets/qt_ui.h>
 #include "support/recording_printer.h"
 
 #include <QCheckBox>
@@ -21,9 +21,9 @@
 namespace velmora {
 namespace {
 
-using platform::QtUi;
-namespace mb = platform::mb;
-namespace answer = platform::answer;
+using widgets::QtUi;
+namespace mb = session::mb;
+namespace answer = session::answer;
 
 struct BoxCase {
     const char* name;
@@ -164,7 +164,7 @@ TEST(QtUiMisc, TodayAndTab) {
 
 TEST(QtUiPrinterSetup, RunsThePrintersOwnDialog) {
     QtUi ui;
-    platform::QtPrinter printer;
+    output::QtPrinter printer;
     QWidget owner;
     QWidget* shownParent = nullptr;
     testing::whenModal([&](QWidget* modal) {
@@ -186,7 +186,7 @@ struct FontRun {
 };
 
 // Opens the chooser, lets `edit` change the dialog's font, then accepts (or cancels).
-platform::FontChoice chooseWith(QtUi& ui, const platform::FontChoice& preset, int flags,
+session::FontChoice chooseWith(QtUi& ui, const session::FontChoice& preset, int flags,
                                 std::function<void(QFontDialog&)> edit, FontRun& seen, bool accept = true) {
     testing::whenModal([&, edit](QWidget* modal) {
         auto* dialog = qobject_cast<QFontDialog*>(modal);

@@ -1,9 +1,9 @@
 // The totals panel and the sequence-number box driven through the real window, over real
 // SQLite recordsets and ODBC result sets.
-#include "core/print_state.h"
-#include "platform/dao_recordset.h"
-#include "platform/rdo_resultset.h"
-#include "widgets/preview_window.h"
+#include <Velmora/core/print_state.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/widgets/preview_window.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -35,14 +35,14 @@ struct KindCase {
 class TotalsPanel : public ::testing::TestWithParam<KindCase> {
 protected:
     void SetUp() override {
-        auto& s = printState();
-        s = 打印专用{};
+        auto& s = core::printState();
+        s = core::打印专用{};
         s.strBbName = s.strBtName = s.strBrName = "宋体";
         s.intBbSize = s.intBrSize = 10;
         s.intBtSize = 16;
         s.lonPaperW = 12000;
         s.lonPaperH = 16000;
-        s.bolAbout = kTrue;
+        s.bolAbout = core::kTrue;
         s.intStyle = 1;
         if (GetParam().rdo) {
             set_ = std::make_unique<platform::RdoResultset>(db_.odbcConnectionString(), "SELECT * FROM t");
@@ -53,13 +53,13 @@ protected:
             s.strSetKind = "DAO";
             s.objDaoSet = set_.get();
         }
-        PreviewWindow::open(window_);
+        widgets::PreviewWindow::open(window_);
         QApplication::setActiveWindow(window_);
     }
     void TearDown() override {
         delete window_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
     std::string line(int i) const { return window_->table.strLines.at(i); }
@@ -81,7 +81,7 @@ protected:
     velmora::testing::ScopedScriptedUi ui;
     velmora::testing::SqliteFixture db_{kShop};
     std::unique_ptr<platform::ResultSet> set_;
-    QPointer<PreviewWindow> window_;
+    QPointer<widgets::PreviewWindow> window_;
 };
 
 TEST_P(TotalsPanel, OffersNumericColumnsWithoutNumberNames) {
@@ -120,7 +120,7 @@ TEST_P(TotalsPanel, AResultSetGoneBeforeTheWalkLeavesTheTableAndUnticksTheBox) {
     window_->List1->item(0)->setSelected(true);
     const auto before = window_->table.strLines;
     set_.reset();  // the host released its result set while the panel was open
-    ui->expect("打印内容错误，请检查！\n要打印的结果集已不存在。", platform::mb::OkOnly + platform::mb::Exclamation);
+    ui->expect("打印内容错误，请检查！\n要打印的结果集已不存在。", session::mb::OkOnly + session::mb::Exclamation);
     QTest::mouseClick(window_->cmd确认, Qt::LeftButton);
     EXPECT_EQ(window_->table.strLines, before);
     EXPECT_FALSE(window_->Check2->isChecked());

@@ -1,9 +1,9 @@
 // The control as a widget: creation defaults from the ambient font, the Q_PROPERTY interface and
 // its descriptions, notifications, design-mode errors 382/383, and the fixed face.
-#include "core/control_error.h"
-#include "widgets/velmora.h"
+#include <Velmora/core/control_error.h>
+#include <Velmora/widgets/velmora.h>
 #include "support/fake_result_sets.h"
-#include "widgets/screen_twips.h"
+#include <Velmora/widgets/screen_twips.h>
 
 #include <QApplication>
 #include <QImage>
@@ -27,7 +27,7 @@ QFont pointFont(const QString& family, double points) {
 TEST(VelmoraDefaults, FontsComeFromTheParentWidget) {
     QWidget host;
     host.setFont(pointFont(QStringLiteral("AR PL UMing CN"), 10.5));
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     EXPECT_EQ(control.fntBT(), host.font());
     EXPECT_EQ(control.fntBR(), host.font());
     EXPECT_EQ(control.fntBB(), host.font());
@@ -35,7 +35,7 @@ TEST(VelmoraDefaults, FontsComeFromTheParentWidget) {
 }
 
 TEST(VelmoraDefaults, WithoutParentTheApplicationFont) {
-    Velmora control;
+    widgets::Velmora control;
     EXPECT_EQ(control.fntBT(), QApplication::font());
     EXPECT_EQ(control.fntBB(), QApplication::font());
 }
@@ -43,7 +43,7 @@ TEST(VelmoraDefaults, WithoutParentTheApplicationFont) {
 TEST(VelmoraDefaults, TheThreeFontsAreIndependent) {
     QWidget host;
     host.setFont(pointFont(QStringLiteral("AR PL UMing CN"), 12));
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     QFont title = control.fntBT();
     title.setBold(true);
     title.setPointSize(20);
@@ -57,7 +57,7 @@ TEST(VelmoraDefaults, TheThreeFontsAreIndependent) {
 }
 
 TEST(VelmoraDefaults, OtherValues) {
-    Velmora control;
+    widgets::Velmora control;
     EXPECT_EQ(control.ForeColor(), 0u);
     EXPECT_EQ(control.intBYS(), 0);
     EXPECT_EQ(control.BackColor(), 0xFFFFFFu);
@@ -73,7 +73,7 @@ TEST(VelmoraDefaults, OtherValues) {
 }
 
 TEST(VelmoraInterface, MembersInInterfaceOrder) {
-    const QMetaObject& mo = Velmora::staticMetaObject;
+    const QMetaObject& mo = widgets::Velmora::staticMetaObject;
     QStringList methods;
     for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
         if (mo.method(i).methodType() == QMetaMethod::Method) methods << QString::fromLatin1(mo.method(i).name());
@@ -87,7 +87,7 @@ TEST(VelmoraInterface, MembersInInterfaceOrder) {
 }
 
 TEST(VelmoraInterface, RunTimeOnlyPropertiesAreNotDesignable) {
-    const QMetaObject& mo = Velmora::staticMetaObject;
+    const QMetaObject& mo = widgets::Velmora::staticMetaObject;
     for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable"}) {
         const QMetaProperty p = mo.property(mo.indexOfProperty(name));
         EXPECT_FALSE(p.isDesignable()) << name;
@@ -99,20 +99,20 @@ TEST(VelmoraInterface, RunTimeOnlyPropertiesAreNotDesignable) {
 }
 
 TEST(VelmoraInterface, Descriptions) {
-    EXPECT_EQ(Velmora::description(), QStringLiteral("Ormilo控件"));
-    EXPECT_EQ(Velmora::description("fntBT"), QStringLiteral("返回/设置表格标题使用的字体对象。"));
-    EXPECT_EQ(Velmora::description("intBYS"),
+    EXPECT_EQ(widgets::Velmora::description(), QStringLiteral("Ormilo控件"));
+    EXPECT_EQ(widgets::Velmora::description("fntBT"), QStringLiteral("返回/设置表格标题使用的字体对象。"));
+    EXPECT_EQ(widgets::Velmora::description("intBYS"),
               QStringLiteral("返回/设置表格的样式。取值为\r\n    0.不分页的连续表格,\r\n    1.分页单标题,\r\n    2.分页多标题。"));
-    EXPECT_EQ(Velmora::description("DyReslutset"), QStringLiteral("需要打印的结果集."));
-    EXPECT_EQ(Velmora::description("bolBgJD"), QStringLiteral("返回/设置是否使用表格简单打印方式。"));
+    EXPECT_EQ(widgets::Velmora::description("DyReslutset"), QStringLiteral("需要打印的结果集."));
+    EXPECT_EQ(widgets::Velmora::description("bolBgJD"), QStringLiteral("返回/设置是否使用表格简单打印方式。"));
     for (const char* none : {"ShowAbout", "FormShow", "RdoReslutset", "DaoReslutset", "AboutEnable"}) {
-        EXPECT_TRUE(Velmora::description(none).isEmpty()) << none;
+        EXPECT_TRUE(widgets::Velmora::description(none).isEmpty()) << none;
     }
 }
 
 TEST(VelmoraProperties, WritesStoreUncheckedAndNotifyByName) {
-    Velmora control;
-    QSignalSpy spy(&control, &Velmora::propertyChanged);
+    widgets::Velmora control;
+    QSignalSpy spy(&control, &widgets::Velmora::propertyChanged);
     control.setIntBYS(7);
     control.setLonYW(-5);
     control.setForeColor(0x00FF0000);
@@ -123,14 +123,14 @@ TEST(VelmoraProperties, WritesStoreUncheckedAndNotifyByName) {
     EXPECT_EQ(control.lonYW(), -5);
     EXPECT_EQ(control.ForeColor(), 0x00FF0000u);
     EXPECT_EQ(control.strBgBT(), QStringLiteral("工资表"));
-    EXPECT_EQ(control.properties().bolBgXH, kTrue);
+    EXPECT_EQ(control.properties().bolBgXH, core::kTrue);
     QStringList names;
     for (const auto& call : spy) names << call.at(0).toString();
     EXPECT_EQ(names, (QStringList{"intBYS", "lonYW", "ForeColor", "strBgBT", "bolBgXH", "bolBgXH"}));
 }
 
 TEST(VelmoraProperties, MetaObjectReadsAndWrites) {
-    Velmora control;
+    widgets::Velmora control;
     EXPECT_TRUE(control.setProperty("intBYS", 2));
     EXPECT_TRUE(control.setProperty("lonYH", 12000));
     EXPECT_TRUE(control.setProperty("BackColor", 0x00C0FFFFu));
@@ -145,8 +145,8 @@ TEST(VelmoraProperties, MetaObjectReadsAndWrites) {
 struct RunTimeOnlyCase {
     const char* name;
     int error;
-    std::function<void(Velmora&, QObject*)> set;
-    std::function<bool(const Velmora&)> isSet;
+    std::function<void(widgets::Velmora&, QObject*)> set;
+    std::function<bool(const widgets::Velmora&)> isSet;
     friend void PrintTo(const RunTimeOnlyCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -154,21 +154,21 @@ class RunTimeOnly : public ::testing::TestWithParam<RunTimeOnlyCase> {};
 
 TEST_P(RunTimeOnly, FailsInDesignModeStoringNothing) {
     const auto& c = GetParam();
-    Velmora control;
+    widgets::Velmora control;
     control.setDesignMode(true);
     KindOnlyResultSet set(platform::ResultSet::Kind::Dao);
-    QSignalSpy spy(&control, &Velmora::propertyChanged);
+    QSignalSpy spy(&control, &widgets::Velmora::propertyChanged);
     EXPECT_NO_THROW(c.set(control, &set));
     EXPECT_FALSE(control.isValid());
     EXPECT_EQ(control.lastErrorNumber(), c.error);
-    EXPECT_EQ(control.lastError(), ControlError::standardText(c.error));
+    EXPECT_EQ(control.lastError(), core::ControlError::standardText(c.error));
     EXPECT_FALSE(c.isSet(control));
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_P(RunTimeOnly, MetaCallInDesignModeIsRefusedWithoutThrowing) {
     const auto& c = GetParam();
-    Velmora control;
+    widgets::Velmora control;
     control.setDesignMode(true);
     KindOnlyResultSet set(platform::ResultSet::Kind::Dao);
     const QVariant value = std::string_view(c.name) == "AboutEnable" ? QVariant(true) : QVariant::fromValue<QObject*>(&set);
@@ -178,9 +178,9 @@ TEST_P(RunTimeOnly, MetaCallInDesignModeIsRefusedWithoutThrowing) {
 
 TEST_P(RunTimeOnly, WorksAtRunTime) {
     const auto& c = GetParam();
-    Velmora control;
+    widgets::Velmora control;
     KindOnlyResultSet set(platform::ResultSet::Kind::Rdo);
-    QSignalSpy spy(&control, &Velmora::propertyChanged);
+    QSignalSpy spy(&control, &widgets::Velmora::propertyChanged);
     c.set(control, &set);
     EXPECT_TRUE(c.isSet(control));
     EXPECT_TRUE(control.isValid());
@@ -192,18 +192,18 @@ TEST_P(RunTimeOnly, WorksAtRunTime) {
 INSTANTIATE_TEST_SUITE_P(
     Properties, RunTimeOnly,
     ::testing::Values(
-        RunTimeOnlyCase{"DyReslutset", 383, [](Velmora& v, QObject* s) { v.setDyReslutset(s); },
-                        [](const Velmora& v) { return v.DyReslutset() != nullptr; }},
-        RunTimeOnlyCase{"RdoReslutset", 383, [](Velmora& v, QObject* s) { v.setRdoReslutset(s); },
-                        [](const Velmora& v) { return v.RdoReslutset() != nullptr; }},
-        RunTimeOnlyCase{"DaoReslutset", 383, [](Velmora& v, QObject* s) { v.setDaoReslutset(s); },
-                        [](const Velmora& v) { return v.DaoReslutset() != nullptr; }},
-        RunTimeOnlyCase{"AboutEnable", 382, [](Velmora& v, QObject*) { v.setAboutEnable(true); },
-                        [](const Velmora& v) { return v.AboutEnable(); }}),
+        RunTimeOnlyCase{"DyReslutset", 383, [](widgets::Velmora& v, QObject* s) { v.setDyReslutset(s); },
+                        [](const widgets::Velmora& v) { return v.DyReslutset() != nullptr; }},
+        RunTimeOnlyCase{"RdoReslutset", 383, [](widgets::Velmora& v, QObject* s) { v.setRdoReslutset(s); },
+                        [](const widgets::Velmora& v) { return v.RdoReslutset() != nullptr; }},
+        RunTimeOnlyCase{"DaoReslutset", 383, [](widgets::Velmora& v, QObject* s) { v.setDaoReslutset(s); },
+                        [](const widgets::Velmora& v) { return v.DaoReslutset() != nullptr; }},
+        RunTimeOnlyCase{"AboutEnable", 382, [](widgets::Velmora& v, QObject*) { v.setAboutEnable(true); },
+                        [](const widgets::Velmora& v) { return v.AboutEnable(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VelmoraProperties, DesignTimePropertiesWorkInDesignMode) {
-    Velmora control;
+    widgets::Velmora control;
     control.setDesignMode(true);
     control.setIntBYS(1);
     control.setBolBgJD(true);
@@ -212,7 +212,7 @@ TEST(VelmoraProperties, DesignTimePropertiesWorkInDesignMode) {
 }
 
 TEST(VelmoraProperties, AResultSetDestroyedByTheHostReadsAsNone) {
-    Velmora control;
+    widgets::Velmora control;
     auto* set = new KindOnlyResultSet(platform::ResultSet::Kind::Dao);
     control.setDyReslutset(set);
     delete set;
@@ -221,8 +221,8 @@ TEST(VelmoraProperties, AResultSetDestroyedByTheHostReadsAsNone) {
 
 TEST(VelmoraFace, KeepsItsSizeWhateverIsAsked) {
     QWidget host;
-    Velmora control(&host);
-    const QSize fixed(platform::twipsToPxX(450, &control), platform::twipsToPxY(420, &control));
+    widgets::Velmora control(&host);
+    const QSize fixed(widgets::twipsToPxX(450, &control), widgets::twipsToPxY(420, &control));
     EXPECT_EQ(control.size(), fixed);
     control.resize(400, 300);
     EXPECT_EQ(control.size(), fixed);
@@ -236,13 +236,13 @@ TEST(VelmoraFace, KeepsItsSizeWhateverIsAsked) {
 }
 
 TEST(VelmoraFace, FifteenTwipsAPixelAt96Dpi) {
-    Velmora control;
-    if (platform::logicalDpiX(&control) != 96.0) GTEST_SKIP() << "screen is not 96 DPI";
+    widgets::Velmora control;
+    if (widgets::logicalDpiX(&control) != 96.0) GTEST_SKIP() << "screen is not 96 DPI";
     EXPECT_EQ(control.size(), QSize(30, 28));
 }
 
 TEST(VelmoraFace, GreyFramedFaceWithTheIcon) {
-    Velmora control;
+    widgets::Velmora control;
     // Rendered eight times enlarged so that single twips positions can be sampled.
     constexpr int zoom = 8;
     QImage face(control.size() * zoom, QImage::Format_RGB32);

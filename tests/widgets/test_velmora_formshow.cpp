@@ -1,8 +1,8 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
-#include "widgets/velmora.h"
+#include <Velmora/widgets/velmora.h>
 #include "support/fake_result_sets.h"
-#include "platform/dao_recordset.h"
-#include "widgets/preview_window.h"
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/widgets/preview_window.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -31,7 +31,7 @@ QFont font(const QString& family, double points, bool bold = false, bool underli
 class FormShowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        printState() = 打印专用{};
+        core::printState() = core::打印专用{};
         ui->setLenient(true);
     }
     void TearDown() override {
@@ -39,7 +39,7 @@ protected:
             if (w->objectName() == QStringLiteral("打印")) delete w;
         }
     }
-    void formShow(Velmora& control) {
+    void formShow(widgets::Velmora& control) {
         control.setAboutEnable(true);  // no About box when a test closes the preview
         control.FormShow();
     }
@@ -49,14 +49,14 @@ protected:
 };
 
 TEST_F(FormShowTest, NoResultSetGivesTheEmptyKind) {
-    printState().strSetKind = QStringLiteral("DAO");
-    Velmora control;
+    core::printState().strSetKind = QStringLiteral("DAO");
+    widgets::Velmora control;
     formShow(control);
-    EXPECT_TRUE(printState().strSetKind.isEmpty());
+    EXPECT_TRUE(core::printState().strSetKind.isEmpty());
 }
 
 TEST_F(FormShowTest, NoResultSetOpensTheWindowWithItsMessage) {
-    Velmora control;
+    widgets::Velmora control;
     formShow(control);
     EXPECT_NE(control.previewWindow(), nullptr);
     bool told = false;
@@ -66,24 +66,24 @@ TEST_F(FormShowTest, NoResultSetOpensTheWindowWithItsMessage) {
 
 TEST_F(FormShowTest, RdoKind) {
     KindOnlyResultSet set(ResultSet::Kind::Rdo);
-    Velmora control;
+    widgets::Velmora control;
     control.setDyReslutset(&set);
     formShow(control);
-    EXPECT_EQ(printState().strSetKind, QStringLiteral("RDO"));
-    EXPECT_EQ(printState().objRdoSet.data(), &set);
-    EXPECT_EQ(printState().objDaoSet.data(), nullptr);
+    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("RDO"));
+    EXPECT_EQ(core::printState().objRdoSet.data(), &set);
+    EXPECT_EQ(core::printState().objDaoSet.data(), nullptr);
 }
 
 TEST_F(FormShowTest, RealSqliteRecordsetIsDaoAndLoads) {
     testing::SqliteFixture db("CREATE TABLE 职工(编号 INTEGER, 姓名 VARCHAR(8)); INSERT INTO 职工 VALUES(1, '张三');");
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM 职工"));
-    Velmora control;
+    widgets::Velmora control;
     control.setDyReslutset(&set);
     control.setStrBgBT(QStringLiteral("职工名册"));
     formShow(control);
-    EXPECT_EQ(printState().strSetKind, QStringLiteral("DAO"));
-    EXPECT_EQ(printState().objDaoSet.data(), &set);
-    EXPECT_EQ(printState().strTitle, QStringLiteral("职工名册"));
+    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(core::printState().objDaoSet.data(), &set);
+    EXPECT_EQ(core::printState().strTitle, QStringLiteral("职工名册"));
     EXPECT_NE(control.previewWindow(), nullptr);
     EXPECT_TRUE(set.Eof()) << "the window read every record";
     for (const auto& m : ui->shown) ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
@@ -92,30 +92,30 @@ TEST_F(FormShowTest, RealSqliteRecordsetIsDaoAndLoads) {
 TEST_F(FormShowTest, DaoKindKeepsTheEarlierRdoReference) {
     KindOnlyResultSet rdo(ResultSet::Kind::Rdo);
     KindOnlyResultSet dao(ResultSet::Kind::Dao);
-    Velmora control;
+    widgets::Velmora control;
     control.setDyReslutset(&rdo);
     formShow(control);
     control.setDyReslutset(&dao);
     formShow(control);
-    EXPECT_EQ(printState().strSetKind, QStringLiteral("DAO"));
-    EXPECT_EQ(printState().objDaoSet.data(), &dao);
-    EXPECT_EQ(printState().objRdoSet.data(), &rdo);
+    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(core::printState().objDaoSet.data(), &dao);
+    EXPECT_EQ(core::printState().objRdoSet.data(), &rdo);
 }
 
 TEST_F(FormShowTest, AnObjectOfNoKnownKindGivesTheEmptyKindAndKeepsReferences) {
     KindOnlyResultSet dao(ResultSet::Kind::Dao);
     QObject stranger;
-    Velmora control;
+    widgets::Velmora control;
     control.setDyReslutset(&dao);
     formShow(control);
     control.setDyReslutset(&stranger);
     formShow(control);
-    EXPECT_TRUE(printState().strSetKind.isEmpty());
-    EXPECT_EQ(printState().objDaoSet.data(), &dao);
+    EXPECT_TRUE(core::printState().strSetKind.isEmpty());
+    EXPECT_EQ(core::printState().objDaoSet.data(), &dao);
 }
 
 TEST_F(FormShowTest, EveryFieldAndTheNineCopies) {
-    Velmora control;
+    widgets::Velmora control;
     control.setFntBT(font(QStringLiteral("AR PL UMing CN"), 16, true, true));
     control.setFntBR(font(QStringLiteral("AR PL UKai CN"), 9, true, true));  // underline not taken
     control.setFntBB(font(QStringLiteral("WenQuanYi Zen Hei Mono"), 10.5, true, true));  // bold not taken
@@ -129,24 +129,24 @@ TEST_F(FormShowTest, EveryFieldAndTheNineCopies) {
     control.setBolBgJD(true);
     control.setAboutEnable(false);
     control.FormShow();
-    const 打印专用& s = printState();
-    EXPECT_EQ(s.bolAbout, kFalse);
+    const core::打印专用& s = core::printState();
+    EXPECT_EQ(s.bolAbout, core::kFalse);
     EXPECT_EQ(s.strBtName, QStringLiteral("AR PL UMing CN"));
     EXPECT_EQ(s.intBtSize, 16);
-    EXPECT_EQ(s.bolBtBold, kTrue);
-    EXPECT_EQ(s.bolBtUnder, kTrue);
+    EXPECT_EQ(s.bolBtBold, core::kTrue);
+    EXPECT_EQ(s.bolBtUnder, core::kTrue);
     EXPECT_EQ(s.strBrName, QStringLiteral("AR PL UKai CN"));
     EXPECT_EQ(s.intBrSize, 9);
-    EXPECT_EQ(s.bolBrBold, kTrue);
+    EXPECT_EQ(s.bolBrBold, core::kTrue);
     EXPECT_EQ(s.strBbName, QStringLiteral("WenQuanYi Zen Hei Mono"));
     EXPECT_EQ(s.intBbSize, 10);
     EXPECT_EQ(s.strBtName0, s.strBtName);
     EXPECT_EQ(s.intBtSize0, 16);
-    EXPECT_EQ(s.bolBtBold0, kTrue);
-    EXPECT_EQ(s.bolBtUnder0, kTrue);
+    EXPECT_EQ(s.bolBtBold0, core::kTrue);
+    EXPECT_EQ(s.bolBtUnder0, core::kTrue);
     EXPECT_EQ(s.strBrName0, s.strBrName);
     EXPECT_EQ(s.intBrSize0, 9);
-    EXPECT_EQ(s.bolBrBold0, kTrue);
+    EXPECT_EQ(s.bolBrBold0, core::kTrue);
     EXPECT_EQ(s.strBbName0, s.strBbName);
     EXPECT_EQ(s.intBbSize0, 10);
     EXPECT_EQ(s.lonFore, 0x00102030u);
@@ -155,40 +155,40 @@ TEST_F(FormShowTest, EveryFieldAndTheNineCopies) {
     EXPECT_EQ(s.lonPaperW, 11906);
     EXPECT_EQ(s.lonPaperH, 16838);
     EXPECT_EQ(s.strTitle, QStringLiteral("职工工资表"));
-    EXPECT_EQ(s.bolSeqNo, kTrue);
-    EXPECT_EQ(s.bolSimple, kTrue);
+    EXPECT_EQ(s.bolSeqNo, core::kTrue);
+    EXPECT_EQ(s.bolSimple, core::kTrue);
     // Fields FormShow does not own are the preview window's: its load resets the print job.
     EXPECT_EQ(s.intCopies, 1);
     EXPECT_EQ(s.lonLeft, 0);
 }
 
 TEST_F(FormShowTest, AsLaunchedCopiesAreRefreshedEachTime) {
-    Velmora control;
+    widgets::Velmora control;
     control.setFntBT(font(QStringLiteral("AR PL UMing CN"), 12));
     formShow(control);
-    printState().intBtSize = 20;  // the font dialog changed the working value
+    core::printState().intBtSize = 20;  // the font dialog changed the working value
     control.setFntBT(font(QStringLiteral("AR PL UMing CN"), 14));
     formShow(control);
-    EXPECT_EQ(printState().intBtSize, 14);
-    EXPECT_EQ(printState().intBtSize0, 14);
+    EXPECT_EQ(core::printState().intBtSize, 14);
+    EXPECT_EQ(core::printState().intBtSize0, 14);
 }
 
 TEST_F(FormShowTest, AmbientFontOfTenAndAHalfGivesTen) {
     QWidget host;
     host.setFont(font(QStringLiteral("AR PL UMing CN"), 10.5));
-    Velmora control(&host);
+    widgets::Velmora control(&host);
     formShow(control);
-    EXPECT_EQ(printState().intBtSize, 10);
-    EXPECT_EQ(printState().intBrSize, 10);
-    EXPECT_EQ(printState().intBbSize, 10);
+    EXPECT_EQ(core::printState().intBtSize, 10);
+    EXPECT_EQ(core::printState().intBrSize, 10);
+    EXPECT_EQ(core::printState().intBbSize, 10);
 }
 
 TEST_F(FormShowTest, TwoControlsShareOneRecord) {
     KindOnlyResultSet rdo(ResultSet::Kind::Rdo);
     KindOnlyResultSet dao(ResultSet::Kind::Dao);
     QWidget host;
-    Velmora first(&host);
-    Velmora second(&host);
+    widgets::Velmora first(&host);
+    widgets::Velmora second(&host);
     first.setDyReslutset(&rdo);
     first.setStrBgBT(QStringLiteral("第一"));
     first.setIntBYS(1);
@@ -196,12 +196,12 @@ TEST_F(FormShowTest, TwoControlsShareOneRecord) {
     second.setDyReslutset(&dao);
     second.setStrBgBT(QStringLiteral("第二"));
     formShow(first);
-    EXPECT_EQ(printState().strTitle, QStringLiteral("第一"));
+    EXPECT_EQ(core::printState().strTitle, QStringLiteral("第一"));
     formShow(second);
-    const 打印专用& s = printState();
+    const core::打印专用& s = core::printState();
     EXPECT_EQ(s.strTitle, QStringLiteral("第二"));
     EXPECT_EQ(s.intStyle, 0);
-    EXPECT_EQ(s.bolSeqNo, kFalse);
+    EXPECT_EQ(s.bolSeqNo, core::kFalse);
     EXPECT_EQ(s.strSetKind, QStringLiteral("DAO"));
     EXPECT_EQ(s.objDaoSet.data(), &dao);
     EXPECT_EQ(s.objRdoSet.data(), &rdo) << "the first control's RDO set stays until another replaces it";
@@ -209,11 +209,11 @@ TEST_F(FormShowTest, TwoControlsShareOneRecord) {
 
 TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
     KindOnlyResultSet dao(ResultSet::Kind::Dao);
-    Velmora control;
+    widgets::Velmora control;
     control.setDyReslutset(&dao);
     control.setStrBgBT(QStringLiteral("第一次"));
     formShow(control);
-    QPointer<PreviewWindow> window = control.previewWindow();
+    QPointer<widgets::PreviewWindow> window = control.previewWindow();
     ASSERT_FALSE(window.isNull()) << "FormShow opens the preview window";
     EXPECT_TRUE(window->isVisible());
     const QString shownTitle = window->Text2->text();
@@ -221,8 +221,8 @@ TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
     control.setIntBYS(2);
     formShow(control);
     EXPECT_EQ(control.previewWindow(), window.data()) << "the same window, not a new one";
-    EXPECT_EQ(printState().strTitle, QStringLiteral("第二次"));
-    EXPECT_EQ(printState().intStyle, 2);
+    EXPECT_EQ(core::printState().strTitle, QStringLiteral("第二次"));
+    EXPECT_EQ(core::printState().intStyle, 2);
     EXPECT_EQ(window->Text2->text(), shownTitle) << "the open window is not loaded again";
 }
 
@@ -237,16 +237,16 @@ struct SizeCase {
 class FontSizeMapping : public FormShowTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(FontSizeMapping, RoundsHalfToEven) {
-    Velmora control;
+    widgets::Velmora control;
     const QFont f = font(QStringLiteral("AR PL UMing CN"), GetParam().points);
     control.setFntBT(f);
     control.setFntBR(f);
     control.setFntBB(f);
     formShow(control);
-    EXPECT_EQ(printState().intBtSize, GetParam().expected);
-    EXPECT_EQ(printState().intBrSize, GetParam().expected);
-    EXPECT_EQ(printState().intBbSize, GetParam().expected);
-    EXPECT_EQ(printState().intBbSize0, GetParam().expected);
+    EXPECT_EQ(core::printState().intBtSize, GetParam().expected);
+    EXPECT_EQ(core::printState().intBrSize, GetParam().expected);
+    EXPECT_EQ(core::printState().intBbSize, GetParam().expected);
+    EXPECT_EQ(core::printState().intBbSize0, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontSizeMapping,
@@ -264,11 +264,11 @@ struct StyleCase {
 class StyleMapping : public FormShowTest, public ::testing::WithParamInterface<StyleCase> {};
 
 TEST_P(StyleMapping, OutsideZeroToTwoIsZero) {
-    Velmora control;
+    widgets::Velmora control;
     control.setIntBYS(GetParam().intBYS);
-    printState().intStyle = 9;
+    core::printState().intStyle = 9;
     formShow(control);
-    EXPECT_EQ(printState().intStyle, GetParam().expected);
+    EXPECT_EQ(core::printState().intStyle, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, StyleMapping,
@@ -287,12 +287,12 @@ class PaperMapping : public FormShowTest, public ::testing::WithParamInterface<P
 
 TEST_P(PaperMapping, NotPositiveIsZero) {
     const auto& c = GetParam();
-    Velmora control;
+    widgets::Velmora control;
     control.setLonYW(c.width);
     control.setLonYH(c.height);
     formShow(control);
-    EXPECT_EQ(printState().lonPaperW, c.expectedWidth);
-    EXPECT_EQ(printState().lonPaperH, c.expectedHeight);
+    EXPECT_EQ(core::printState().lonPaperW, c.expectedWidth);
+    EXPECT_EQ(core::printState().lonPaperH, c.expectedHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, PaperMapping,

@@ -5,20 +5,20 @@
 //
 // A ratio other than the program's own is walked by a child run of this same program with
 // QT_SCALE_FACTOR set, which Qt reads only when the application starts.
-#include "widgets/about_box.h"
-#include "core/print_state.h"
-#include "widgets/property_page.h"
-#include "widgets/velmora.h"
-#include "widgets/font_settings_dialog.h"
-#include "platform/dao_recordset.h"
-#include "output/fonts.h"
-#include "output/qt_printer.h"
-#include "widgets/qt_ui.h"
-#include "widgets/printer_setup_dialog.h"
-#include "platform/translations.h"
-#include "widgets/preview_window.h"
-#include "session/paper_selection.h"
-#include "widgets/print_settings_dialog.h"
+#include <Velmora/widgets/about_box.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/widgets/property_page.h>
+#include <Velmora/widgets/velmora.h>
+#include <Velmora/widgets/font_settings_dialog.h>
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/widgets/qt_ui.h>
+#include <Velmora/widgets/printer_setup_dialog.h>
+#include <Velmora/platform/translations.h>
+#include <Velmora/widgets/preview_window.h>
+#include <Velmora/session/paper_selection.h>
+#include <Velmora/widgets/print_settings_dialog.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -48,18 +48,18 @@ struct Opened {
 };
 
 void usualPrintState() {
-    auto& s = printState();
-    s = 打印专用{};
+    auto& s = core::printState();
+    s = core::打印专用{};
     s.strBtName = s.strBtName0 = s.strBrName = s.strBrName0 = s.strBbName = s.strBbName0 = QStringLiteral("宋体");
     s.intBtSize = s.intBtSize0 = 16;
-    s.bolBtBold = s.bolBtBold0 = kTrue;
+    s.bolBtBold = s.bolBtBold0 = core::kTrue;
     s.intBrSize = s.intBrSize0 = 9;
     s.intBbSize = s.intBbSize0 = 10;
     s.lonPaperW = 11906;
     s.lonPaperH = 16838;
     s.lonBack = 0xFFFFFF;
     s.strTitle = QStringLiteral("商品销售表");
-    s.bolAbout = kTrue;
+    s.bolAbout = core::kTrue;
     s.intStyle = 2;
 }
 
@@ -69,12 +69,12 @@ Opened preview(bool simple, bool totals) {
         "CREATE TABLE 商品销售(商品名称 VARCHAR(10), 数量 INTEGER, 金额 REAL);"
         "INSERT INTO 商品销售 VALUES('显示器', 3, 2997.5), ('键盘', 12, 1188.0);");
     auto set = std::make_shared<platform::DaoRecordset>(db->path(), QStringLiteral("SELECT * FROM 商品销售"));
-    auto& s = printState();
-    s.bolSimple = toFlag(simple);
+    auto& s = core::printState();
+    s.bolSimple = core::toFlag(simple);
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set.get();
-    QPointer<PreviewWindow> opened;
-    PreviewWindow* w = PreviewWindow::open(opened);
+    QPointer<widgets::PreviewWindow> opened;
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened);
     if (totals) w->Check2->click();
     return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set), [w] {
                 w->bolReady = false;
@@ -90,14 +90,14 @@ Opened plain(Dialog* d) {
 
 Opened printSettings(std::int16_t pages) {
     usualPrintState();
-    printState().intPages = pages;
-    printState().bolFanfold = kTrue;
-    return plain(new PrintSettingsDialog());
+    core::printState().intPages = pages;
+    core::printState().bolFanfold = core::kTrue;
+    return plain(new widgets::PrintSettingsDialog());
 }
 
 Opened propertyPage() {
-    auto control = std::make_shared<Velmora>();
-    auto* page = new PropertyPage();
+    auto control = std::make_shared<widgets::Velmora>();
+    auto* page = new widgets::PropertyPage();
     page->SelectedControls = {control.get()};
     page->PropertyPage_SelectionChanged();
     page->show();
@@ -105,8 +105,8 @@ Opened propertyPage() {
 }
 
 Opened printerSetup() {
-    auto printer = std::make_shared<platform::QtPrinter>();
-    auto* dialog = new platform::PrinterSetupDialog(*printer);
+    auto printer = std::make_shared<output::QtPrinter>();
+    auto* dialog = new widgets::PrinterSetupDialog(*printer);
     dialog->show();
     return {dialog, printer, [dialog] { delete dialog; }};
 }
@@ -117,7 +117,7 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"Control", [] { return plain(new Velmora()); }},
+    {"Control", [] { return plain(new widgets::Velmora()); }},
     {"Preview", [] { return preview(false, false); }},
     {"PreviewSimpleMode", [] { return preview(true, false); }},
     {"PreviewTotalsPanel", [] { return preview(false, true); }},
@@ -126,19 +126,19 @@ const WindowCase kWindows[] = {
     {"PrintSettingsMostPages", [] { return printSettings(32767); }},
     {"PaperQuestion",
      [] {
-         return plain(platform::QtUi::buildMessageBox(printing::paperQuestion(), platform::mb::YesNo + platform::mb::Question,
+         return plain(widgets::QtUi::buildMessageBox(session::paperQuestion(), session::mb::YesNo + session::mb::Question,
                                                       QStringLiteral("Velmora"), nullptr));
      }},
     {"PrinterSetup", printerSetup},
     {"Fonts",
      [] {
          usualPrintState();
-         QPointer<FontSettingsDialog> opened;
-         FontSettingsDialog* d = FontSettingsDialog::open(opened, nullptr);
+         QPointer<widgets::FontSettingsDialog> opened;
+         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, nullptr);
          return Opened{d, nullptr, [d] { delete d; }};
      }},
     {"PropertyPage", propertyPage},
-    {"About", [] { return plain(new AboutBox()); }},
+    {"About", [] { return plain(new widgets::AboutBox()); }},
 };
 
 struct FitCase {
@@ -184,7 +184,7 @@ TEST_P(WidgetFit, EveryTextFits) {
     }
     // The CJK family names mapped to installed fonts, as the preview window's canvas has done
     // before any dialog of the road opens, and Qt's texts in Chinese, as the control makes them.
-    platform::ensureFonts();
+    output::ensureFonts();
     platform::installQtChineseTranslator();
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
@@ -202,7 +202,7 @@ TEST_P(WidgetFit, EveryTextFits) {
                                     << problems.join('\n').toStdString();
     opened.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    printState() = 打印专用{};
+    core::printState() = core::打印专用{};
     ui->verifyAllShown();
 }
 

@@ -18,9 +18,6 @@
 
 namespace velmora::session {
 
-namespace mb = mb;
-namespace answer = answer;
-
 QString fontCheckMessage() {
     return QStringLiteral("    此种字体、此种字号打印出的") + "\n\n" + QStringLiteral("表格线不齐，请换一种设置。  ");
 }

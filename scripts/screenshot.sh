@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
-program="build/$preset/tests/test_apps"
+program="build/$preset/tests/test_integration"
 walker="build/$preset/tests/test_windows"
 for p in "$program" "$walker"; do
   [[ -x "$p" ]] || { echo "screenshot.sh: $p is not built (cmake --build --preset $preset)" >&2; exit 2; }

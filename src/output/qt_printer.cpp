@@ -2,10 +2,10 @@
 
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/lp_submit_private.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
-#include <Velmora/platform/interrupt.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtGlobal>
 
@@ -30,7 +27,6 @@ namespace {
 
 // The largest page a PDF can hold (200 inches); larger requests are refused.
 constexpr double kMaxPagePoints = 14400;
-constexpr int kLpTimeoutMs = 120000;
 
 // What a PDF device starts with: A4, portrait, 10 pt margins.
 QPageLayout pdfDefaultLayout() {
@@ -251,8 +247,6 @@ struct QtPrinter::Private {
     }
 
     void sendToQueue() {
-        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-        if (lp.isEmpty()) throw platform::Error("the CUPS client program lp is not installed");
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.pdf")));
         if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
@@ -268,32 +262,10 @@ struct QtPrinter::Private {
             if (!painter.end()) throw platform::Error("cannot complete the spool file");
         }
         checkFile(file, QStringLiteral("the spool file"));
-        QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), QStringLiteral("Velmora")};
-        if (duplex == PrinterSetup::Duplex::LongSide) args << "-o" << "sides=two-sided-long-edge";
-        if (duplex == PrinterSetup::Duplex::ShortSide) args << "-o" << "sides=two-sided-short-edge";
-        args << QStringLiteral("--") << file.fileName();
-        QProcess process;
-        process.start(lp, args);
-        if (!process.waitForFinished(kLpTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            throw platform::Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
-        }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-            if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(process.exitCode());
-            throw platform::Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
-        }
-        // Stopped while lp handed the job over: the job is cancelled, not left half-wanted.
-        if (platform::interruptRequested() && platform::hasStopAction()) {
-            const QRegularExpressionMatch id =
-                QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(process.readAllStandardOutput()));
-            if (id.hasMatch()) {
-                const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
-                if (!cancel.isEmpty()) QProcess::execute(cancel, {id.captured(1)});
-            }
-            platform::stopIfInterrupted();
-        }
+        QStringList options;
+        if (duplex == PrinterSetup::Duplex::LongSide) options << "-o" << "sides=two-sided-long-edge";
+        if (duplex == PrinterSetup::Duplex::ShortSide) options << "-o" << "sides=two-sided-short-edge";
+        submitToQueue(queue, file.fileName(), options);
         pagesQueued += int(pages.size());
     }
 };

@@ -26,6 +26,8 @@ struct PrinterSetup {
     QString pdfPath;      // the absolute PDF file name, when the output is a file
     QPageLayout layout;   // paper, orientation and margins
     Duplex duplex = Duplex::None;
+    // The queue is a dot-matrix printer that takes the table as text (TextModePrinter), not as PDF.
+    bool textMode = false;
 };
 
 class VELMORA_OUTPUT_EXPORT QtPrinter : public Printer {

@@ -8,6 +8,7 @@
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
+#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
@@ -125,9 +126,12 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
 
 int printTable(session::TableDocument& doc, const Options& o) {
     output::Printer& printer = output::printer();
+    auto* textPrinter = dynamic_cast<output::TextModePrinter*>(&printer);
     try {
         if (!o.pdf.isEmpty())
             printer.setPdfOutput(o.pdf);
+        else if (textPrinter && !o.textFile.isEmpty())
+            textPrinter->setTextOutput(o.textFile);
         else
             printer.setPrinterName(o.printerQueue);
     } catch (const platform::Error& e) {
@@ -135,6 +139,23 @@ int printTable(session::TableDocument& doc, const Options& o) {
         return kOutputError;
     }
     auto* qtPrinter = dynamic_cast<output::QtPrinter*>(&printer);
+    // Documents already ended stay sent: a text file holds them whatever ends the job.
+    const auto finishText = [&]() -> bool {
+        if (!textPrinter) return true;
+        try {
+            textPrinter->finish();
+            return true;
+        } catch (const platform::Error& e) {
+            fail(QString::fromStdString(e.what()));
+            return false;
+        }
+    };
+    const auto keptText = [&] {
+        if (o.textFile.isEmpty() || printer.documentsSent() == 0) return QString();
+        return QStringLiteral("; the %1 document(s) ended before it went to %2")
+            .arg(printer.documentsSent())
+            .arg(o.textFile == "-" ? QStringLiteral("stdout") : o.textFile);
+    };
     // 打印设置 answered from the options as a user would: range, pause, copies, then 确 定.
     session::SettingsAnswers answers;
     answers.fromPage = o.fromPage;
@@ -152,7 +173,8 @@ int printTable(session::TableDocument& doc, const Options& o) {
             break;
         case session::PrintOutcome::Cancelled:
             if (qtPrinter) qtPrinter->abandonOutput();
-            fail("the job was cancelled by an answer" + unchanged);
+            if (!finishText()) return kOutputError;
+            fail("the job was cancelled by an answer" + unchanged + keptText());
             return kCancelled;
         case session::PrintOutcome::NotConfirmed:
             fail("the print settings were refused (see the message above)");
@@ -163,9 +185,11 @@ int printTable(session::TableDocument& doc, const Options& o) {
             return kBadInput;
         case session::PrintOutcome::Failed:
             if (qtPrinter) qtPrinter->abandonOutput();
-            fail(result.message + unchanged);
+            finishText();
+            fail(result.message + unchanged + keptText());
             return kOutputError;
     }
+    if (!finishText()) return kOutputError;
     if (qtPrinter && !o.pdf.isEmpty()) {
         try {
             qtPrinter->finish();
@@ -242,6 +266,7 @@ int runBatch(const Options& o) {
     const QStringList inputs =
         o.sqliteFile.isEmpty() ? platform::databaseFilesIn(o.odbcConnection) : QStringList{o.sqliteFile};
     const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf},
+                                                                     {QStringLiteral("--text-file"), o.textFile == "-" ? QString() : o.textFile},
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});
     if (!conflict.isEmpty()) {
         fail(conflict);
@@ -285,6 +310,8 @@ int runBatch(const Options& o) {
     props.DyReslutset = set.get();
     session::fillPrintStateForShow(props, core::printState(), output::screenDpiY(), ambient.family());
 
+    // Text mode lays out and prints on the dot-matrix printer's device from the start.
+    if (o.textMode) output::setPrinter(std::make_unique<output::TextModePrinter>());
     session::TableDocument doc(core::printState());
     doc.open();
     stopIfSignalled();

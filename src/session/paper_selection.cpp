@@ -87,8 +87,9 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
     }
     try {
         s.bolFanfold = core::kFalse;
+        session::ui().showPrinterSetup(output::printer(), parent);
+        // The dialog may have switched text mode on or off, which replaces the process-wide printer.
         output::Printer& p = output::printer();
-        session::ui().showPrinterSetup(p, parent);
         p.endDoc();
         s.lonPaperW = p.pageWidth() + s.lonLeft;
         s.lonPaperH = p.pageHeight();
@@ -105,8 +106,8 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
 std::optional<PaperTwips> choosePaperForPage(QWidget* parent) {
     if (askPaperKind() == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
     try {
+        session::ui().showPrinterSetup(output::printer(), parent);
         output::Printer& p = output::printer();
-        session::ui().showPrinterSetup(p, parent);
         return PaperTwips{p.pageWidth(), p.pageHeight()};
     } catch (const std::exception&) {
         return std::nullopt;

@@ -6,10 +6,13 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace velmora::output {
 class Printer;
+struct PrinterSetup;
 }  // namespace velmora::output
 namespace velmora::session {
 class Ui;
@@ -34,6 +37,17 @@ VELMORA_SESSION_EXPORT QString pdfNotWritableMessage(const QString& path);
 // when the seam has no chooser.
 VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent = nullptr);
+
+// The setup the printer setup dialog opens on: that of the PDF and CUPS printer (QtPrinter) or of
+// the text-mode printer (TextModePrinter, textMode set); nullopt for any other printer.
+VELMORA_SESSION_EXPORT std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer);
+
+// Gives `printer` a choice confirmed in the printer setup dialog. A choice that switches text
+// mode on (for a queue) or off makes the process-wide printer the other device: it takes over the
+// paper, the font and the choice, and `printer`, which must then be the process-wide printer
+// (platform::Error otherwise, nothing changed), is destroyed. Returns the printer that holds the
+// choice. Throws platform::Error for a printer without a setup.
+VELMORA_SESSION_EXPORT output::Printer& applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice);
 
 // The system's default CUPS destination now; empty when there is none.
 VELMORA_SESSION_EXPORT QString systemDefaultQueue();

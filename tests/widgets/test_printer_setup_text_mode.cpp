@@ -1,0 +1,106 @@
+// The printer setup dialog's 文本方式（针式打印机） box over a real queue of the private CUPS
+// scheduler: it follows the choice of queue or PDF file, and ticking it for a queue makes the
+// process-wide printer the text-mode printer on that queue (and unticking it, the PDF printer).
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/output/text_mode_printer.h>
+#include <Velmora/widgets/printer_setup_dialog.h>
+#include <Velmora/widgets/qt_ui.h>
+
+#include "support/cups_server.h"
+#include "support/modal_driver.h"
+#include "support/socket_printer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmora::testing {
+namespace {
+
+class TextModeSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VELMORA_REQUIRE_CUPS(cups);
+        static bool added = false;
+        if (!added) addRawQueue(kQueue, printer.deviceUri());
+        added = true;
+        previous_ = output::setPrinter(std::make_unique<output::QtPrinter>());
+    }
+    void TearDown() override { output::setPrinter(std::move(previous_)); }
+
+    // Picks `entry` in the dialog's printer list: the queue, or the PDF file when empty.
+    static void choose(QDialog& dialog, const QString& entry) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        const int index = entry.isEmpty() ? printers->count() - 1 : printers->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        printers->setCurrentIndex(index);
+    }
+
+    static inline const QString kQueue = QStringLiteral("velmora_setup_dot_matrix");
+    CupsServer& cups = CupsServer::instance();
+    SocketPrinter printer;
+    std::unique_ptr<output::Printer> previous_;
+};
+
+TEST_F(TextModeSetup, BoxIsOfferedForAQueueOnly) {
+    output::PrinterSetup setup;
+    setup.queue = kQueue;
+    setup.textMode = true;
+    setup.layout = output::QtPrinter().setup().layout;
+    widgets::PrinterSetupDialog dialog(setup);
+    dialog.show();  // the dialog lists the PDF file only once shown
+    QCheckBox* box = dialog.textModeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("文本方式（针式打印机）"));
+    EXPECT_TRUE(box->isChecked());
+    choose(dialog, kQueue);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(dialog.choice().textMode);
+    EXPECT_EQ(dialog.choice().queue, kQueue);
+    choose(dialog, QString());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(dialog.choice().textMode) << "a PDF file is never text mode";
+    choose(dialog, kQueue);
+    box->setChecked(false);
+    EXPECT_FALSE(dialog.choice().textMode);
+}
+
+// 纸 张 → No → the dialog: the queue with the box ticked gives a text-mode printer that keeps the
+// paper; the same dialog with the box cleared gives the PDF printer back.
+TEST_F(TextModeSetup, TickingTheBoxSwitchesTheProcessWidePrinter) {
+    output::printer().setPageWidth(21000);
+    output::printer().setPageHeight(16032);
+    widgets::QtUi ui;
+    const auto answer = [](bool textMode) {
+        return [textMode](QWidget* modal) {
+            auto* dialog = dynamic_cast<widgets::PrinterSetupDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            choose(*dialog, kQueue);
+            dialog->textModeBox()->setChecked(textMode);
+            dialog->accept();
+        };
+    };
+    whenModal(answer(true));
+    ui.showPrinterSetup(output::printer(), nullptr);
+    auto* text = dynamic_cast<output::TextModePrinter*>(&output::printer());
+    ASSERT_NE(text, nullptr) << output::printer().outputDescription().toStdString();
+    EXPECT_EQ(text->outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
+    const std::int32_t width = text->pageWidth(), height = text->pageHeight();
+
+    whenModal(answer(false));
+    ui.showPrinterSetup(output::printer(), nullptr);
+    auto* pdf = dynamic_cast<output::QtPrinter*>(&output::printer());
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_EQ(pdf->setup().queue, kQueue);
+    EXPECT_EQ(pdf->pageWidth(), width);
+    EXPECT_EQ(pdf->pageHeight(), height);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace velmora::output::escp {
 
@@ -74,6 +76,44 @@ const QByteArray& wideCharacter(char32_t c) {
         it = known.insert(c, bytes);
     }
     return *it;
+}
+
+// A run of blanks this long or longer is skipped with ESC $ (four bytes) instead of sent.
+constexpr int kSkippedBlanks = 5;
+
+// The pieces of a text that carry ink, each with the cell it starts at: runs of kSkippedBlanks
+// blanks or more and the blanks at its end are left out. The cells are the table's (two above
+// code 128, else one), the printer's own.
+std::vector<std::pair<int, QString>> inkedPieces(const QString& text) {
+    std::vector<std::pair<int, QString>> pieces;
+    const QList<uint> chars = text.toUcs4();
+    QString piece;
+    int start = 0, cell = 0;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (chars[i] == ' ') {
+            qsizetype end = i;
+            while (end < chars.size() && chars[end] == ' ') ++end;
+            if (end - i >= kSkippedBlanks || end == chars.size()) {
+                if (!piece.isEmpty()) pieces.emplace_back(start, piece);
+                piece.clear();
+                cell += int(end - i);
+                i = end - 1;
+                continue;
+            }
+        }
+        if (piece.isEmpty()) start = cell;
+        const char32_t c = chars[i];
+        piece += QString::fromUcs4(&c, 1);
+        cell += c > 128 ? 2 : 1;
+    }
+    if (!piece.isEmpty()) pieces.emplace_back(start, piece);
+    return pieces;
+}
+
+void position(QByteArray& out, int column) {
+    column = std::clamp(column, 0, 0xFFFF);
+    command(out, kEsc, '$', column & 0xFF);
+    out += char(column >> 8);
 }
 
 // Where the head prints a text: its top, or one glyph height lower for an enlarged text, whose
@@ -156,14 +196,15 @@ QByteArray encodeDocument(const DocumentSetup& setup, const std::vector<Page>& p
     for (const Page& page : pages) {
         std::vector<const PlacedText*> texts;
         texts.reserve(page.texts.size());
-        for (const PlacedText& t : page.texts)
-            if (!t.text.isEmpty()) texts.push_back(&t);
+        for (const PlacedText& t : page.texts) texts.push_back(&t);
         std::stable_sort(texts.begin(), texts.end(), [](const PlacedText* a, const PlacedText* b) {
             return std::make_tuple(headOf(*a), a->column) < std::make_tuple(headOf(*b), b->column);
         });
         int head = 0;
         bool lineOpen = false;
         for (const PlacedText* t : texts) {
+            const auto pieces = inkedPieces(t->text);
+            if (pieces.empty()) continue;
             const int next = headOf(*t);
             if (lineOpen && next != head) {
                 out += kCr;  // the line end
@@ -173,12 +214,15 @@ QByteArray encodeDocument(const DocumentSetup& setup, const std::vector<Page>& p
             }
             head = next;
             lineOpen = true;
-            const int column = std::clamp(t->column, 0, 0xFFFF);
-            command(out, kEsc, '$', column & 0xFF);
-            out += char(column >> 8);
-            switchStyle(out, style, t->style);
-            style = t->style;
-            out += encodeText(t->text);
+            const int columnsPerCell = kColumnsPerInch / int(setup.pitch) * (t->style.enlarged ? 2 : 1);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                position(out, t->column + pieces[i].first * columnsPerCell);
+                if (i == 0) {
+                    switchStyle(out, style, t->style);
+                    style = t->style;
+                }
+                out += encodeText(pieces[i].second);
+            }
         }
         if (lineOpen) out += kCr;
         out += kFf;

@@ -12,7 +12,8 @@
 //   ESC 3 m, ESC C k      the page length: k lines of m/180 inch, the paper height
 //   ESC 3 n               the line spacing the most lines step by (the table body's)
 // then each page as lines of ESC $ (absolute position from the left margin) and text, a line
-// end CR LF (CR ESC J d where the next line is not one line spacing below), and FF.
+// end CR LF (CR ESC J d where the next line is not one line spacing below), and FF. Blanks at
+// the end of a text are not sent, and a run of five or more inside it is skipped with ESC $.
 //
 // Vertical positions are dots of 1/180 inch from the top of the form, horizontal ones 1/60 inch
 // (the unit of ESC $) from the printer's left margin.

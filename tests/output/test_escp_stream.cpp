@@ -128,7 +128,10 @@ TEST(EscpStream, PlacedTextReadsBackWhereItWasPlaced) {
         const auto& read = r.pages[p].texts;
         ASSERT_EQ(read.size(), placed.size()) << "page " << p + 1;
         for (const PlacedText& t : placed) {
-            const auto found = std::find_if(read.begin(), read.end(), [&](const auto& x) { return x.text == t.text; });
+            // Blanks at the end carry no ink and are not sent.
+            QString sent = t.text;
+            while (sent.endsWith(QLatin1Char(' '))) sent.chop(1);
+            const auto found = std::find_if(read.begin(), read.end(), [&](const auto& x) { return x.text == sent; });
             ASSERT_NE(found, read.end()) << t.text.toStdString();
             EXPECT_EQ(found->top, t.top) << t.text.toStdString();
             EXPECT_EQ(found->x, 3 * t.column) << t.text.toStdString();
@@ -138,6 +141,20 @@ TEST(EscpStream, PlacedTextReadsBackWhereItWasPlaced) {
         }
     }
     EXPECT_TRUE(doc.contains(FIXTURE("\xA9\xA5\xA9\xB7\r\n\x1B$")));  // 72 → 100: one spacing
+}
+
+// Five blanks or more inside a text are skipped with ESC $ to where the text goes on (six
+// columns of 1/60 inch a cell at 10 cpi, twelve enlarged); fewer are sent; blanks at the end are not.
+TEST(EscpStream, LongRunsOfBlanksAreSkipped) {
+    Page page;
+    page.texts = {{0, 10, QStringLiteral("┃1    2┃     3   "), {}}, {48, 0, QStringLiteral("     大"), {true, false, false}}};
+    const QByteArray doc = encodeDocument({Pitch::Cpi10, 24, 1980}, {page});
+    EXPECT_TRUE(doc.contains(FIXTURE("\x1B$\x0A\x00\xA9\xA7\x31    \x32\xA9\xA7\x1B$\x64\x00\x33\r")))
+        << hexOf(doc);  // the "3" starts at cell 15: column 10 + 15 × 6 = 100
+    EXPECT_TRUE(doc.contains(FIXTURE("\x1B$\x3C\x00\x1BW\x01"))) << hexOf(doc);  // 5 enlarged cells: 60 columns
+    const EscpReading r = readEscp(doc);
+    ASSERT_TRUE(r.ok()) << r;
+    EXPECT_EQ(escpLinesWithPositions(r), "--- page\n0 30 ┃1    2┃     3\n48 180 大\n");
 }
 
 TEST(EscpStream, CommonLineStepIsTheMostFrequentOne) {

@@ -241,6 +241,9 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (o.fromPage && *o.fromPage > *o.toPage)
         usage(QStringLiteral("--from %1 is after --to %2").arg(*o.fromPage).arg(*o.toPage));
     if (set("busy-timeout") && o.sqliteFile.isEmpty()) usage("--busy-timeout applies to --sqlite only");
+    if (!o.printing() && !o.lines && !o.layout && o.previewPng.isEmpty())
+        usage("nothing to do: give at least one output (--pdf FILE, --printer QUEUE, --lines, --layout, "
+              "--preview-png FILE)");
     return line;
 }
 
@@ -260,8 +263,9 @@ QString helpText() {
         "\nMessages of the job are written to stderr as \"? TEXT [BUTTONS] -> ANSWER\".\n"
         "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer; 2 bad input (an option,\n"
         "the database, the query, the fonts or the layout; nothing was printed); 3 printer or output error\n"
-        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 130 or 143 stopped by\n"
-        "SIGINT or SIGTERM (no partial file is left).\n");
+        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 129, 130 or 143 stopped\n"
+        "by SIGHUP, SIGINT or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt\n"
+        "keeps what was already confirmed: the PDF file holds the documents ended before the Cancel.\n");
     return text;
 }
 

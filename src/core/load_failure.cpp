@@ -13,7 +13,8 @@ struct Rendering {
     const char* chinese;  // %1, %2, ... are the pattern's captures
 };
 constexpr Rendering kRenderings[] = {
-    {R"re(^the result set has (\d+) rows; a table holds at most (\d+)$)re", "结果集有%1行，超过了表格最多%2行的限度。"},
+    {R"re(^the result set has at least ([\d,]+) rows; a table holds at most ([\d,]+)$)re",
+     "结果集至少有%1行，超过了表格最多%2行的限度。"},
     {R"re(^the result set has more than (\d+) rows$)re", "结果集超过了表格最多%1行的限度。"},
     {R"re(^column "(.*)" would be (\d+) cells wide; at most (\d+) are possible$)re",
      "“%1”列宽%2个字符，超过了最多%3个字符的限度。"},

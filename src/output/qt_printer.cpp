@@ -4,6 +4,7 @@
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
+#include <Velmora/platform/child_process.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/interrupt.h>
 
@@ -13,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -31,6 +31,11 @@ namespace {
 // The largest page a PDF can hold (200 inches); larger requests are refused.
 constexpr double kMaxPagePoints = 14400;
 constexpr int kLpTimeoutMs = 120000;
+// A stop while lp hands a job over lets lp finish for a moment, so that the job is whole and can
+// be cancelled by its id, rather than cut off somewhere; both are short enough for a stop to be
+// over within a second.
+constexpr int kLpStopGraceMs = 250;
+constexpr int kCancelTimeoutMs = 400;
 
 // What a PDF device starts with: A4, portrait, 10 pt margins.
 QPageLayout pdfDefaultLayout() {
@@ -48,11 +53,23 @@ QString fontKey(const QString& name, double size, bool bold, bool underline) {
     return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
 }
 
+// Cancels the CUPS job whose id lp printed ("request id is QUEUE-12 (1 file(s))"). Part of a stop,
+// so it does not itself give way to the stop; it is bounded in time instead.
+void cancelJobNamedIn(const QByteArray& lpOutput) {
+    const QRegularExpressionMatch id =
+        QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(lpOutput));
+    if (!id.hasMatch()) return;
+    const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
+    if (!cancel.isEmpty()) platform::runChild(cancel, {id.captured(1)}, kCancelTimeoutMs, platform::StopPolicy::IgnoreStop);
+}
+
 // Paints recorded pages on a PDF writer whose painter is open; the first page is the writer's
 // current one unless `newFirstPage`.
 void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage) {
     bool first = !newFirstPage;
     for (const QtPrinter::Page& page : pages) {
+        // A long document is painted page by page; a stop request need not wait for all of it.
+        platform::stopIfInterrupted();
         if (!first) {
             writer.setPageLayout(page.layout);
             if (!writer.newPage()) throw platform::Error("the PDF writer refused a new page");
@@ -215,10 +232,11 @@ struct QtPrinter::Private {
     }
 
     void appendToPdf() {
-        if (pdfComplete)
-            throw platform::Error(QStringLiteral("the PDF file %1 is already complete; choose the PDF output again for a new file")
-                            .arg(pdfPath)
-                            .toStdString());
+        // After a completed file, the next document begins the next file at the same path.
+        if (pdfComplete) {
+            pdfComplete = false;
+            sent = 0;
+        }
         bool newFirstPage = true;
         if (!pdfPainter) {
             auto file = std::make_unique<platform::AtomicFile>(pdfPath);
@@ -272,26 +290,29 @@ struct QtPrinter::Private {
         if (duplex == PrinterSetup::Duplex::LongSide) args << "-o" << "sides=two-sided-long-edge";
         if (duplex == PrinterSetup::Duplex::ShortSide) args << "-o" << "sides=two-sided-short-edge";
         args << QStringLiteral("--") << file.fileName();
-        QProcess process;
-        process.start(lp, args);
-        if (!process.waitForFinished(kLpTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            throw platform::Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
+        const platform::ChildRun handOver =
+            platform::runChild(lp, args, kLpTimeoutMs, platform::StopPolicy::EndOnStop, kLpStopGraceMs);
+        if (handOver.end == platform::ChildRun::End::Stopped) {
+            // Stopped while lp handed the job over: lp is ended with its whole group, and a job it
+            // had already created is cancelled rather than left half-wanted.
+            cancelJobNamedIn(handOver.out);
+            platform::stopIfInterrupted();
+            throw platform::Error(QStringLiteral("the hand-over to the printer queue %1 was stopped").arg(queue).toStdString());
         }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-            if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(process.exitCode());
+        if (handOver.end == platform::ChildRun::End::TimedOut)
+            throw platform::Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
+        if (handOver.end == platform::ChildRun::End::FailedToStart)
+            throw platform::Error(QStringLiteral("the CUPS client program lp could not be started: %1")
+                                      .arg(QString::fromLocal8Bit(handOver.err))
+                                      .toStdString());
+        if (!handOver.succeeded()) {
+            QString reason = QString::fromLocal8Bit(handOver.err).trimmed();
+            if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(handOver.exitCode);
             throw platform::Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
         }
-        // Stopped while lp handed the job over: the job is cancelled, not left half-wanted.
+        // Stopped just as lp finished: the job it queued is cancelled too.
         if (platform::interruptRequested() && platform::hasStopAction()) {
-            const QRegularExpressionMatch id =
-                QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(process.readAllStandardOutput()));
-            if (id.hasMatch()) {
-                const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
-                if (!cancel.isEmpty()) QProcess::execute(cancel, {id.captured(1)});
-            }
+            cancelJobNamedIn(handOver.out);
             platform::stopIfInterrupted();
         }
         pagesQueued += int(pages.size());
@@ -531,6 +552,10 @@ void QtPrinter::applySetup(const PrinterSetup& choice) {
 }
 
 void QtPrinter::finish() { d->finishPdf(); }
+
+void QtPrinter::completeOutput() { d->finishPdf(); }
+
+void QtPrinter::discardOutput() { d->abandonPdf(); }
 
 void QtPrinter::abandonOutput() { d->abandonPdf(); }
 

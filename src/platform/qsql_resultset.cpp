@@ -1,6 +1,7 @@
 #include <Velmora/platform/qsql_resultset.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/read_limit.h>
 #include <Velmora/platform/value_text.h>
 
 #include <sqlite3.h>
@@ -165,7 +166,8 @@ struct QSqlResultset::Private {
         // Text columns without a declared length take their widest value.
         std::vector<std::int64_t> widest(columns.size(), 0);
         const int n = int(columns.size());
-        while (query.next()) {
+        // Reading stops at the first row past what a table holds, as the other result sets do.
+        while (rows < kReadRowLimit && query.next()) {
             for (int i = 0; i < n; ++i) {
                 const QVariant value = query.value(i);
                 append(value, columns[std::size_t(i)].type, scales[std::size_t(i)]);

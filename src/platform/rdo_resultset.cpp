@@ -57,6 +57,38 @@ private:
     std::thread watcher_;  // last: it starts once the rest is set up
 };
 
+// Connecting and logging in happen inside the driver too, and ODBC has no way to cancel them. The
+// connection is made on a second thread, so that a stop request is seen at once: a program that
+// stops on it (velmora-print) ends while the driver still waits for the server; a host without a
+// stop action waits for the driver, which gives up after the login timeout.
+SQLRETURN connectGivingWayToStop(SQLHDBC dbc, const QString& connection) {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    SQLRETURN rc = SQL_ERROR;
+    std::thread connecting([&] {
+        const SQLRETURN result = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(connection.utf16())),
+                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        const std::lock_guard<std::mutex> lock(mutex);
+        rc = result;
+        finished = true;
+        done.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished) {
+            done.wait_for(lock, std::chrono::milliseconds(20));
+            if (!finished && interruptRequested()) {
+                lock.unlock();
+                stopIfInterrupted();  // ends the program when it has a stop action
+                lock.lock();
+            }
+        }
+    }
+    connecting.join();
+    return rc;
+}
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-16");
 
 constexpr SQLULEN kLoginTimeoutSeconds = 15;
@@ -158,9 +190,7 @@ struct RdoResultset::Private {
         check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "ODBC connection");
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
         SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-        check(SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(connection)), SQL_NTS, nullptr, 0,
-                                nullptr, SQL_DRIVER_NOPROMPT),
-              SQL_HANDLE_DBC, dbc, "cannot connect");
+        check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
         // Read-only by construction: the statement runs in a transaction that is always rolled
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.

@@ -67,7 +67,7 @@ const LoadFailureCase kLoadFailures[] = {
     {"RowsOverTheLimitWithTheNumbers",
      "CREATE TABLE t(a INTEGER);"
      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 32762) INSERT INTO t SELECT i FROM c;",
-     "SELECT a FROM t", "打印内容错误，请检查！\n结果集有32762行，超过了表格最多32761行的限度。"},
+     "SELECT a FROM t", "打印内容错误，请检查！\n结果集至少有32,762行，超过了表格最多32,761行的限度。"},
     // SQLite fails on the second row, while the window reads the rows: its own message, as it gave it.
     {"TheDriversMessageWhileReading", "CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (-9223372036854775807 - 1);",
      "SELECT abs(a) FROM t ORDER BY rowid", "打印内容错误，请检查！\ninteger overflow"},

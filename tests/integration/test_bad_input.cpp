@@ -223,7 +223,7 @@ const BadInput kCases[] = {
      2, {"only one SQL statement is allowed"}, Leaves::Nothing},
     // ---- rows: one over the 16-bit line index refuses the whole table, also for printing
     {"RowsOverTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32762)), "SELECT * FROM t") << "--lines" << "--pdf" << s.pdf(); },
-     2, {"? 打印内容错误，请检查！\\n结果集有32762行，超过了表格最多32761行的限度。 [OK] -> OK", "32762 rows; a table holds at most 32761"}, Leaves::Nothing},
+     2, {"? 打印内容错误，请检查！\\n结果集至少有32,762行，超过了表格最多32,761行的限度。 [OK] -> OK", "at least 32,762 rows; a table holds at most 32,761"}, Leaves::Nothing},
     {"RowsAtTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32761)), "SELECT * FROM t") << "--lines"; }, 0, {},
      Leaves::Lines,
      [](const QStringList& lines, Scratch&) {

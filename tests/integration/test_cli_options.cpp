@@ -82,7 +82,10 @@ const CliCase kCases[] = {
     {"PaperUnknownName", {"--paper", "A5"}, 2, nullptr, "--paper needs A4, A3, B5, Letter, Legal, WxHmm (millimetres) or WxH (twips), not \"A5\""},
     {"PaperMillimetresTooLarge", {"--paper", "6000x297mm"}, 2, nullptr, "--paper \"6000x297mm\": width and height must each be from 1 to 5080 mm"},
     {"CopiesZero", {"--copies=0"}, 2, nullptr, "--copies needs a whole number from 1 to 32767, not \"0\""},
-    {"FromAfterTo", {"--from", "3", "--to", "2"}, 2, nullptr, "--from 3 is after --to 2"},
+    {"FromAfterTo", {"--from", "3", "--to", "2", "--lines"}, 2, nullptr, "--from 3 is after --to 2"},
+    // Reading the database and printing nothing would look like success.
+    {"NoOutput", {"--title", "表"}, 2, nullptr,
+     "nothing to do: give at least one output (--pdf FILE, --printer QUEUE, --lines, --layout, --preview-png FILE)"},
     {"AnswerUnknown", {"--answers", "yes,perhaps"}, 2, nullptr, "--answers: \"perhaps\" is not an answer"},
     {"DateNotADate", {"--date", "2024-02-30"}, 2, nullptr, "--date needs a date as YYYY-MM-DD, not \"2024-02-30\""},
     {"BusyTimeoutNegative", {"--busy-timeout", "-1"}, 2, nullptr, "--busy-timeout needs a number of seconds from 0 to 3600, not \"-1\""},

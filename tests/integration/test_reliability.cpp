@@ -153,7 +153,7 @@ const Fault kFaults[] = {
          return f.args("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c")
                 << "--pdf" << f.target();
      },
-     2, {"打印内容错误，请检查！", "32762 rows; a table holds at most 32761"}},
+     2, {"打印内容错误，请检查！", "at least 32,762 rows; a table holds at most 32,761"}},
     {"LinesIntoAFullDisk", [](Folder& f) { return f.args() << "--lines"; }, 3,
      {"cannot write to standard output: No space left on device"}, PrintRunSetup{"/dev/full", -1}},
     {"CopiesZero", [](Folder& f) { return f.args() << "--copies" << "0" << "--pdf" << f.target(); }, 2,

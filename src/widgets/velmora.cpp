@@ -118,7 +118,8 @@ void Velmora::watchWindow(PreviewWindow* window) {
     });
     connect(window->cmd打印, &QPushButton::clicked, this, [this, window] {
         const session::PrintResult& r = window->lastPrint;
-        if (r.outcome != session::PrintOutcome::Completed || r.documentsSent <= 0) return;
+        // Pages that reached the printer are reported whether the job ran to its end or not.
+        if (r.documentsSent <= 0) return;
         Q_EMIT printed(r.pagesSent);
     });
     connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });

@@ -17,9 +17,9 @@
 // openOdbc and openQuery build it (owned by the control), assign it to DyReslutset and return
 // false with the reason in lastError() when the database or the query fails.
 //
-// Signals: printed(pages) after a print from the preview window ran to its end (the pages of the
-// documents sent: pages answered No or never reached do not count), closed() when the
-// preview window has closed.
+// Signals: printed(pages) after a print from the preview window sent documents, whether it ran to
+// its end or was cancelled or failed part way (the pages of the documents sent: pages answered No
+// or never reached do not count), closed() when the preview window has closed.
 #include <Velmora/velmora_widgets_export.h>
 
 #include <Velmora/session/velmora_properties.h>

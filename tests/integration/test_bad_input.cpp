@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,6 +191,23 @@ const BadInput kCases[] = {
     {"NotADatabaseWithAQueryReadingNoTable",
      [](Scratch& s) { return sqlite(s.file("notes.db", QByteArray("plain text\n").repeated(300)), "SELECT 1") << "--lines"; },
      2, {"file is not a database"}, Leaves::Nothing},
+    // Opening a FIFO or a device would block for good: it is refused before anything opens it.
+    {"DatabaseIsAFifo",
+     [](Scratch& s) {
+         ::mkfifo(QFile::encodeName(s.path("pipe.db")).constData(), 0600);
+         return sqlite(s.path("pipe.db"), "SELECT 1") << "--lines";
+     },
+     2, {"the database", "pipe.db is not a regular file (it is a FIFO)"}, Leaves::Nothing},
+    {"DatabaseIsADevice", [](Scratch&) { return sqlite("/dev/zero", "SELECT 1") << "--lines"; }, 2,
+     {"the database /dev/zero is not a regular file (it is a character device)"}, Leaves::Nothing},
+    {"DatabaseIsAFolder", [](Scratch& s) { return sqlite(s.path("."), "SELECT 1") << "--lines"; }, 2,
+     {"is a folder, not a database file"}, Leaves::Nothing},
+    {"OdbcDatabaseIsAFifo",
+     [](Scratch& s) {
+         ::mkfifo(QFile::encodeName(s.path("pipe.db")).constData(), 0600);
+         return QStringList{"--odbc", "Driver=SQLite3;Database=" + s.path("pipe.db") + ";", "--sql", "SELECT 1", "--lines"};
+     },
+     2, {"pipe.db is not a regular file (it is a FIFO)"}, Leaves::Nothing},
     {"LockedDatabase",
      [](Scratch& s) {
          const QString db = s.db(kTwoRows);

@@ -17,6 +17,7 @@
 #include <Velmora/platform/output_paths.h>
 #include <Velmora/platform/progress.h>
 #include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/session/settings_answers.h>
 #include <Velmora/session/table_document.h>
@@ -48,8 +49,6 @@ QFont toFont(const FontOption& f) {
     return font;
 }
 
-// The largest page a PDF holds, in twips (200 inches).
-constexpr double kMaxPageTwips = 288000;
 
 // Set once a write to stdout failed; the run then ends with kOutputError.
 int stdoutError = 0;
@@ -120,8 +119,8 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     if (width > room + 1)
         fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "
                             "the columns past the right edge are cut off")
-                 .arg(std::lround(width / 56.7))
-                 .arg(std::lround(room / 56.7)));
+                 .arg(std::lround(width / platform::kTwipsPerUserMillimetre))
+                 .arg(std::lround(room / platform::kTwipsPerUserMillimetre)));
 }
 
 // What a job that ended early left: the documents it had ended are kept (in the PDF file, or
@@ -191,14 +190,15 @@ int printTable(session::TableDocument& doc, const Options& o) {
 bool marginFits(const Options& o) {
     if (!o.margin) return true;
     const double width = double(output::printer().pageWidth());
-    const double margin = o.margin->trimmed().toDouble() * 56.7;
-    if (width + margin <= kMaxPageTwips) return true;
+    const double margin = o.margin->trimmed().toDouble() * platform::kTwipsPerUserMillimetre;
+    if (width + margin <= platform::kMaxPageTwips) return true;
     fail(QStringLiteral("--margin %1: with the paper's width of %2 mm the page would be %3 mm wide; "
-                        "the widest page is 5080 mm, so the margin may be at most %4 mm")
+                        "the widest page is %4 mm, so the margin may be at most %5 mm")
              .arg(*o.margin)
-             .arg(std::lround(width / 56.7))
-             .arg(std::lround((width + margin) / 56.7))
-             .arg(std::floor((kMaxPageTwips - width) / 56.7)));
+             .arg(std::lround(width / platform::kTwipsPerUserMillimetre))
+             .arg(std::lround((width + margin) / platform::kTwipsPerUserMillimetre))
+             .arg(std::lround(platform::kMaxPageMillimetres))
+             .arg(std::floor((platform::kMaxPageTwips - width) / platform::kTwipsPerUserMillimetre)));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <Velmora/platform/units.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDate>
@@ -23,9 +25,8 @@ namespace velmora::print_cli {
 
 namespace {
 
-// The largest page a PDF holds: 200 inches.
-constexpr int kMaxPaperTwips = 288000;
-constexpr double kTwipsPerMm = 1440 / 25.4;
+constexpr int kMaxPaperTwips = platform::kMaxPageTwips;
+constexpr double kTwipsPerMm = platform::kTwipsPerMillimetre;
 
 [[noreturn]] void usage(const QString& message) { throw UsageError{message}; }
 

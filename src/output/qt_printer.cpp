@@ -28,8 +28,6 @@ namespace velmora::output {
 
 namespace {
 
-// The largest page a PDF can hold (200 inches); larger requests are refused.
-constexpr double kMaxPagePoints = 14400;
 constexpr int kLpTimeoutMs = 120000;
 // A stop while lp hands a job over lets lp finish for a moment, so that the job is whole and can
 // be cancelled by its id, rather than cut off somewhere; both are short enough for a stop to be
@@ -150,11 +148,11 @@ struct QtPrinter::Private {
                             .toStdString());
         // A larger page would be cut to the limit on its way out, and everything laid out for
         // the size asked for would run off it: refuse it like a size of 0.
-        if (reqW / kTwipsPerPoint > kMaxPagePoints || reqH / kTwipsPerPoint > kMaxPagePoints)
+        if (reqW / kTwipsPerPoint > platform::kMaxPagePoints || reqH / kTwipsPerPoint > platform::kMaxPagePoints)
             throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
                             .arg(reqW, 0, 'f', 0)
                             .arg(reqH, 0, 'f', 0)
-                            .arg(kMaxPagePoints * kTwipsPerPoint, 0, 'f', 0)
+                            .arg(platform::kMaxPageTwips)
                             .toStdString());
         const QSizeF points(reqW / kTwipsPerPoint, reqH / kTwipsPerPoint);
         const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
@@ -177,7 +175,7 @@ struct QtPrinter::Private {
         const QPageSize size = layout.pageSize();
         QSizeF twips;
         if (size.definitionUnits() == QPageSize::Millimeter)
-            twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+            twips = size.definitionSize() * platform::kTwipsPerMillimetre;
         else if (size.definitionUnits() == QPageSize::Inch)
             twips = size.definitionSize() * kTwipsPerInch;
         else if (size.definitionUnits() == QPageSize::Point)

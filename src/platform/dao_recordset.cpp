@@ -3,7 +3,7 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/interrupt.h>
-#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/platform/sqlite_types.h>
 #include <Velmora/platform/value_text.h>
 

@@ -1,7 +1,7 @@
 #include <Velmora/platform/qsql_resultset.h>
 
 #include <Velmora/platform/error.h>
-#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
 #include <sqlite3.h>

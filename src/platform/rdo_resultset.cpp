@@ -4,7 +4,7 @@
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
-#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
 #include <sql.h>

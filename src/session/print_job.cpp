@@ -11,6 +11,7 @@
 #include <Velmora/output/printer.h>
 #include <Velmora/platform/progress.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/platform/units.h>
 
 #include <algorithm>
 #include <exception>
@@ -33,11 +34,6 @@ QString paperPrompt(int nextPage) {
 QString copiesPrompt(int nextCopy) {
     return QStringLiteral("请把打印机、纸张准备好，按‘确定’打印第") + QString::number(nextCopy) + QStringLiteral("份，") +
            "\n" + QStringLiteral("或者按‘取消’结束打印。");
-}
-
-QString footerLine(const QString& strIndent, int intPages, int page) {
-    return strIndent + QStringLiteral("共") + QString::number(intPages) + QStringLiteral("页  第") +
-           QString::number(page) + QStringLiteral("页");
 }
 
 namespace {
@@ -81,8 +77,8 @@ public:
                 throw platform::Error(QStringLiteral("纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。")
                                           .arg(s_.lonPaperW)
                                           .arg(s_.lonPaperH)
-                                          .arg(s_.lonPaperW / 56.7, 0, 'f', 0)
-                                          .arg(s_.lonPaperH / 56.7, 0, 'f', 0)
+                                          .arg(s_.lonPaperW / platform::kTwipsPerUserMillimetre, 0, 'f', 0)
+                                          .arg(s_.lonPaperH / platform::kTwipsPerUserMillimetre, 0, 'f', 0)
                                           .arg(p_.fontSize())
                                           .toStdString());
             const double x = p_.currentX();
@@ -231,7 +227,7 @@ void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
 }
 
 void Job::footer(int n) {
-    paint_.setFooterText(footerLine(in_.layout.strIndent, s_.intPages, n));
+    paint_.setFooterText(output::footerText(in_.layout.strIndent, s_.intPages, QString::number(n), output::Medium::Paper));
     paint_.draw({output::LineRole::Footer, output::kNoEntry});
 }
 

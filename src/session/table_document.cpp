@@ -11,6 +11,7 @@
 #include <Velmora/platform/resultset.h>
 #include <Velmora/session/paper_selection.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/platform/units.h>
 
 #include <algorithm>
 
@@ -174,7 +175,7 @@ bool TableDocument::setMargin(const QString& millimetres) {
     marginBox = millimetres;
     const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
-    state_.lonLeft = core::toInt32(*mm * 56.7);
+    state_.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
     state_.lonPaperW = core::toInt32(double(output::printer().pageWidth()) + state_.lonLeft);
     laidOut();
     return true;

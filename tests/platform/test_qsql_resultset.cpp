@@ -5,7 +5,7 @@
 #include <Velmora/core/table_text.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/qsql_resultset.h>
-#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/units.h>
 #include "support/postgres_server.h"
 #include "support/sqlite_fixture.h"
 

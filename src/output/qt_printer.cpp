@@ -142,18 +142,14 @@ struct QtPrinter::Private {
     // the paper the queue has.
     void applyPageSize() {
         if (!(reqW > 0) || !(reqH > 0))
-            throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
-                            .arg(reqW, 0, 'f', 0)
-                            .arg(reqH, 0, 'f', 0)
-                            .toStdString());
+            throw platform::Error(platform::ErrorCode::PaperSizeNotPositive,
+                                  {QString::number(reqW, 'f', 0), QString::number(reqH, 'f', 0)});
         // A larger page would be cut to the limit on its way out, and everything laid out for
         // the size asked for would run off it: refuse it like a size of 0.
         if (reqW / kTwipsPerPoint > platform::kMaxPagePoints || reqH / kTwipsPerPoint > platform::kMaxPagePoints)
-            throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
-                            .arg(reqW, 0, 'f', 0)
-                            .arg(reqH, 0, 'f', 0)
-                            .arg(platform::kMaxPageTwips)
-                            .toStdString());
+            throw platform::Error(platform::ErrorCode::PaperSizeTooLarge,
+                                  {QString::number(reqW, 'f', 0), QString::number(reqH, 'f', 0),
+                                   QString::number(platform::kMaxPageTwips)});
         const QSizeF points(reqW / kTwipsPerPoint, reqH / kTwipsPerPoint);
         const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
         QPageLayout next = layout;

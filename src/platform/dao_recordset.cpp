@@ -201,14 +201,16 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     // A path is a path: keep "file:..." from being read as an SQLite URI with options.
     QByteArray path = databasePath.toUtf8();
     if (path.startsWith("file:")) path.prepend("./");
-    if (path.isEmpty()) throw Error("unable to open database file: no path given");
+    if (path.isEmpty()) throw Error(ErrorCode::NoDatabasePath, {});
     const QString problem = inputFileProblem(databasePath, QStringLiteral("the database"));
     if (!problem.isEmpty()) throw Error(problem.toStdString());
     const std::string named = " (" + databasePath.toStdString() + ")";
     d->path = databasePath;
 
     // A recordset lives on the thread that made it: no connection mutex on every column read.
-    if (sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const int opened = sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened == SQLITE_CANTOPEN) throw Error(ErrorCode::CannotOpenDatabase, {databasePath});
+    if (opened != SQLITE_OK) {
         const std::string message = d->db ? sqlite3_errmsg(d->db) : "out of memory";
         throw Error(message + named);
     }

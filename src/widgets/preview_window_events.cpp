@@ -63,7 +63,7 @@ void PreviewWindow::guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        session::ui().msgBox(core::loadFailedMessage(QString::fromUtf8(e.what())),
+        session::ui().msgBox(core::loadFailedMessage(e),
                               session::mb::OkOnly + session::mb::Exclamation);
     }
 }

@@ -68,8 +68,6 @@ bool Velmora::guarded(const char* member, F&& call) {
         succeed();
         call();
         return true;
-    } catch (const core::ControlError& e) {
-        fail(QString::fromUtf8(e.what()), e.number());
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     } catch (...) {
@@ -166,7 +164,7 @@ bool Velmora::allowedAtRunTime(int errorNumber, const char* property) {
         succeed();
         return true;
     }
-    fail(core::ControlError::standardText(errorNumber), errorNumber);
+    fail(core::controlErrorText(errorNumber), errorNumber);
     qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << lastError_;
     return false;
 }

@@ -61,7 +61,7 @@ const std::vector<OptionEntry>& optionEntries() {
         {"busy-timeout", "SECONDS", "How long to wait for another program's lock on the SQLite database. Default 5."},
         {"title", "TEXT", "Table title. Default: none."},
         {"seq", nullptr, "Sequence-number column (顺序号)."},
-        {"style", "0|1|2", "0 不分页, 1 分页单标题, 2 分页多标题. Default: the control's, 2."},
+        {"style", "0|1|2", "0 不分页, 1 分页单标题, 2 分页多标题. Default: the control's, 0 (不分页)."},
         {"paper", "SIZE", "Paper: A4, A3, B5, Letter, Legal, WxHmm in millimetres or WxH in twips (1440 an inch). "
                           "Default: the control's."},
         {"margin", "MM", "Left margin in millimetres, 0 to 5080 (the window's margin box). Default: the window's."},

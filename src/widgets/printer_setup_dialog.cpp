@@ -2,8 +2,10 @@
 
 #include <Velmora/platform/error.h>
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace velmora::widgets {
 
@@ -54,6 +56,10 @@ PrinterSetupDialog::PrinterSetupDialog(const output::QtPrinter& printer, QWidget
     : SetupDevice(printer), QPrintDialog(device.get(), parent) {
     setWindowTitle(QStringLiteral("打印设置"));
     setOptions(QAbstractPrintDialog::PrintToFile);
+    // The dialog only chooses the printer and the paper; Qt's print dialog names its confirm
+    // button 打印 as if it printed.
+    if (auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
+        if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok)) confirm->setText(QStringLiteral("确定"));
 }
 
 PrinterSetupDialog::~PrinterSetupDialog() = default;

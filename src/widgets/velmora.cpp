@@ -149,7 +149,7 @@ bool Velmora::openOdbc(const QString& connectionString, const QString& sql) {
     return adoptResultSet(set);
 }
 
-bool Velmora::openQuery(QSqlQuery query) {
+bool Velmora::openQuery(QSqlQuery&& query) {
     QObject* set = nullptr;
     if (!guarded("openQuery", [&] { set = new platform::QSqlResultset(std::move(query), this); })) return false;
     return adoptResultSet(set);

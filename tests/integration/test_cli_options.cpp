@@ -4,6 +4,7 @@
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -108,6 +109,30 @@ TEST(CliPaper, NamedMillimetreAndTwipsFormsLayOutAlike) {
     EXPECT_EQ(layout("A4"), twips);
     EXPECT_EQ(layout("210x297mm"), twips);
     EXPECT_NE(layout("Letter"), twips);
+}
+
+// --help names the style a run without --style uses: the control's own default. Style 0 lays the
+// sample table out as one page, styles 1 and 2 as several, so the layout tells the styles apart.
+TEST(CliHelp, StatesTheStyleARunWithoutStyleUses) {
+    const PrintRun help = runVelmoraPrint({"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help;
+    const qsizetype at = help.out.indexOf(QStringLiteral("--style <"));
+    ASSERT_GE(at, 0) << help;
+    const QString entry = help.out.mid(at, help.out.indexOf(QStringLiteral("\n  --"), at) - at).simplified();
+    const QRegularExpressionMatch stated = QRegularExpression(QStringLiteral("Default: the control's, (\\d)")).match(entry);
+    ASSERT_TRUE(stated.hasMatch()) << help;
+    const QStringList source = {"--sqlite", VELMORA_BINARY_DIR "/examples/sample.db", "--sql", "SELECT * FROM 商品销售",
+                                "--layout"};
+    const PrintRun unset = runVelmoraPrint(source);
+    ASSERT_EQ(unset.exitCode, 0) << unset;
+    for (const char* style : {"0", "1", "2"}) {
+        const PrintRun run = runVelmoraPrint(source + QStringList{"--style", style});
+        ASSERT_EQ(run.exitCode, 0) << run;
+        if (stated.captured(1) == QLatin1String(style))
+            EXPECT_EQ(run.out, unset.out) << "--style " << style;
+        else
+            EXPECT_NE(run.out, unset.out) << "--style " << style;
+    }
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ struct QSqlResultset::Private {
     }
 };
 
-QSqlResultset::QSqlResultset(QSqlQuery query, QObject* parent) : ResultSet(parent), d(std::make_unique<Private>()) {
+QSqlResultset::QSqlResultset(QSqlQuery&& query, QObject* parent) : ResultSet(parent), d(std::make_unique<Private>()) {
     d->read(query);
 }
 

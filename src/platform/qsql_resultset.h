@@ -44,7 +44,7 @@ class VELMORA_PLATFORM_EXPORT QSqlResultset : public ResultSet {
 public:
     // Takes a query that has run (or a prepared one, which it runs) and reads all its rows;
     // stands on the first row.
-    explicit QSqlResultset(QSqlQuery query, QObject* parent = nullptr);
+    explicit QSqlResultset(QSqlQuery&& query, QObject* parent = nullptr);
     // Runs `sql` on `database` and reads all its rows.
     QSqlResultset(const QSqlDatabase& database, const QString& sql, QObject* parent = nullptr);
     ~QSqlResultset() override;

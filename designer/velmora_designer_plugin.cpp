@@ -49,7 +49,7 @@ QString VelmoraDesignerPlugin::domXml() const {
         "  <customwidget>\n"
         "   <class>velmora::widgets::Velmora</class>\n"
         "   <extends>QWidget</extends>\n"
-        "   <header>widgets/velmora.h</header>\n"
+        "   <header location=\"global\">Velmora/widgets/velmora.h</header>\n"
         "  </customwidget>\n"
         " </customwidgets>\n"
         "</ui>\n");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Soak test of velmora-print on the sample database, under AddressSanitizer with leak checking:
-# SOAK_RUNS plain runs (default 200) and SOAK_SIGNALS runs (default 50) stopped by SIGINT or
-# SIGTERM at a random moment. After every run the database must be unchanged, the previous PDF
+# SOAK_RUNS plain runs (default 200) and SOAK_SIGNALS runs (default 50) stopped by SIGHUP, SIGINT
+# or SIGTERM at a random moment. After every run the database must be unchanged, the previous PDF
 # either unchanged or replaced by a complete one, and no temporary or partial file left.
 # Usage: scripts/soak.sh [build-dir]   (default build/asan; CI runs SOAK_RUNS=5 SOAK_SIGNALS=5)
 set -euo pipefail
@@ -55,12 +55,13 @@ for ((i = 1; i <= signals; ++i)); do
   "$bin" --sqlite "$db" --sql "$query" --style 2 --pause --pdf "$out" >/dev/null 2>"$work/err" &
   pid=$!
   sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
-  sig=$((RANDOM % 2 ? 2 : 15))
+  sigs=(1 2 15)  # SIGHUP, SIGINT, SIGTERM
+  sig=${sigs[RANDOM % 3]}
   kill -s "$sig" "$pid" 2>/dev/null || true
   status=0
   wait "$pid" || status=$?
   case $status in
-    0|130|143) ;;
+    0|129|130|143) ;;
     *) echo "soak: signalled run $i ended with $status" >&2; cat "$work/err" >&2; exit 1 ;;
   esac
   if [[ $status != 0 && $(head -c 13 "$out") != "%PDF previous" ]]; then

@@ -135,6 +135,6 @@ void DemoWindow::print() {
         control_->FormShow();
     } catch (const Error& e) {
         // The same message as the window's own load failure: what failed, then why.
-        QMessageBox::warning(this, "Velmora 演示", velmora::core::loadFailedMessage(QString::fromUtf8(e.what())));
+        QMessageBox::warning(this, "Velmora 演示", velmora::core::loadFailedMessage(e));
     }
 }

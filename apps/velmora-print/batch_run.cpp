@@ -11,11 +11,14 @@
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/child_process.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/input_file.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/output_paths.h>
 #include <Velmora/platform/progress.h>
 #include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/session/settings_answers.h>
 #include <Velmora/session/table_document.h>
@@ -23,7 +26,6 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -48,8 +50,6 @@ QFont toFont(const FontOption& f) {
     return font;
 }
 
-// The largest page a PDF holds, in twips (200 inches).
-constexpr double kMaxPageTwips = 288000;
 
 // Set once a write to stdout failed; the run then ends with kOutputError.
 int stdoutError = 0;
@@ -120,8 +120,38 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     if (width > room + 1)
         fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "
                             "the columns past the right edge are cut off")
-                 .arg(std::lround(width / 56.7))
-                 .arg(std::lround(room / 56.7)));
+                 .arg(std::lround(width / platform::kTwipsPerUserMillimetre))
+                 .arg(std::lround(room / platform::kTwipsPerUserMillimetre)));
+}
+
+// What a job that ended early left: the documents it had ended are kept (in the PDF file, or
+// taken by the queue), the rest is not printed.
+QString whatWasKept(const session::PrintResult& result, const Options& o) {
+    if (!o.textFile.isEmpty()) {
+        const QString file = o.textFile == "-" ? QStringLiteral("stdout") : o.textFile;
+        if (result.documentsSent == 0)
+            return QStringLiteral("no document had been ended, so nothing was written to %1").arg(file);
+        return QStringLiteral("%1 holds the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
+            .arg(file)
+            .arg(result.pagesSent)
+            .arg(result.documentsSent);
+    }
+    if (!o.pdf.isEmpty()) {
+        if (result.documentsSent == 0)
+            return QStringLiteral("%1%2 was not written (a file there is unchanged)")
+                .arg(result.outcome == session::PrintOutcome::Cancelled ? QStringLiteral("no document had been ended, so ")
+                                                                        : QString(),
+                     o.pdf);
+        return QStringLiteral("%1 holds the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
+            .arg(o.pdf)
+            .arg(result.pagesSent)
+            .arg(result.documentsSent);
+    }
+    if (result.documentsSent == 0) return QStringLiteral("nothing was sent to the queue %1").arg(o.printerQueue);
+    return QStringLiteral("the queue %1 took the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
+        .arg(o.printerQueue)
+        .arg(result.pagesSent)
+        .arg(result.documentsSent);
 }
 
 int printTable(session::TableDocument& doc, const Options& o) {
@@ -138,24 +168,6 @@ int printTable(session::TableDocument& doc, const Options& o) {
         fail(QString::fromStdString(e.what()));
         return kOutputError;
     }
-    auto* qtPrinter = dynamic_cast<output::QtPrinter*>(&printer);
-    // Documents already ended stay sent: a text file holds them whatever ends the job.
-    const auto finishText = [&]() -> bool {
-        if (!textPrinter) return true;
-        try {
-            textPrinter->finish();
-            return true;
-        } catch (const platform::Error& e) {
-            fail(QString::fromStdString(e.what()));
-            return false;
-        }
-    };
-    const auto keptText = [&] {
-        if (o.textFile.isEmpty() || printer.documentsSent() == 0) return QString();
-        return QStringLiteral("; the %1 document(s) ended before it went to %2")
-            .arg(printer.documentsSent())
-            .arg(o.textFile == "-" ? QStringLiteral("stdout") : o.textFile);
-    };
     // 打印设置 answered from the options as a user would: range, pause, copies, then 确 定.
     session::SettingsAnswers answers;
     answers.fromPage = o.fromPage;
@@ -166,15 +178,11 @@ int printTable(session::TableDocument& doc, const Options& o) {
     const session::PrintResult result =
         doc.print([&doc, &answers] { session::answerSettings(doc.state(), session::ui(), answers); });
     stopIfSignalled();
-    const QString unchanged =
-        o.pdf.isEmpty() ? QString() : QStringLiteral("; %1 was not written (a file there is unchanged)").arg(o.pdf);
     switch (result.outcome) {
         case session::PrintOutcome::Completed:
-            break;
+            return kPrinted;
         case session::PrintOutcome::Cancelled:
-            if (qtPrinter) qtPrinter->abandonOutput();
-            if (!finishText()) return kOutputError;
-            fail("the job was cancelled by an answer" + unchanged + keptText());
+            fail("the job was cancelled by an answer; " + whatWasKept(result, o));
             return kCancelled;
         case session::PrintOutcome::NotConfirmed:
             fail("the print settings were refused (see the message above)");
@@ -184,21 +192,10 @@ int printTable(session::TableDocument& doc, const Options& o) {
             fail(result.message);
             return kBadInput;
         case session::PrintOutcome::Failed:
-            if (qtPrinter) qtPrinter->abandonOutput();
-            finishText();
-            fail(result.message + unchanged + keptText());
+            fail(result.message + "; " + whatWasKept(result, o));
             return kOutputError;
     }
-    if (!finishText()) return kOutputError;
-    if (qtPrinter && !o.pdf.isEmpty()) {
-        try {
-            qtPrinter->finish();
-        } catch (const platform::Error& e) {
-            fail(QString::fromStdString(e.what()));
-            return kOutputError;
-        }
-    }
-    return kPrinted;
+    return kOutputError;
 }
 
 // The margin widens the page by its own width; refuse one that makes it wider than a page can be,
@@ -206,14 +203,15 @@ int printTable(session::TableDocument& doc, const Options& o) {
 bool marginFits(const Options& o) {
     if (!o.margin) return true;
     const double width = double(output::printer().pageWidth());
-    const double margin = o.margin->trimmed().toDouble() * 56.7;
-    if (width + margin <= kMaxPageTwips) return true;
+    const double margin = o.margin->trimmed().toDouble() * platform::kTwipsPerUserMillimetre;
+    if (width + margin <= platform::kMaxPageTwips) return true;
     fail(QStringLiteral("--margin %1: with the paper's width of %2 mm the page would be %3 mm wide; "
-                        "the widest page is 5080 mm, so the margin may be at most %4 mm")
+                        "the widest page is %4 mm, so the margin may be at most %5 mm")
              .arg(*o.margin)
-             .arg(std::lround(width / 56.7))
-             .arg(std::lround((width + margin) / 56.7))
-             .arg(std::floor((kMaxPageTwips - width) / 56.7)));
+             .arg(std::lround(width / platform::kTwipsPerUserMillimetre))
+             .arg(std::lround((width + margin) / platform::kTwipsPerUserMillimetre))
+             .arg(std::lround(platform::kMaxPageMillimetres))
+             .arg(std::floor((platform::kMaxPageTwips - width) / platform::kTwipsPerUserMillimetre)));
     return false;
 }
 
@@ -221,15 +219,12 @@ bool marginFits(const Options& o) {
 QString printServiceProblem() {
     const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
     if (lpstat.isEmpty()) return QStringLiteral("no print service reachable: the CUPS client program lpstat is not installed");
-    QProcess p;
-    p.start(lpstat, {QStringLiteral("-r")});
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
+    const platform::ChildRun p = platform::runChild(lpstat, {QStringLiteral("-r")}, 30000);
+    stopIfSignalled();
+    if (p.end == platform::ChildRun::End::TimedOut)
         return QStringLiteral("no print service reachable: the CUPS scheduler did not answer in time");
-    }
-    const QString said = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
-    if (p.exitCode() != 0 || said.contains(QStringLiteral("not running")))
+    const QString said = QString::fromLocal8Bit(p.out + p.err).trimmed();
+    if (!p.succeeded() || said.contains(QStringLiteral("not running")))
         return QStringLiteral("no print service reachable (%1)").arg(said.isEmpty() ? QStringLiteral("lpstat -r failed") : said);
     return {};
 }
@@ -242,6 +237,7 @@ void showProgressOnTerminal() {
     const bool terminal = isatty(fileno(stderr));
     platform::setProgressSink([terminal](const char* task, std::int64_t done, std::int64_t total) {
         stopIfSignalled();
+        noteJobProgress();
         if (!terminal) return;
         if (total > 0)
             std::fprintf(stderr, "\r%s %lld/%lld", task, static_cast<long long>(done), static_cast<long long>(total));
@@ -262,9 +258,17 @@ int runBatch(const Options& o) {
         for (const QString& name : output::printerNames()) put((name + "\n").toUtf8().constData());
         return stdoutComplete() ? kPrinted : kOutputError;
     }
-    // The files the run reads: the SQLite database, or those the ODBC connection names.
+    // The files the run reads: the SQLite database, or those the ODBC connection names. Each is
+    // looked at before anything opens it: a FIFO or a device would block the open for good.
     const QStringList inputs =
         o.sqliteFile.isEmpty() ? platform::databaseFilesIn(o.odbcConnection) : QStringList{o.sqliteFile};
+    for (const QString& input : inputs) {
+        const QString problem = platform::inputFileProblem(input, QStringLiteral("the database"));
+        if (!problem.isEmpty()) {
+            fail(problem);
+            return kBadInput;
+        }
+    }
     const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf},
                                                                      {QStringLiteral("--text-file"), o.textFile == "-" ? QString() : o.textFile},
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <Velmora/platform/units.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDate>
@@ -23,9 +25,8 @@ namespace velmora::print_cli {
 
 namespace {
 
-// The largest page a PDF holds: 200 inches.
-constexpr int kMaxPaperTwips = 288000;
-constexpr double kTwipsPerMm = 1440 / 25.4;
+constexpr int kMaxPaperTwips = platform::kMaxPageTwips;
+constexpr double kTwipsPerMm = platform::kTwipsPerMillimetre;
 
 [[noreturn]] void usage(const QString& message) { throw UsageError{message}; }
 
@@ -60,7 +61,7 @@ const std::vector<OptionEntry>& optionEntries() {
         {"busy-timeout", "SECONDS", "How long to wait for another program's lock on the SQLite database. Default 5."},
         {"title", "TEXT", "Table title. Default: none."},
         {"seq", nullptr, "Sequence-number column (顺序号)."},
-        {"style", "0|1|2", "0 不分页, 1 分页单标题, 2 分页多标题. Default: the control's, 2."},
+        {"style", "0|1|2", "0 不分页, 1 分页单标题, 2 分页多标题. Default: the control's, 0 (不分页)."},
         {"paper", "SIZE", "Paper: A4, A3, B5, Letter, Legal, WxHmm in millimetres or WxH in twips (1440 an inch). "
                           "Default: the control's."},
         {"margin", "MM", "Left margin in millimetres, 0 to 5080 (the window's margin box). Default: the window's."},
@@ -255,6 +256,9 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (o.fromPage && *o.fromPage > *o.toPage)
         usage(QStringLiteral("--from %1 is after --to %2").arg(*o.fromPage).arg(*o.toPage));
     if (set("busy-timeout") && o.sqliteFile.isEmpty()) usage("--busy-timeout applies to --sqlite only");
+    if (!o.printing() && !o.lines && !o.layout && o.previewPng.isEmpty())
+        usage("nothing to do: give at least one output (--pdf FILE, --printer QUEUE, --lines, --layout, "
+              "--preview-png FILE)");
     return line;
 }
 
@@ -274,8 +278,9 @@ QString helpText() {
         "\nMessages of the job are written to stderr as \"? TEXT [BUTTONS] -> ANSWER\".\n"
         "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer; 2 bad input (an option,\n"
         "the database, the query, the fonts or the layout; nothing was printed); 3 printer or output error\n"
-        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 130 or 143 stopped by\n"
-        "SIGINT or SIGTERM (no partial file is left).\n");
+        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 129, 130 or 143 stopped\n"
+        "by SIGHUP, SIGINT or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt\n"
+        "keeps what was already confirmed: the PDF file holds the documents ended before the Cancel.\n");
     return text;
 }
 

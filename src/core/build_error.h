@@ -5,6 +5,7 @@
 #include <Velmora/velmora_core_export.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/units.h>
 
 namespace velmora::core {
 
@@ -13,9 +14,8 @@ public:
     using platform::Error::Error;
 };
 
-// Data rows the table can hold: intLine, the bottom rule's index 6 + rows, stays 16-bit.
-inline constexpr std::int64_t kMaxDataRows = 32761;
-// Widest column, in cells; a declared size beyond it would make every row enormous.
-inline constexpr std::int64_t kMaxColumnCells = 32766;
+// The table's limits, under the names the table code uses (platform/units.h holds them).
+using platform::kMaxColumnCells;
+using platform::kMaxDataRows;
 
 }  // namespace velmora::core

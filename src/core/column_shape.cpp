@@ -25,8 +25,8 @@ ColumnShape columnShape(const platform::ColumnInfo& info, const Dialect& dialect
         shape.width = typeWidth < nameCells ? roundUpEven(nameCells) : typeWidth;
     }
     if (shape.width > std::size_t(kMaxColumnCells))
-        throw BuildError("column \"" + shape.name + "\" would be " + std::to_string(shape.width) +
-                         " cells wide; at most " + std::to_string(kMaxColumnCells) + " are possible");
+        throw BuildError(platform::ErrorCode::ColumnTooWide, {QString::fromStdString(shape.name),
+                                                               QString::number(shape.width), QString::number(kMaxColumnCells)});
     shape.cellTemplate = shape.placing == ColumnShape::Placing::Boolean ? booleanTemplate(std::int64_t(shape.width))
                                                                           : std::string(shape.width, '@');
     return shape;

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <stdexcept>
-
 namespace velmora::core {
 
 namespace controlerror {
@@ -15,19 +13,7 @@ inline constexpr int SetOnlyAtRunTime = 382;    // AboutEnable written in design
 inline constexpr int ReadOnlyInDesign = 383;    // a result set property written in design mode
 }  // namespace controlerror
 
-class VELMORA_CORE_EXPORT ControlError : public std::runtime_error {
-public:
-    // The error with its standard text; `property` names the member that refused the write.
-    ControlError(int number, const QString& property = {});
-
-    int number() const { return number_; }
-    const QString& property() const { return property_; }
-    // The standard text for a number; numbers this control does not raise get a generic text.
-    static QString standardText(int number);
-
-private:
-    int number_;
-    QString property_;
-};
+// The standard text of a numbered error; numbers this control does not raise get a generic text.
+VELMORA_CORE_EXPORT QString controlErrorText(int number);
 
 }  // namespace velmora::core

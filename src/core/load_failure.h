@@ -4,17 +4,18 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace velmora::core {
 
 // "打印内容错误，请检查！" alone.
 QString loadFailedText();
 
-// The reason as a user reads it, on one line: the table's own limits (rows, column widths) and
-// invalid paper sizes in Chinese with their numbers; any other failure, such as a data driver's
-// or the file system's message, as it came. Line breaks become blanks.
-VELMORA_CORE_EXPORT QString userReason(const QString& failure);
-
-// loadFailedText(), then a line break and userReason(failure) unless that is empty.
-VELMORA_CORE_EXPORT QString loadFailedMessage(const QString& failure);
+// loadFailedText(), then a line break and the reason as a user reads it (platform::userWords:
+// the library's own failures in Chinese with their figures, a driver's or the file system's words
+// as they came, on one line).
+VELMORA_CORE_EXPORT QString loadFailedMessage(const std::exception& failure);
+// The same with a reason already in words; none gives loadFailedText() alone.
+VELMORA_CORE_EXPORT QString loadFailedMessage(const QString& reason);
 
 }  // namespace velmora::core

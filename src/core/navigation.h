@@ -8,9 +8,11 @@
 
 namespace velmora::core {
 
-// Qt-free key codes of the moves (the system's virtual key numbers).
+// Qt-free key codes the window's key handlers use (the system's virtual key numbers).
+inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyPageUp = 33;
 inline constexpr int kKeyPageDown = 34;
+inline constexpr int kKeyEnd = 35;
 inline constexpr int kKeyHome = 36;
 inline constexpr int kKeyLeft = 37;
 inline constexpr int kKeyUp = 38;

@@ -46,8 +46,8 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
     case Placing::LeftAligned: {
         const TextMeasure m = measure(v.text);
         if (m.wide > c.width)
-            throw BuildError("a value of column \"" + c.name + "\" has " + std::to_string(m.wide) +
-                             " wide characters, more than the column's " + std::to_string(c.width) + " cells");
+            throw BuildError(platform::ErrorCode::ValueTooWide,
+                             {QString::fromStdString(c.name), QString::number(m.wide), QString::number(c.width)});
         appendLeftAligned(row, v.text, c.width - m.wide, m.chars);
         break;
     }
@@ -64,6 +64,18 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
 
 }  // namespace
 
+namespace {
+std::string withThousands(std::int64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+}  // namespace
+
 std::string dateLine(const QDate& date) {
     std::string year = std::to_string(date.year());
     if (year.size() < 4 && date.year() >= 0) year.insert(0, 4 - year.size(), '0');
@@ -74,9 +86,12 @@ void loadTableText(TableText& table, platform::ResultSet& set) {
     set.MoveLast();
     const std::int64_t rows = set.rowCount();
     const int columns = set.columnCount();
-    if (rows < 0 || rows > kMaxDataRows)
-        throw BuildError("the result set has " + std::to_string(rows) + " rows; a table holds at most " +
-                         std::to_string(kMaxDataRows));
+    if (rows < 0)
+        throw BuildError("the result set reports " + std::to_string(rows) + " rows");
+    // The readers stop at the first row past the limit, so a larger result is counted only as far.
+    if (rows > kMaxDataRows)
+        throw BuildError(platform::ErrorCode::TooManyRows,
+                         {QString::fromStdString(withThousands(rows)), QString::fromStdString(withThousands(kMaxDataRows))});
     table.strLines.assign(std::size_t(rows) + 9, std::string());
     table.intLine = 0;
     const std::size_t entries = std::size_t(columns > 0 ? columns : 0) + 1;
@@ -148,9 +163,9 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
     while (!set.Eof()) {
         const std::int64_t rows = table.intLine - 6;
         if (rows >= kMaxDataRows)
-            throw BuildError("the result set has more than " + std::to_string(kMaxDataRows) + " rows");
+            throw BuildError(platform::ErrorCode::MoreRowsThanNumbered, {QString::number(kMaxDataRows)});
         if (rows >= capacity)
-            throw BuildError("the result set has more rows than the " + std::to_string(counted) + " it counted");
+            throw BuildError(platform::ErrorCode::MoreRowsThanCounted, {QString::number(counted)});
         row = lines::kRow;
         if (seqNo) appendSeqNumber(row, rows + 1);
         for (std::size_t i = 0; i < shapes.size(); ++i) {

@@ -99,13 +99,12 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
 
     const std::int64_t tableRows = table.intLine - 6;
     if (rows != tableRows)
-        throw BuildError("the result set has " + std::to_string(rows) + " rows, the table " +
-                         std::to_string(tableRows));
+        throw BuildError(platform::ErrorCode::RowCountChanged, {QString::number(rows), QString::number(tableRows)});
     if (!totals) return;  // intLine already indexes the bottom rule: 6 + rows
 
     const std::int64_t bottom = 6 + rows;  // the bottom rule, where the totals line goes
     if (bottom + 1 > 32767)
-        throw BuildError("a table of " + std::to_string(rows) + " rows has no room for a totals line");
+        throw BuildError(platform::ErrorCode::NoRoomForTotals, {QString::number(rows)});
     if (std::size_t(bottom + 1) >= table.strLines.size())
         throw BuildError("the table text has no room for a totals line");
 

@@ -6,13 +6,14 @@
 
 namespace velmora::output {
 
-// How long lp may take to hand a job over before it is stopped.
+// How long lp may take to hand a job over before it is ended.
 inline constexpr int kLpTimeoutMs = 120000;
 
-// Runs `lp -d QUEUE -t Velmora OPTIONS -- FILE` and waits for it. Throws platform::Error when lp
-// is not installed, does not finish in time (it is then killed) or refuses the job (with lp's
-// own message). When a stop was requested while lp ran, the job lp made is cancelled and the
-// stop goes ahead (platform::stopIfInterrupted), so no half-wanted job stays queued.
+// Runs `lp -d QUEUE -t Velmora OPTIONS -- FILE` and waits for it without waiting past a stop.
+// Throws platform::Error when lp is not installed or cannot start, does not finish in time or
+// refuses the job (with lp's own message). A stop while lp runs (or just as it finishes) ends lp,
+// cancels the job it made, so that no half-wanted job stays queued, and goes ahead
+// (platform::stopIfInterrupted).
 void submitToQueue(const QString& queue, const QString& file, const QStringList& options = {});
 
 }  // namespace velmora::output

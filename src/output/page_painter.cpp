@@ -60,9 +60,11 @@ QString titleLine(const QString& titleBox) {
     return t.isEmpty() ? QString() : QStringLiteral(" ") + t + QStringLiteral(" ");
 }
 
-QString pageNumberLine(const QString& strIndent, int pages, const QString& pageBox) {
-    return strIndent + QStringLiteral("共") + QString::number(pages) + QStringLiteral("页  第") + pageBox +
-           QStringLiteral("页      ");
+QString footerText(const QString& strIndent, int pages, const QString& page, Medium medium) {
+    QString text = strIndent + QStringLiteral("共") + QString::number(pages) + QStringLiteral("页  第") + page +
+                   QStringLiteral("页");
+    if (medium == Medium::Screen) text += QStringLiteral("      ");
+    return text;
 }
 
 PagePainter::PagePainter(core::TextSurface& surface, const core::TableText& table, const core::打印专用& state,
@@ -183,7 +185,7 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     const double hB =
         in.layout.steps.body > 0 ? in.layout.steps.body : double(core::toInt16(s.textHeight(QString::fromUtf8(core::kHeightSample))));
     painter.setTableWidth(out.lonTableW);
-    painter.setFooterText(pageNumberLine(in.layout.strIndent, st.intPages, in.pageBox));
+    painter.setFooterText(footerText(in.layout.strIndent, st.intPages, in.pageBox, Medium::Screen));
 
     // The title is taken from the title box whenever it is drawn.
     if (planned.heading == Heading::TitleBlock && in.scroll <= 0) table.strLines[0] = titleLine(in.titleBox).toStdString();

@@ -113,7 +113,8 @@ VELMORA_OUTPUT_EXPORT PreviewResult drawPreview(PreviewTarget& target, PreviewIn
 
 // Line 0 as the title box gives it: empty, or the trimmed title between two blanks.
 VELMORA_OUTPUT_EXPORT QString titleLine(const QString& titleBox);
-// The page-number line under the bottom rule.
-VELMORA_OUTPUT_EXPORT QString pageNumberLine(const QString& strIndent, int pages, const QString& pageBox);
+// The page-number line under the bottom rule, "共N页  第n页" after the footer's indent. `page` is the
+// page number, or on screen the preview page box as typed; the screen's line ends in six blanks.
+VELMORA_OUTPUT_EXPORT QString footerText(const QString& strIndent, int pages, const QString& page, Medium medium);
 
 }  // namespace velmora::output

@@ -38,6 +38,12 @@ public:
     virtual QString pdfOutputPath() const { return {}; }
     // Documents ended since the output was chosen.
     virtual int documentsSent() const = 0;
+    // Makes the documents ended so far final where the output holds them open: a PDF file is
+    // written (atomically) with them, and the next document starts a new file at the same path. A
+    // queue has nothing to do. Throws platform::Error when the file cannot be written.
+    virtual void completeOutput() {}
+    // Drops what the output holds open: a PDF file not yet written stays as it was on disk.
+    virtual void discardOutput() {}
 };
 
 // The process-wide printer. Created on first use (a QtPrinter) unless a test installed

@@ -6,6 +6,7 @@
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/interrupt.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +25,6 @@
 namespace velmora::output {
 
 namespace {
-
-// The largest page a PDF can hold (200 inches); larger requests are refused.
-constexpr double kMaxPagePoints = 14400;
 
 // What a PDF device starts with: A4, portrait, 10 pt margins.
 QPageLayout pdfDefaultLayout() {
@@ -49,6 +47,8 @@ QString fontKey(const QString& name, double size, bool bold, bool underline) {
 void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage) {
     bool first = !newFirstPage;
     for (const QtPrinter::Page& page : pages) {
+        // A long document is painted page by page; a stop request need not wait for all of it.
+        platform::stopIfInterrupted();
         if (!first) {
             writer.setPageLayout(page.layout);
             if (!writer.newPage()) throw platform::Error("the PDF writer refused a new page");
@@ -123,18 +123,14 @@ struct QtPrinter::Private {
     // the paper the queue has.
     void applyPageSize() {
         if (!(reqW > 0) || !(reqH > 0))
-            throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: both must be greater than 0")
-                            .arg(reqW, 0, 'f', 0)
-                            .arg(reqH, 0, 'f', 0)
-                            .toStdString());
+            throw platform::Error(platform::ErrorCode::PaperSizeNotPositive,
+                                  {QString::number(reqW, 'f', 0), QString::number(reqH, 'f', 0)});
         // A larger page would be cut to the limit on its way out, and everything laid out for
         // the size asked for would run off it: refuse it like a size of 0.
-        if (reqW / kTwipsPerPoint > kMaxPagePoints || reqH / kTwipsPerPoint > kMaxPagePoints)
-            throw platform::Error(QStringLiteral("paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)")
-                            .arg(reqW, 0, 'f', 0)
-                            .arg(reqH, 0, 'f', 0)
-                            .arg(kMaxPagePoints * kTwipsPerPoint, 0, 'f', 0)
-                            .toStdString());
+        if (reqW / kTwipsPerPoint > platform::kMaxPagePoints || reqH / kTwipsPerPoint > platform::kMaxPagePoints)
+            throw platform::Error(platform::ErrorCode::PaperSizeTooLarge,
+                                  {QString::number(reqW, 'f', 0), QString::number(reqH, 'f', 0),
+                                   QString::number(platform::kMaxPageTwips)});
         const QSizeF points(reqW / kTwipsPerPoint, reqH / kTwipsPerPoint);
         const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
         QPageLayout next = layout;
@@ -156,7 +152,7 @@ struct QtPrinter::Private {
         const QPageSize size = layout.pageSize();
         QSizeF twips;
         if (size.definitionUnits() == QPageSize::Millimeter)
-            twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+            twips = size.definitionSize() * platform::kTwipsPerMillimetre;
         else if (size.definitionUnits() == QPageSize::Inch)
             twips = size.definitionSize() * kTwipsPerInch;
         else if (size.definitionUnits() == QPageSize::Point)
@@ -211,10 +207,11 @@ struct QtPrinter::Private {
     }
 
     void appendToPdf() {
-        if (pdfComplete)
-            throw platform::Error(QStringLiteral("the PDF file %1 is already complete; choose the PDF output again for a new file")
-                            .arg(pdfPath)
-                            .toStdString());
+        // After a completed file, the next document begins the next file at the same path.
+        if (pdfComplete) {
+            pdfComplete = false;
+            sent = 0;
+        }
         bool newFirstPage = true;
         if (!pdfPainter) {
             auto file = std::make_unique<platform::AtomicFile>(pdfPath);
@@ -503,6 +500,10 @@ void QtPrinter::applySetup(const PrinterSetup& choice) {
 }
 
 void QtPrinter::finish() { d->finishPdf(); }
+
+void QtPrinter::completeOutput() { d->finishPdf(); }
+
+void QtPrinter::discardOutput() { d->abandonPdf(); }
 
 void QtPrinter::abandonOutput() { d->abandonPdf(); }
 

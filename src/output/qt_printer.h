@@ -68,6 +68,8 @@ public:
     QString pdfOutputPath() const override;
     bool hasOutput() const override;
     int documentsSent() const override;
+    void completeOutput() override;
+    void discardOutput() override;
 
     // The chosen output (at most one of queue and file is set), paper, margins and duplex.
     PrinterSetup setup() const;
@@ -78,8 +80,8 @@ public:
 
     // Completes the PDF output file so that it is valid on disk with every document ended so far.
     // Also done when the output is switched and when the printer is destroyed. A document ended
-    // afterwards needs the output chosen again. Throws platform::Error when the file cannot be
-    // completed.
+    // afterwards starts a new file at the same path. Throws platform::Error when the file cannot
+    // be completed.
     void finish();
     // Drops the PDF output written so far without completing it: the file at its path stays as it
     // was. For a program that stops before its output is whole.

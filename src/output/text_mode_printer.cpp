@@ -176,10 +176,11 @@ struct TextModePrinter::Private {
     }
 
     void appendToText(const QByteArray& bytes) {
-        if (textComplete)
-            throw platform::Error(QStringLiteral("the text output %1 is already complete; choose it again for a new one")
-                                      .arg(textName())
-                                      .toStdString());
+        // After a completed output, the next document begins the next one at the same path.
+        if (textComplete) {
+            textComplete = false;
+            sent = 0;
+        }
         try {
             QFile& file = openText();
             if (file.write(bytes) != bytes.size())
@@ -427,6 +428,10 @@ int TextModePrinter::documentsSent() const { return d->sent; }
 void TextModePrinter::finish() {
     if (d->output == Private::Output::File || d->output == Private::Output::StandardOutput) d->finishText();
 }
+
+void TextModePrinter::completeOutput() { finish(); }
+
+void TextModePrinter::discardOutput() { d->abandonText(); }
 
 void TextModePrinter::abandonOutput() { d->abandonText(); }
 

@@ -73,6 +73,9 @@ public:
     QString outputDescription() const override;
     bool hasOutput() const override;
     int documentsSent() const override;
+    // finish() and abandonOutput(), as the print job settles its output when it ends.
+    void completeOutput() override;
+    void discardOutput() override;
 
     // A file that receives the documents one after the other, exactly as a queue would get them;
     // kStandardOutput for standard output. Nothing is written before finish(). Throws
@@ -82,7 +85,8 @@ public:
     QString textOutputPath() const;
     // Completes the text output with every document ended so far: the file replaces the one at
     // its path, or the bytes go to standard output. Also done when the output is switched and
-    // when the printer is destroyed. Throws platform::Error when that fails.
+    // when the printer is destroyed. A document ended afterwards begins the next output at the
+    // same path. Throws platform::Error when that fails.
     void finish();
     // Drops the text output written so far: a file at its path stays as it was.
     void abandonOutput();

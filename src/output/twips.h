@@ -5,6 +5,7 @@
 #include <Velmora/velmora_output_export.h>
 
 #include <Velmora/core/numbers.h>
+#include <Velmora/platform/units.h>
 
 #include <QPointF>
 
@@ -14,9 +15,9 @@ class QScreen;
 
 namespace velmora::output {
 
-inline constexpr double kTwipsPerInch = 1440;
-inline constexpr double kPointsPerInch = 72;
-inline constexpr double kTwipsPerPoint = 20;
+using platform::kPointsPerInch;
+using platform::kTwipsPerInch;
+using platform::kTwipsPerPoint;
 
 // The logical DPI of `screen` (the primary screen when null), 96 when there is none: what a window
 // on that screen converts twips by.

@@ -1,8 +1,9 @@
 #include <Velmora/platform/dao_recordset.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/input_file.h>
 #include <Velmora/platform/interrupt.h>
-#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/platform/sqlite_types.h>
 #include <Velmora/platform/value_text.h>
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace velmora::platform {
@@ -20,6 +23,26 @@ namespace {
 constexpr int kInterruptCheckSteps = 1000;
 
 int stopWhenInterrupted(void*) { return interruptRequested() ? 1 : 0; }
+
+// Waiting for another program's lock: SQLite asks again and again while the file is locked. The
+// wait gives up when its time is over or at once when a stop is requested, so that Ctrl-C during
+// a long lock wait is not held up by it.
+struct BusyWait {
+    int timeoutMs = 0;
+    std::chrono::steady_clock::time_point start;
+};
+
+int waitWhileBusy(void* data, int attempt) {
+    using namespace std::chrono;
+    auto* wait = static_cast<BusyWait*>(data);
+    const auto now = steady_clock::now();
+    if (attempt == 0) wait->start = now;
+    if (interruptRequested()) return 0;
+    const auto left = milliseconds(wait->timeoutMs) - duration_cast<milliseconds>(now - wait->start);
+    if (left <= milliseconds(0)) return 0;
+    std::this_thread::sleep_for(std::min<milliseconds>(left, milliseconds(10)));
+    return interruptRequested() ? 0 : 1;
+}
 
 struct Field {
     ColumnInfo info;
@@ -42,6 +65,7 @@ struct DaoRecordset::Private {
     std::int64_t rowsSeen = 0;    // rows stepped onto so far
     std::int64_t total = -1;      // complete count once known
     QString path;                 // the database file as given
+    BusyWait busy;
 
     ~Private() {
         sqlite3_finalize(countStmt);
@@ -177,17 +201,22 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     // A path is a path: keep "file:..." from being read as an SQLite URI with options.
     QByteArray path = databasePath.toUtf8();
     if (path.startsWith("file:")) path.prepend("./");
-    if (path.isEmpty()) throw Error("unable to open database file: no path given");
+    if (path.isEmpty()) throw Error(ErrorCode::NoDatabasePath, {});
+    const QString problem = inputFileProblem(databasePath, QStringLiteral("the database"));
+    if (!problem.isEmpty()) throw Error(problem.toStdString());
     const std::string named = " (" + databasePath.toStdString() + ")";
     d->path = databasePath;
 
     // A recordset lives on the thread that made it: no connection mutex on every column read.
-    if (sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const int opened = sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened == SQLITE_CANTOPEN) throw Error(ErrorCode::CannotOpenDatabase, {databasePath});
+    if (opened != SQLITE_OK) {
         const std::string message = d->db ? sqlite3_errmsg(d->db) : "out of memory";
         throw Error(message + named);
     }
     sqlite3_extended_result_codes(d->db, 1);
-    sqlite3_busy_timeout(d->db, std::max(0, options.busyTimeoutMs));
+    d->busy.timeoutMs = std::max(0, options.busyTimeoutMs);
+    sqlite3_busy_handler(d->db, waitWhileBusy, &d->busy);
     sqlite3_progress_handler(d->db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
     if (sqlite3_exec(d->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) d->fail({});
     // A file cut short reads as pages of zeros, which look like rows of blanks: refuse it. With a

@@ -17,7 +17,7 @@ VELMORA_PLATFORM_EXPORT void requestInterrupt(int signal) noexcept;
 VELMORA_PLATFORM_EXPORT int interruptSignal() noexcept;
 inline bool interruptRequested() noexcept { return interruptSignal() != 0; }
 // Forgets a request (for tests that reuse the process).
-void clearInterrupt() noexcept;
+VELMORA_PLATFORM_EXPORT void clearInterrupt() noexcept;
 
 // The action run by stopIfInterrupted(); it normally ends the process. Returns the previous one.
 using StopAction = std::function<void(int signal)>;

@@ -24,6 +24,6 @@ struct NamedPath {
 VELMORA_PLATFORM_EXPORT QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs);
 
 // True when the two paths name the same file (or would, once created).
-bool sameFile(const QString& a, const QString& b);
+VELMORA_PLATFORM_EXPORT bool sameFile(const QString& a, const QString& b);
 
 }  // namespace velmora::platform

@@ -1,6 +1,8 @@
 #include <Velmora/platform/qsql_resultset.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/row_store.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
 #include <sqlite3.h>
@@ -21,17 +23,10 @@
 namespace velmora::platform {
 namespace {
 
-constexpr std::uint32_t kNull = std::numeric_limits<std::uint32_t>::max();
-
 // ODBC SQL type codes.
 constexpr std::int16_t kBit = -7, kSmallInt = 5, kInteger = 4, kBigInt = -5, kReal = 7, kDouble = 8, kDate = 9,
                        kTime = 10, kTimestamp = 11, kVarBinary = -3, kVarChar = 12,
                        kNumeric = 2;
-
-struct Cell {
-    std::uint64_t offset = 0;
-    std::uint32_t size = kNull;
-};
 
 std::int16_t odbcTypeFor(QMetaType type) {
     switch (type.id()) {
@@ -74,27 +69,21 @@ QString driverMessage(const QSqlError& error) {
 struct QSqlResultset::Private {
     std::vector<ColumnInfo> columns;
     std::vector<int> scales;  // digits after the point of each decimal column
-    std::string arena;        // text forms of all values, back to back
-    std::vector<Cell> cells;  // row-major, columns.size() per row
-    std::int64_t rows = 0;
-    std::int64_t row = 0;     // current row; rows when past the last
+    RowStore store;
+    std::int64_t row = 0;     // current row; the row count when past the last
     std::string scratch;
     valuetext::NumberBuffer number{};
     QStringList files;  // the SQLite database file the query ran on
 
     void append(const QVariant& value, std::int16_t type, int scale) {
-        Cell cell;
-        if (!value.isNull()) {
-            cell.offset = arena.size();
-            appendTextOf(value, type, scale);
-            cell.size = std::uint32_t(arena.size() - cell.offset);
-        }
-        cells.push_back(cell);
+        store.beginValue();
+        if (!value.isNull()) appendTextOf(value, type, scale, store.text());
+        store.endValue(!value.isNull());
     }
 
     // The text form of a value of a column of `type`. A driver that hands a number over as text
     // (PostgreSQL's numeric in high precision) keeps its text.
-    void appendTextOf(const QVariant& value, std::int16_t type, int scale) {
+    void appendTextOf(const QVariant& value, std::int16_t type, int scale, std::string& arena) {
         const bool isText = value.metaType().id() == QMetaType::QString;
         if (type == kBit) {
             const bool on = isText ? valuetext::isTrueText(value.toString().toStdString()) : value.toBool();
@@ -113,21 +102,21 @@ struct QSqlResultset::Private {
             return;
         case kReal:
         case kDouble: arena.append(valuetext::formatDouble(value.toDouble(), number)); return;
-        case kNumeric: appendText(QString::number(value.toDouble(), 'f', scale)); return;
-        case kDate: appendText(value.toDate().toString(Qt::ISODate)); return;
-        case kTime: appendText(value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
-        case kTimestamp: appendText(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
+        case kNumeric: appendText(arena, QString::number(value.toDouble(), 'f', scale)); return;
+        case kDate: appendText(arena, value.toDate().toString(Qt::ISODate)); return;
+        case kTime: appendText(arena, value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
+        case kTimestamp: appendText(arena, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
         case kVarBinary: {
             const QByteArray bytes = value.toByteArray();
             valuetext::assignHex(scratch, bytes.constData(), std::size_t(bytes.size()));
             arena.append(scratch);
             return;
         }
-        default: appendText(value.toString()); return;
+        default: appendText(arena, value.toString()); return;
         }
     }
 
-    void appendText(const QString& text) {
+    static void appendText(std::string& arena, const QString& text) {
         valuetext::appendUtf16(arena, reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
     }
 
@@ -165,14 +154,16 @@ struct QSqlResultset::Private {
         // Text columns without a declared length take their widest value.
         std::vector<std::int64_t> widest(columns.size(), 0);
         const int n = int(columns.size());
-        while (query.next()) {
+        // Reading stops at the first row past what a table holds, as the other result sets do.
+        store.setColumns(columns.size());
+        while (!store.full() && query.next()) {
             for (int i = 0; i < n; ++i) {
                 const QVariant value = query.value(i);
                 append(value, columns[std::size_t(i)].type, scales[std::size_t(i)]);
                 if (columns[std::size_t(i)].type == kVarChar && !value.isNull())
                     widest[std::size_t(i)] = std::max(widest[std::size_t(i)], cellsOf(value.toString()));
             }
-            ++rows;
+            store.endRow();
         }
         if (query.lastError().isValid())
             throw Error("reading the query's rows failed: " + driverMessage(query.lastError()).toStdString());
@@ -183,7 +174,7 @@ struct QSqlResultset::Private {
     }
 };
 
-QSqlResultset::QSqlResultset(QSqlQuery query, QObject* parent) : ResultSet(parent), d(std::make_unique<Private>()) {
+QSqlResultset::QSqlResultset(QSqlQuery&& query, QObject* parent) : ResultSet(parent), d(std::make_unique<Private>()) {
     d->read(query);
 }
 
@@ -201,7 +192,7 @@ QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, Q
 
 QSqlResultset::~QSqlResultset() = default;
 
-void QSqlResultset::MoveLast() { d->row = d->rows > 0 ? d->rows - 1 : 0; }
+void QSqlResultset::MoveLast() { d->row = d->store.rows() > 0 ? d->store.rows() - 1 : 0; }
 
 void QSqlResultset::MoveFirst() { d->row = 0; }
 
@@ -210,7 +201,7 @@ void QSqlResultset::MoveNext() {
     ++d->row;
 }
 
-bool QSqlResultset::Eof() const { return d->row >= d->rows; }
+bool QSqlResultset::Eof() const { return d->row >= d->store.rows(); }
 
 std::int32_t QSqlResultset::RowCount() {
     const std::int64_t n = rowCount();
@@ -218,7 +209,7 @@ std::int32_t QSqlResultset::RowCount() {
     return static_cast<std::int32_t>(n);
 }
 
-std::int64_t QSqlResultset::rowCount() { return d->rows; }
+std::int64_t QSqlResultset::rowCount() { return d->store.rows(); }
 
 int QSqlResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
 
@@ -230,9 +221,7 @@ const ColumnInfo& QSqlResultset::columnInfo(int index) const {
 CellValue QSqlResultset::value(int index) {
     if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
     if (Eof()) throw Error("no current row");
-    const Cell& cell = d->cells[std::size_t(d->row) * d->columns.size() + std::size_t(index)];
-    if (cell.size == kNull) return {};
-    return {false, std::string_view(d->arena).substr(cell.offset, cell.size)};
+    return d->store.value(d->row, std::size_t(index));
 }
 
 QStringList QSqlResultset::sourceFiles() const { return d->files; }

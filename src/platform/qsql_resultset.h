@@ -7,8 +7,8 @@
 //   auto* set = new QSqlResultset(std::move(query), window);    // throws platform::Error
 //   control->setDyReslutset(set);
 //
-// Reading. The constructor runs a prepared query that has not run yet, then reads every row once,
-// forward only, into a compact in-memory store of the values' text forms; the count, MoveLast,
+// Reading. The constructor runs a prepared query that has not run yet, then reads every row once
+// (stopping at row platform::kReadRowLimit, the first past what a table holds), forward only, into a compact in-memory store of the values' text forms; the count, MoveLast,
 // MoveFirst and the walk read that store. The query itself is not kept: the host may reuse it,
 // and later changes to the data do not change what prints.
 //
@@ -44,7 +44,7 @@ class VELMORA_PLATFORM_EXPORT QSqlResultset : public ResultSet {
 public:
     // Takes a query that has run (or a prepared one, which it runs) and reads all its rows;
     // stands on the first row.
-    explicit QSqlResultset(QSqlQuery query, QObject* parent = nullptr);
+    explicit QSqlResultset(QSqlQuery&& query, QObject* parent = nullptr);
     // Runs `sql` on `database` and reads all its rows.
     QSqlResultset(const QSqlDatabase& database, const QString& sql, QObject* parent = nullptr);
     ~QSqlResultset() override;

@@ -4,7 +4,8 @@
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
-#include <Velmora/platform/read_limit.h>
+#include <Velmora/platform/row_store.h>
+#include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
 #include <sql.h>
@@ -57,16 +58,42 @@ private:
     std::thread watcher_;  // last: it starts once the rest is set up
 };
 
+// Connecting and logging in happen inside the driver too, and ODBC has no way to cancel them. The
+// connection is made on a second thread, so that a stop request is seen at once: a program that
+// stops on it (velmora-print) ends while the driver still waits for the server; a host without a
+// stop action waits for the driver, which gives up after the login timeout.
+SQLRETURN connectGivingWayToStop(SQLHDBC dbc, const QString& connection) {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    SQLRETURN rc = SQL_ERROR;
+    std::thread connecting([&] {
+        const SQLRETURN result = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(connection.utf16())),
+                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        const std::lock_guard<std::mutex> lock(mutex);
+        rc = result;
+        finished = true;
+        done.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished) {
+            done.wait_for(lock, std::chrono::milliseconds(20));
+            if (!finished && interruptRequested()) {
+                lock.unlock();
+                stopIfInterrupted();  // ends the program when it has a stop action
+                lock.lock();
+            }
+        }
+    }
+    connecting.join();
+    return rc;
+}
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-16");
 
 constexpr SQLULEN kLoginTimeoutSeconds = 15;
-constexpr std::uint32_t kNull = std::numeric_limits<std::uint32_t>::max();
 constexpr SQLLEN kChunkBytes = 8192;
-
-struct Cell {
-    std::uint64_t offset = 0;
-    std::uint32_t size = kNull;
-};
 
 const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
 
@@ -113,9 +140,7 @@ struct RdoResultset::Private {
 
     std::vector<ColumnInfo> columns;
     std::vector<OdbcRead> reads;
-    std::string arena;        // text forms of all fetched values, back to back
-    std::vector<Cell> cells;  // row-major, columns.size() per row
-    std::int64_t fetched = 0;
+    RowStore store;           // the rows fetched so far
     bool complete = false;    // the driver has no more rows
     bool limited = false;     // reading stopped at the read limit with rows left unread
 
@@ -158,9 +183,7 @@ struct RdoResultset::Private {
         check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "ODBC connection");
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
         SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-        check(SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(connection)), SQL_NTS, nullptr, 0,
-                                nullptr, SQL_DRIVER_NOPROMPT),
-              SQL_HANDLE_DBC, dbc, "cannot connect");
+        check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
         // Read-only by construction: the statement runs in a transaction that is always rolled
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
@@ -194,10 +217,11 @@ struct RdoResultset::Private {
             columns.push_back(info);
             reads.push_back(odbcReadFor(info.type));
         }
+        store.setColumns(columns.size());
     }
 
-    // Reads a value in chunks (wide text or bytes) into the arena; false for null.
-    bool readChunks(SQLUSMALLINT column, bool text) {
+    // Reads a value in chunks (wide text or bytes) onto `out`; false for null.
+    bool readChunks(SQLUSMALLINT column, bool text, std::string& out) {
         const SQLSMALLINT cType = text ? SQL_C_WCHAR : SQL_C_BINARY;
         const SQLLEN room = kChunkBytes - (text ? SQLLEN(sizeof(char16_t)) : 0);  // wide text ends in a NUL
         for (;;) {
@@ -209,17 +233,18 @@ struct RdoResultset::Private {
             const bool more = indicator == SQL_NO_TOTAL || indicator > room;
             const SQLLEN bytes = more ? room : indicator;
             if (text) {
-                valuetext::appendUtf16(arena, chunk.data(), std::size_t(bytes) / sizeof(char16_t));
+                valuetext::appendUtf16(out, chunk.data(), std::size_t(bytes) / sizeof(char16_t));
             } else {
                 std::string hex;
                 valuetext::assignHex(hex, chunk.data(), std::size_t(bytes));
-                arena += hex;
+                out += hex;
             }
             if (!more || rc == SQL_SUCCESS) return true;
         }
     }
 
-    bool readValue(SQLUSMALLINT column, OdbcRead read) {
+    // Reads one value's text form onto `out`; false for null.
+    bool readValue(SQLUSMALLINT column, OdbcRead read, std::string& out) {
         SQLLEN indicator = 0;
         valuetext::NumberBuffer number;
         switch (read) {
@@ -228,7 +253,7 @@ struct RdoResultset::Private {
                 check(SQLGetData(stmt, column, SQL_C_BIT, &bit, sizeof bit, &indicator), SQL_HANDLE_STMT, stmt,
                       "cannot read a value");
                 if (indicator == SQL_NULL_DATA) return false;
-                arena += bit ? valuetext::kTrue : valuetext::kFalse;
+                out += bit ? valuetext::kTrue : valuetext::kFalse;
                 return true;
             }
             case OdbcRead::Integer: {
@@ -236,7 +261,7 @@ struct RdoResultset::Private {
                 check(SQLGetData(stmt, column, SQL_C_SBIGINT, &v, sizeof v, &indicator), SQL_HANDLE_STMT, stmt,
                       "cannot read a value");
                 if (indicator == SQL_NULL_DATA) return false;
-                arena += valuetext::formatInteger(v, number);
+                out += valuetext::formatInteger(v, number);
                 return true;
             }
             case OdbcRead::Floating: {
@@ -244,11 +269,11 @@ struct RdoResultset::Private {
                 check(SQLGetData(stmt, column, SQL_C_DOUBLE, &v, sizeof v, &indicator), SQL_HANDLE_STMT, stmt,
                       "cannot read a value");
                 if (indicator == SQL_NULL_DATA) return false;
-                arena += valuetext::formatDouble(v, number);
+                out += valuetext::formatDouble(v, number);
                 return true;
             }
-            case OdbcRead::Binary: return readChunks(column, false);
-            case OdbcRead::Text: return readChunks(column, true);
+            case OdbcRead::Binary: return readChunks(column, false, out);
+            case OdbcRead::Text: return readChunks(column, true, out);
         }
         return false;
     }
@@ -256,7 +281,7 @@ struct RdoResultset::Private {
     // Fetches the next row into the store; false when the driver has no more.
     bool fetchOne() {
         if (complete || limited) return false;
-        if (fetched >= kReadRowLimit) {
+        if (store.full()) {
             // The rest is never asked for: release the statement so the server stops producing it.
             limited = true;
             release();
@@ -271,18 +296,16 @@ struct RdoResultset::Private {
         }
         check(rc, SQL_HANDLE_STMT, stmt, "cannot fetch a row");
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            Cell cell;
-            cell.offset = arena.size();
-            if (readValue(SQLUSMALLINT(i + 1), reads[i])) cell.size = std::uint32_t(arena.size() - cell.offset);
-            cells.push_back(cell);
+            store.beginValue();
+            store.endValue(readValue(SQLUSMALLINT(i + 1), reads[i], store.text()));
         }
-        ++fetched;
+        store.endRow();
         return true;
     }
 
     // Makes row `index` available; false when the result has fewer rows.
     bool have(std::int64_t index) {
-        while (fetched <= index)
+        while (store.rows() <= index)
             if (!fetchOne()) return false;
         return true;
     }
@@ -309,7 +332,7 @@ RdoResultset::~RdoResultset() = default;
 void RdoResultset::MoveLast() {
     while (d->fetchOne()) {
     }
-    d->moveTo(d->fetched - 1);
+    d->moveTo(d->store.rows() - 1);
 }
 
 void RdoResultset::MoveFirst() { d->moveTo(0); }
@@ -331,7 +354,7 @@ QString RdoResultset::Connect() const { return maskPassword(d->connection); }
 
 QStringList RdoResultset::sourceFiles() const { return databaseFilesIn(d->connection); }
 
-std::int64_t RdoResultset::rowCount() { return d->fetched; }
+std::int64_t RdoResultset::rowCount() { return d->store.rows(); }
 
 int RdoResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
 
@@ -343,9 +366,7 @@ const ColumnInfo& RdoResultset::columnInfo(int index) const {
 CellValue RdoResultset::value(int index) {
     if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
     if (d->position == Position::AfterLast) throw Error("no current row");
-    const Cell& cell = d->cells[std::size_t(d->row) * d->columns.size() + std::size_t(index)];
-    if (cell.size == kNull) return {};
-    return {false, std::string_view(d->arena).substr(cell.offset, cell.size)};
+    return d->store.value(d->row, std::size_t(index));
 }
 
 }  // namespace velmora::platform

@@ -5,6 +5,7 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/platform/units.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 namespace velmora::session {
 
 namespace {
-constexpr double kTwipsPerMillimetre = 56.7;
 // Devices hold page sizes in their own units (points, dots), so a request comes back a few twips
 // off (21000 x 16032 reads back as 20992 x 16024 on common drivers). Less than a millimetre is
 // such rounding, not a refusal, and is not worth a message.
@@ -37,7 +37,7 @@ int askPaperKind() {
 
 QString millimetreText(double twips) {
     if (!std::isfinite(twips)) return QStringLiteral("0");
-    const double mm = core::roundHalfEven(twips / kTwipsPerMillimetre);
+    const double mm = core::roundHalfEven(twips / platform::kTwipsPerUserMillimetre);
     return QString::number(mm == 0 ? 0.0 : mm, 'f', 0);
 }
 

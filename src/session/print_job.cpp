@@ -11,6 +11,7 @@
 #include <Velmora/output/printer.h>
 #include <Velmora/platform/progress.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/platform/units.h>
 
 #include <algorithm>
 #include <exception>
@@ -35,18 +36,10 @@ QString copiesPrompt(int nextCopy) {
            "\n" + QStringLiteral("或者按‘取消’结束打印。");
 }
 
-QString footerLine(const QString& strIndent, int intPages, int page) {
-    return strIndent + QStringLiteral("共") + QString::number(intPages) + QStringLiteral("页  第") +
-           QString::number(page) + QStringLiteral("页");
-}
-
 namespace {
 
 using output::PagePainter;
 using output::PlannedPage;
-
-// Cancel at a paper or copies prompt: the job ends at once.
-struct JobCancelled {};
 
 // The printer as the job draws on it. A line that would cross the printable bottom goes to the
 // top of a new page first, as a printer's automatic page eject does: style 0 is one continuous run
@@ -84,8 +77,8 @@ public:
                 throw platform::Error(QStringLiteral("纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。")
                                           .arg(s_.lonPaperW)
                                           .arg(s_.lonPaperH)
-                                          .arg(s_.lonPaperW / 56.7, 0, 'f', 0)
-                                          .arg(s_.lonPaperH / 56.7, 0, 'f', 0)
+                                          .arg(s_.lonPaperW / platform::kTwipsPerUserMillimetre, 0, 'f', 0)
+                                          .arg(s_.lonPaperH / platform::kTwipsPerUserMillimetre, 0, 'f', 0)
                                           .arg(p_.fontSize())
                                           .toStdString());
             const double x = p_.currentX();
@@ -147,10 +140,11 @@ private:
     void footer(int n);
     void closePage(int n);
     void printNow();
-    void pauseCheck(int n);
-    void pageChange(int page);
+    bool pauseCheck(int n);
+    bool pageChange(int page);
     void reportWalked(std::int32_t i);
-    void copy();
+    bool copy();
+    void settleOutput();
 
     const PrintJobInput& in_;
     core::打印专用& s_;
@@ -233,7 +227,7 @@ void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
 }
 
 void Job::footer(int n) {
-    paint_.setFooterText(footerLine(in_.layout.strIndent, s_.intPages, n));
+    paint_.setFooterText(output::footerText(in_.layout.strIndent, s_.intPages, QString::number(n), output::Medium::Paper));
     paint_.draw({output::LineRole::Footer, output::kNoEntry});
 }
 
@@ -254,27 +248,30 @@ void Job::printNow() {
     }
 }
 
-void Job::pauseCheck(int n) {
+// False when the paper prompt was answered Cancel: the job ends there.
+bool Job::pauseCheck(int n) {
     const bool due = (n % 5 == 0 && s_.intPrnMode == 0) || s_.intPrnMode == 1;
     if (!due) {
         out_.newPage();
-        return;
+        return true;
     }
     printNow();
     const int a = ui_.msgBox(paperPrompt(n + 1), mb::OkCancel + mb::Question);
     s_.intPaperAns = std::int16_t(a);
-    if (a == answer::Cancel) throw JobCancelled{};
+    if (a == answer::Cancel) return false;
     pageSetup();
+    return true;
 }
 
-// From `page` to the next one, with the range's closes, pauses and heads.
-void Job::pageChange(int page) {
+// From `page` to the next one, with the range's closes, pauses and heads. False when the job was
+// cancelled at the paper prompt.
+bool Job::pageChange(int page) {
     const int from = s_.intFromPage, to = s_.intToPage, pages = s_.intPages;
     s_.lonI = plan_.page(page + 1).firstRow;  // the row that begins the next page
     if (to == pages && page == to) closePage(page);  // the last page is full
     if (from <= page && page < to) {
         closePage(page);
-        pauseCheck(page);
+        if (!pauseCheck(page)) return false;
         pageHead(page + 1);
     }
     const int next = page + 1;
@@ -283,9 +280,11 @@ void Job::pageChange(int page) {
         closePage(to);
         if (to > 1) printNow();
     }
+    return true;
 }
 
-void Job::copy() {
+// One copy; false when it was cancelled at a paper prompt.
+bool Job::copy() {
     const int from = s_.intFromPage, to = s_.intToPage, pages = s_.intPages;
     const std::int32_t bottom = in_.table.intLine;
     // Style 0 is one page whatever the range; a paged style ends on the page holding the bottom rule.
@@ -294,13 +293,14 @@ void Job::copy() {
     if (bottom >= 6) {
         for (int page = 1; page <= last; ++page) {
             pageRows(page, style_ == 0 || (from <= page && page <= to), page == last);
-            if (page < last) pageChange(page);
+            if (page < last && !pageChange(page)) return false;
         }
     }
     s_.lonI = std::max<std::int32_t>(6, bottom + 1);
     platform::reportProgress("打印", bottom - 6, bottom - 6);
     if (last >= from && last == to && last == pages) footer(last);
     if (to == pages || style_ == 0 || to == 1) printNow();
+    return true;
 }
 
 PrintResult Job::run() {
@@ -315,35 +315,57 @@ PrintResult Job::run() {
         if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
             ui_.msgBox(fontCheckMessage(), mb::OkOnly + mb::Information, fontCheckTitle());
             prn_.killDoc();
+            settleOutput();
             return {PrintOutcome::RefusedFont, fontCheckMessage(), 0};
         }
         measureTableWidth();
         const std::int16_t copies = s_.intCopies;
-        for (s_.lonJ = 1; s_.lonJ <= copies; ++s_.lonJ) {
-            copy();
-            if (s_.lonJ < copies) {
+        bool cancelled = false;
+        for (s_.lonJ = 1; s_.lonJ <= copies && !cancelled; ++s_.lonJ) {
+            cancelled = !copy();
+            if (!cancelled && s_.lonJ < copies) {
                 const int a = ui_.msgBox(copiesPrompt(s_.lonJ + 1), mb::OkCancel + mb::Exclamation);
                 s_.intPaperAns = std::int16_t(a);
-                if (a == answer::Cancel) throw JobCancelled{};
-                pageSetup();
-                paint_.bodyFont();
+                cancelled = a == answer::Cancel;
+                if (!cancelled) {
+                    pageSetup();
+                    paint_.bodyFont();
+                }
             }
         }
-        return {PrintOutcome::Completed, {}, sent(), pagesOf(sent())};
-    } catch (const JobCancelled&) {
-        return {PrintOutcome::Cancelled, {}, sent(), pagesOf(sent())};
+        // What was confirmed is kept: the documents ended so far become final (a PDF file is
+        // written with them) whether the job ran to its end or was cancelled part way.
+        settleOutput();
+        return {cancelled ? PrintOutcome::Cancelled : PrintOutcome::Completed, {}, sent(), pagesOf(sent())};
     } catch (const std::exception& e) {
         QString text = failureMessage();
         const QString reason = QString::fromUtf8(e.what()).trimmed();
         if (!reason.isEmpty()) text += "\n" + reason;
-        // Documents appended to a PDF file that could not be written are gone with the file: only
-        // what the printer still counts as delivered was sent.
+        // The documents ended before the failure stay sent. Documents appended to a PDF file that
+        // could not be written are gone with the file: only what the printer still counts as
+        // delivered was sent.
+        QString settling;
+        try {
+            settleOutput();
+        } catch (const std::exception& late) {
+            settling = QString::fromUtf8(late.what()).trimmed();
+        }
+        if (!settling.isEmpty()) text += "\n" + settling;
         const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent());
         if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
         ui_.msgBox(text, mb::OkOnly);
         ui_.setWaitCursor(false);
         return {PrintOutcome::Failed, text, delivered, pagesOf(delivered)};
     }
+}
+
+// Documents ended: written out for good. None: the output drops what it holds, and a file that
+// was there before stays as it was.
+void Job::settleOutput() {
+    if (prn_.documentsSent() > 0)
+        prn_.completeOutput();
+    else
+        prn_.discardOutput();
 }
 
 }  // namespace

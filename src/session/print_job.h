@@ -60,10 +60,9 @@ struct PrintResult {
 QString fontCheckMessage();
 QString fontCheckTitle();                 // "提示信息"
 VELMORA_SESSION_EXPORT QString failureMessage();                 // "出现错误，请检查！"
-QString printNowQuestion();               // "现在就进行打印吗？"
+VELMORA_SESSION_EXPORT QString printNowQuestion();               // "现在就进行打印吗？"
 VELMORA_SESSION_EXPORT QString paperPrompt(int nextPage);        // load paper for the next page
-QString copiesPrompt(int nextCopy);       // load paper for the next copy
-VELMORA_SESSION_EXPORT QString footerLine(const QString& strIndent, int intPages, int page);
+VELMORA_SESSION_EXPORT QString copiesPrompt(int nextCopy);       // load paper for the next copy
 
 // Runs the whole job. Writes lonJ (copy), lonI (row) and intPaperAns (every answer) to `state`.
 // Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the

@@ -11,6 +11,7 @@
 #include <Velmora/platform/resultset.h>
 #include <Velmora/session/paper_selection.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/platform/units.h>
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ platform::ResultSet* TableDocument::currentSet() const {
 
 platform::ResultSet& TableDocument::resultSet() const {
     platform::ResultSet* set = currentSet();
-    if (!set) throw platform::Error("the result set to print is no longer there");
+    if (!set) throw platform::Error(platform::ErrorCode::ResultSetGone, {});
     return *set;
 }
 
@@ -109,14 +110,14 @@ bool TableDocument::takeSeqNo() {
 
 int TableDocument::takeStyle() {
     if (state_.intStyle < 0 || state_.intStyle > 2)
-        throw platform::Error("table style " + std::to_string(state_.intStyle) + " is not 0, 1 or 2");
+        throw platform::Error(platform::ErrorCode::StyleOutOfRange, {QString::number(state_.intStyle)});
     style = state_.intStyle;
     return style;
 }
 
 void TableDocument::loadTable() {
     platform::ResultSet* set = currentSet();
-    if (!set) throw platform::Error("the result set of kind " + state_.strSetKind.toStdString() + " is gone");
+    if (!set) throw platform::Error(platform::ErrorCode::ResultSetKindGone, {state_.strSetKind});
     core::loadTableText(table, *set);
     if (isRdo())
         rdoDy();
@@ -128,20 +129,20 @@ void TableDocument::loadTable() {
 void TableDocument::failLoad(const std::exception& e) {
     bolLoaded = true;
     loadFailure = QString::fromUtf8(e.what());
-    session::ui().msgBox(core::loadFailedMessage(loadFailure), mb::OkOnly + mb::Exclamation);
+    session::ui().msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
     bolReady = false;
 }
 
 void TableDocument::rdoDy() {
-    buildTable(state_.objRdoSet.data(), core::rdoDy, "no RDO result set to build the table from");
+    buildTable(state_.objRdoSet.data(), core::rdoDy, {QStringLiteral("RDO"), QStringLiteral("result set")});
 }
 
 void TableDocument::daoDy() {
-    buildTable(state_.objDaoSet.data(), core::daoDy, "no DAO recordset to build the table from");
+    buildTable(state_.objDaoSet.data(), core::daoDy, {QStringLiteral("DAO"), QStringLiteral("recordset")});
 }
 
-void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const char* missing) {
-    if (!set) throw platform::Error(missing);
+void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind) {
+    if (!set) throw platform::Error(platform::ErrorCode::NoResultSetToBuild, kind);
     builder(table, *set, title, seqNo, session::ui().today());
     laidOut();
 }
@@ -174,7 +175,7 @@ bool TableDocument::setMargin(const QString& millimetres) {
     marginBox = millimetres;
     const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
-    state_.lonLeft = core::toInt32(*mm * 56.7);
+    state_.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
     state_.lonPaperW = core::toInt32(double(output::printer().pageWidth()) + state_.lonLeft);
     laidOut();
     return true;

@@ -130,7 +130,8 @@ private:
     // The result set of the state's kind; null when the host released it.
     platform::ResultSet* currentSet() const;
     // rdoDy and daoDy: the table from `set` by `builder`, then a new layout.
-    void buildTable(platform::ResultSet* set, TableBuilder builder, const char* missing);
+    // `kind`: the kind and its noun, for the failure when the set is gone.
+    void buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind);
 
     core::打印专用& state_;
 };

@@ -34,21 +34,18 @@ namespace {
 
 constexpr int kMaxScroll = 32767;
 
-// Qt keys to the system's virtual key codes the handlers use (0: none of theirs).
+// Qt keys to the system's virtual key codes the handlers use; other keys below 0x7F keep their
+// code, the rest are 0xFF (none of theirs).
 std::int16_t virtualKey(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return qtKey > 0 && qtKey < 0x7F ? std::int16_t(qtKey) : std::int16_t(0xFF);
-    }
+    static constexpr std::pair<int, int> kKeys[] = {
+        {Qt::Key_PageUp, core::kKeyPageUp}, {Qt::Key_PageDown, core::kKeyPageDown}, {Qt::Key_End, core::kKeyEnd},
+        {Qt::Key_Home, core::kKeyHome},     {Qt::Key_Left, core::kKeyLeft},         {Qt::Key_Up, core::kKeyUp},
+        {Qt::Key_Right, core::kKeyRight},   {Qt::Key_Down, core::kKeyDown},         {Qt::Key_Return, core::kKeyEnter},
+        {Qt::Key_Enter, core::kKeyEnter},
+    };
+    for (const auto& [qt, virtualCode] : kKeys)
+        if (qt == qtKey) return std::int16_t(virtualCode);
+    return qtKey > 0 && qtKey < 0x7F ? std::int16_t(qtKey) : std::int16_t(0xFF);
 }
 
 std::int16_t shiftState(Qt::KeyboardModifiers m) {
@@ -66,7 +63,7 @@ void PreviewWindow::guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        session::ui().msgBox(core::loadFailedMessage(QString::fromUtf8(e.what())),
+        session::ui().msgBox(core::loadFailedMessage(e),
                               session::mb::OkOnly + session::mb::Exclamation);
     }
 }

@@ -5,11 +5,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,6 +66,10 @@ PrinterSetupDialog::PrinterSetupDialog(const output::PrinterSetup& setup, QWidge
     : SetupDevice(setup), QPrintDialog(device.get(), parent) {
     setWindowTitle(QStringLiteral("打印设置"));
     setOptions(QAbstractPrintDialog::PrintToFile);
+    // The dialog only chooses the printer and the paper; Qt's print dialog names its confirm
+    // button 打印 as if it printed.
+    if (auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
+        if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok)) confirm->setText(QStringLiteral("确定"));
     addTextModeBox(setup.textMode);
 }
 

@@ -68,8 +68,6 @@ bool Velmora::guarded(const char* member, F&& call) {
         succeed();
         call();
         return true;
-    } catch (const core::ControlError& e) {
-        fail(QString::fromUtf8(e.what()), e.number());
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     } catch (...) {
@@ -118,7 +116,8 @@ void Velmora::watchWindow(PreviewWindow* window) {
     });
     connect(window->cmd打印, &QPushButton::clicked, this, [this, window] {
         const session::PrintResult& r = window->lastPrint;
-        if (r.outcome != session::PrintOutcome::Completed || r.documentsSent <= 0) return;
+        // Pages that reached the printer are reported whether the job ran to its end or not.
+        if (r.documentsSent <= 0) return;
         Q_EMIT printed(r.pagesSent);
     });
     connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
@@ -150,7 +149,7 @@ bool Velmora::openOdbc(const QString& connectionString, const QString& sql) {
     return adoptResultSet(set);
 }
 
-bool Velmora::openQuery(QSqlQuery query) {
+bool Velmora::openQuery(QSqlQuery&& query) {
     QObject* set = nullptr;
     if (!guarded("openQuery", [&] { set = new platform::QSqlResultset(std::move(query), this); })) return false;
     return adoptResultSet(set);
@@ -165,7 +164,7 @@ bool Velmora::allowedAtRunTime(int errorNumber, const char* property) {
         succeed();
         return true;
     }
-    fail(core::ControlError::standardText(errorNumber), errorNumber);
+    fail(core::controlErrorText(errorNumber), errorNumber);
     qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << lastError_;
     return false;
 }

@@ -17,9 +17,9 @@
 // openOdbc and openQuery build it (owned by the control), assign it to DyReslutset and return
 // false with the reason in lastError() when the database or the query fails.
 //
-// Signals: printed(pages) after a print from the preview window ran to its end (the pages of the
-// documents sent: pages answered No or never reached do not count), closed() when the
-// preview window has closed.
+// Signals: printed(pages) after a print from the preview window sent documents, whether it ran to
+// its end or was cancelled or failed part way (the pages of the documents sent: pages answered No
+// or never reached do not count), closed() when the preview window has closed.
 #include <Velmora/velmora_widgets_export.h>
 
 #include <Velmora/session/velmora_properties.h>
@@ -114,8 +114,10 @@ public:
     bool openSqlite(const QString& databasePath, const QString& sql);
     // ODBC: any unixODBC data source or driver connection string.
     bool openOdbc(const QString& connectionString, const QString& sql);
-    // A Qt SQL query that has run, or a prepared one, which runs here.
-    bool openQuery(QSqlQuery query);
+    // Qt SQL: a query that has run, or a prepared one, which runs here. The query is handed over,
+    // as QSqlQuery is not meant to be copied: openQuery(std::move(query)) or a temporary. Its rows
+    // are read at once. A moved-from QSqlQuery holds nothing: the host makes a new one to go on.
+    bool openQuery(QSqlQuery&& query);
 
     // 3–17. Properties. Setters store the value unchanged, without range checks, and then emit
     // propertyChanged with the property's name (on every write, equal or not).

@@ -67,7 +67,7 @@ const LoadFailureCase kLoadFailures[] = {
     {"RowsOverTheLimitWithTheNumbers",
      "CREATE TABLE t(a INTEGER);"
      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 32762) INSERT INTO t SELECT i FROM c;",
-     "SELECT a FROM t", "打印内容错误，请检查！\n结果集有32762行，超过了表格最多32761行的限度。"},
+     "SELECT a FROM t", "打印内容错误，请检查！\n结果集至少有32,762行，超过了表格最多32,761行的限度。"},
     // SQLite fails on the second row, while the window reads the rows: its own message, as it gave it.
     {"TheDriversMessageWhileReading", "CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (-9223372036854775807 - 1);",
      "SELECT abs(a) FROM t ORDER BY rowid", "打印内容错误，请检查！\ninteger overflow"},
@@ -83,21 +83,68 @@ TEST(LoadFailureMessage, AMissingDatabaseFileIsNamed) {
         platform::DaoRecordset set(missing, QStringLiteral("SELECT 1"));
         FAIL() << "a missing file opened";
     } catch (const platform::Error& e) {
-        EXPECT_EQ(core::loadFailedMessage(QString::fromUtf8(e.what())),
-                  QStringLiteral("打印内容错误，请检查！\n无法打开数据库文件“%1”。").arg(missing));
+        EXPECT_EQ(e.code(), platform::ErrorCode::CannotOpenDatabase);
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("unable to open database file (%1)").arg(missing));
+        EXPECT_EQ(core::loadFailedMessage(e), QStringLiteral("打印内容错误，请检查！\n无法打开数据库文件“%1”。").arg(missing));
     }
 }
 
 TEST(LoadFailureMessage, ALineBreakInADriverMessageStaysOnOneLine) {
-    EXPECT_EQ(core::loadFailedMessage(QStringLiteral("ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x")),
-              QStringLiteral("打印内容错误，请检查！\nERROR:  relation \"x\" does not exist LINE 1: SELECT * FROM x"));
+    const platform::Error driver(std::string("ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x"));
+    EXPECT_EQ(core::loadFailedMessage(driver),
+              QStringLiteral("打印内容错误，请检查！\nERROR: relation \"x\" does not exist LINE 1: SELECT * FROM x"));
     EXPECT_EQ(core::loadFailedMessage(QString()), QStringLiteral("打印内容错误，请检查！"));
 }
 
-// A column name that looks like a placeholder is shown as it is.
-TEST(LoadFailureMessage, ANameHoldingAPercentSignIsKept) {
-    EXPECT_EQ(core::userReason(QStringLiteral("a value of column \"%2列\" has 12 wide characters, more than the column's 10 cells")),
-              QStringLiteral("“%2列”列的一个值有12个字符宽，超过了该列的10个字符。"));
+// Each failure of the library's own has its words in both languages, filled with its values; the
+// English words are what() (logs, the command line), the Chinese ones what the windows show.
+struct WordsCase {
+    const char* name;
+    platform::ErrorCode code;
+    QStringList args;
+    const char* english;
+    const char* chinese;
+};
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(ErrorWords, AreTheCodesWordsWithItsValues) {
+    const WordsCase& c = GetParam();
+    const platform::Error e(c.code, c.args);
+    EXPECT_STREQ(e.what(), c.english);
+    EXPECT_EQ(e.chinese(), QString::fromUtf8(c.chinese));
+    EXPECT_EQ(platform::userWords(e), QString::fromUtf8(c.chinese));
+}
+
+const WordsCase kWords[] = {
+    {"TooManyRows", platform::ErrorCode::TooManyRows, {"32,762", "32,761"},
+     "the result set has at least 32,762 rows; a table holds at most 32,761", "结果集至少有32,762行，超过了表格最多32,761行的限度。"},
+    {"ColumnTooWide", platform::ErrorCode::ColumnTooWide, {"备注", "40000", "32766"},
+     "column \"备注\" would be 40000 cells wide; at most 32766 are possible", "“备注”列宽40000个字符，超过了最多32766个字符的限度。"},
+    // A column name that looks like a placeholder is shown as it is.
+    {"ANameHoldingAPercentSign", platform::ErrorCode::ValueTooWide, {"%2列", "12", "10"},
+     "a value of column \"%2列\" has 12 wide characters, more than the column's 10 cells",
+     "“%2列”列的一个值有12个字符宽，超过了该列的10个字符。"},
+    {"PaperSizeTooLarge", platform::ErrorCode::PaperSizeTooLarge, {"300000", "16032", "288000"},
+     "paper size 300000 × 16032 twips is not valid: neither may exceed 288000 twips (200 inches)",
+     "纸张尺寸 300000 × 16032 缇无效：宽和高都不能超过288000缇。"},
+    {"NoResultSetToBuild", platform::ErrorCode::NoResultSetToBuild, {"DAO", "recordset"},
+     "no DAO recordset to build the table from", "没有可用来生成表格的DAO结果集。"},
+    {"ADriversWords", platform::ErrorCode::Failure, {"no such table: 没有的表"}, "no such table: 没有的表",
+     "no such table: 没有的表"},
+};
+INSTANTIATE_TEST_SUITE_P(Platform, ErrorWords, ::testing::ValuesIn(kWords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No code goes without words: each gives the table's words, not its values joined.
+TEST(ErrorWordsTable, EveryCodeHasWordsInBothLanguages) {
+    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::ReadOnlyInDesign); ++code) {
+        const QStringList args{"\x01"};
+        for (const auto language : {platform::Language::English, platform::Language::Chinese})
+            EXPECT_NE(platform::errorText(platform::ErrorCode(code), args, language), QStringLiteral("\x01"))
+                << "code " << code << " has no words";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,6 +191,23 @@ const BadInput kCases[] = {
     {"NotADatabaseWithAQueryReadingNoTable",
      [](Scratch& s) { return sqlite(s.file("notes.db", QByteArray("plain text\n").repeated(300)), "SELECT 1") << "--lines"; },
      2, {"file is not a database"}, Leaves::Nothing},
+    // Opening a FIFO or a device would block for good: it is refused before anything opens it.
+    {"DatabaseIsAFifo",
+     [](Scratch& s) {
+         ::mkfifo(QFile::encodeName(s.path("pipe.db")).constData(), 0600);
+         return sqlite(s.path("pipe.db"), "SELECT 1") << "--lines";
+     },
+     2, {"the database", "pipe.db is not a regular file (it is a FIFO)"}, Leaves::Nothing},
+    {"DatabaseIsADevice", [](Scratch&) { return sqlite("/dev/zero", "SELECT 1") << "--lines"; }, 2,
+     {"the database /dev/zero is not a regular file (it is a character device)"}, Leaves::Nothing},
+    {"DatabaseIsAFolder", [](Scratch& s) { return sqlite(s.path("."), "SELECT 1") << "--lines"; }, 2,
+     {"is a folder, not a database file"}, Leaves::Nothing},
+    {"OdbcDatabaseIsAFifo",
+     [](Scratch& s) {
+         ::mkfifo(QFile::encodeName(s.path("pipe.db")).constData(), 0600);
+         return QStringList{"--odbc", "Driver=SQLite3;Database=" + s.path("pipe.db") + ";", "--sql", "SELECT 1", "--lines"};
+     },
+     2, {"pipe.db is not a regular file (it is a FIFO)"}, Leaves::Nothing},
     {"LockedDatabase",
      [](Scratch& s) {
          const QString db = s.db(kTwoRows);
@@ -223,7 +242,7 @@ const BadInput kCases[] = {
      2, {"only one SQL statement is allowed"}, Leaves::Nothing},
     // ---- rows: one over the 16-bit line index refuses the whole table, also for printing
     {"RowsOverTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32762)), "SELECT * FROM t") << "--lines" << "--pdf" << s.pdf(); },
-     2, {"? 打印内容错误，请检查！\\n结果集有32762行，超过了表格最多32761行的限度。 [OK] -> OK", "32762 rows; a table holds at most 32761"}, Leaves::Nothing},
+     2, {"? 打印内容错误，请检查！\\n结果集至少有32,762行，超过了表格最多32,761行的限度。 [OK] -> OK", "at least 32,762 rows; a table holds at most 32,761"}, Leaves::Nothing},
     {"RowsAtTheLimit", [](Scratch& s) { return sqlite(s.db(rowsTable(32761)), "SELECT * FROM t") << "--lines"; }, 0, {},
      Leaves::Lines,
      [](const QStringList& lines, Scratch&) {

@@ -4,6 +4,7 @@
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -82,7 +83,10 @@ const CliCase kCases[] = {
     {"PaperUnknownName", {"--paper", "A5"}, 2, nullptr, "--paper needs A4, A3, B5, Letter, Legal, WxHmm (millimetres) or WxH (twips), not \"A5\""},
     {"PaperMillimetresTooLarge", {"--paper", "6000x297mm"}, 2, nullptr, "--paper \"6000x297mm\": width and height must each be from 1 to 5080 mm"},
     {"CopiesZero", {"--copies=0"}, 2, nullptr, "--copies needs a whole number from 1 to 32767, not \"0\""},
-    {"FromAfterTo", {"--from", "3", "--to", "2"}, 2, nullptr, "--from 3 is after --to 2"},
+    {"FromAfterTo", {"--from", "3", "--to", "2", "--lines"}, 2, nullptr, "--from 3 is after --to 2"},
+    // Reading the database and printing nothing would look like success.
+    {"NoOutput", {"--title", "表"}, 2, nullptr,
+     "nothing to do: give at least one output (--pdf FILE, --printer QUEUE, --lines, --layout, --preview-png FILE)"},
     {"AnswerUnknown", {"--answers", "yes,perhaps"}, 2, nullptr, "--answers: \"perhaps\" is not an answer"},
     {"DateNotADate", {"--date", "2024-02-30"}, 2, nullptr, "--date needs a date as YYYY-MM-DD, not \"2024-02-30\""},
     {"BusyTimeoutNegative", {"--busy-timeout", "-1"}, 2, nullptr, "--busy-timeout needs a number of seconds from 0 to 3600, not \"-1\""},
@@ -105,6 +109,30 @@ TEST(CliPaper, NamedMillimetreAndTwipsFormsLayOutAlike) {
     EXPECT_EQ(layout("A4"), twips);
     EXPECT_EQ(layout("210x297mm"), twips);
     EXPECT_NE(layout("Letter"), twips);
+}
+
+// --help names the style a run without --style uses: the control's own default. Style 0 lays the
+// sample table out as one page, styles 1 and 2 as several, so the layout tells the styles apart.
+TEST(CliHelp, StatesTheStyleARunWithoutStyleUses) {
+    const PrintRun help = runVelmoraPrint({"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help;
+    const qsizetype at = help.out.indexOf(QStringLiteral("--style <"));
+    ASSERT_GE(at, 0) << help;
+    const QString entry = help.out.mid(at, help.out.indexOf(QStringLiteral("\n  --"), at) - at).simplified();
+    const QRegularExpressionMatch stated = QRegularExpression(QStringLiteral("Default: the control's, (\\d)")).match(entry);
+    ASSERT_TRUE(stated.hasMatch()) << help;
+    const QStringList source = {"--sqlite", VELMORA_BINARY_DIR "/examples/sample.db", "--sql", "SELECT * FROM 商品销售",
+                                "--layout"};
+    const PrintRun unset = runVelmoraPrint(source);
+    ASSERT_EQ(unset.exitCode, 0) << unset;
+    for (const char* style : {"0", "1", "2"}) {
+        const PrintRun run = runVelmoraPrint(source + QStringList{"--style", style});
+        ASSERT_EQ(run.exitCode, 0) << run;
+        if (stated.captured(1) == QLatin1String(style))
+            EXPECT_EQ(run.out, unset.out) << "--style " << style;
+        else
+            EXPECT_NE(run.out, unset.out) << "--style " << style;
+    }
 }
 
 }  // namespace

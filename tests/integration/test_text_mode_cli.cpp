@@ -113,7 +113,8 @@ TEST_F(TextModeCli, CancelAtAPromptKeepsTheDocumentsEnded) {
     const QString out = path("cancel.prn");
     const PrintRun run = runVelmoraPrint(args({"--text-file", out, "--pause", "--answers", "yes,cancel"}));
     EXPECT_EQ(run.exitCode, 1) << run;
-    EXPECT_THAT(run.err.toStdString(), HasSubstr("the 1 document(s) ended before it went to " + out.toStdString())) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr(out.toStdString() + " holds the 1 page(s) of the 1 document(s) already ended"))
+        << run;
     const EscpReading r = readEscp(fileBytes(out));
     ASSERT_TRUE(r.ok()) << r;
     EXPECT_EQ(r.documents, 1);

@@ -6,6 +6,7 @@
 #include <Velmora/core/numbers.h>
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/page_painter.h>
 #include <Velmora/output/page_plan.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
@@ -64,7 +65,7 @@ std::string plannedText(const core::TableText& table, const core::PageLayout& la
         out += "--- page\n";
         for (const output::PlannedLine& line : plan.page(n).lines()) {
             const QString text = line.role == output::LineRole::Footer
-                                     ? session::footerLine(layout.strIndent, pages, n)
+                                     ? output::footerText(layout.strIndent, pages, QString::number(n), output::Medium::Paper)
                                      : QString::fromStdString(table.strLines.at(std::size_t(line.index)));
             const std::string shown = collapsed(text);
             if (!shown.empty()) out += shown + "\n";
@@ -249,7 +250,8 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
 }
 
 // The job's questions and pauses are the PDF route's, and so are the documents: each ended one
-// is one ESC @ document in the stream, a dropped one is not there.
+// is one ESC @ document in the stream, and those ended before a Cancel at a paper prompt are
+// written when the job ends.
 TEST_F(TextModeJob, CancelAtThePaperPromptKeepsTheEndedDocuments) {
     session::TableDocument& doc = document(2);
     auto& text = dynamic_cast<output::TextModePrinter&>(output::printer());
@@ -258,8 +260,7 @@ TEST_F(TextModeJob, CancelAtThePaperPromptKeepsTheEndedDocuments) {
     const session::PrintResult result = print(doc, c, text);
     EXPECT_EQ(result.outcome, PrintOutcome::Cancelled);
     EXPECT_EQ(result.documentsSent, 1);
-    EXPECT_FALSE(QFile::exists(dir_.filePath("cancel.prn"))) << "nothing appears before the output is finished";
-    text.finish();
+    // The job settles its output when it ends: the file is there without a finish.
     const EscpReading stream = readEscp(fileBytes(dir_.filePath("cancel.prn")));
     ASSERT_TRUE(stream.ok()) << stream;
     EXPECT_EQ(stream.documents, 1);

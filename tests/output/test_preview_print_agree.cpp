@@ -225,7 +225,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     std::vector<QString> planned;
     for (const output::PlannedLine& line : plan.page(page).lines())
         planned.push_back(line.role == output::LineRole::Footer
-                              ? session::footerLine(layout.strIndent, state.intPages, page)
+                              ? output::footerText(layout.strIndent, state.intPages, QString::number(page), output::Medium::Paper)
                               : QString::fromStdString(table.strLines[std::size_t(line.index)]));
     const std::vector<std::string> printed = pdfPageLines(pdf, page);
     EXPECT_EQ(printed, comparable(planned));

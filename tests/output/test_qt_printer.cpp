@@ -95,7 +95,9 @@ TEST_F(QtPrinterPdf, EndedDocumentsAppendInOrderAndAbandonedOnesVanish) {
     EXPECT_EQ(pdfText(out).toStdString(), "第一份 A\n\f第一份 B\n\f第二份 C\n\f");
 }
 
-TEST_F(QtPrinterPdf, AfterFinishANewDocumentNeedsTheOutputAgain) {
+// Each completed file is a print of its own: the next document starts the next file at the same
+// path, which replaces the completed one only once it is complete itself.
+TEST_F(QtPrinterPdf, AfterFinishTheNextDocumentStartsAFileOfItsOwn) {
     const QString out = path();
     QtPrinter printer;
     printer.setPdfOutput(out);
@@ -103,12 +105,15 @@ TEST_F(QtPrinterPdf, AfterFinishANewDocumentNeedsTheOutputAgain) {
     printer.endDoc();
     printer.finish();
     printer.print("二");
-    EXPECT_THROW(printer.endDoc(), Error);
-    EXPECT_EQ(pdfPages(out), 1) << "the complete file is left as it was";
-    printer.setPdfOutput(path("again.pdf"));
-    printer.endDoc();  // the document kept after the failure goes to the new file
-    printer.finish();
-    EXPECT_EQ(pdfText(path("again.pdf")).toStdString(), "二\n\f");
+    printer.endDoc();
+    EXPECT_EQ(pdfText(out).toStdString(), "一\n\f") << "the complete file stays until the next one is complete";
+    printer.completeOutput();
+    EXPECT_EQ(pdfText(out).toStdString(), "二\n\f");
+    printer.print("三");
+    printer.endDoc();
+    printer.discardOutput();
+    EXPECT_EQ(pdfText(out).toStdString(), "二\n\f") << "a discarded file leaves the last complete one";
+    EXPECT_EQ(printer.documentsSent(), 0);
 }
 
 TEST_F(QtPrinterPdf, SwitchingOutputCompletesTheFirstFile) {

@@ -137,12 +137,15 @@ TEST_F(TextModeDevice, TextFileHoldsTheEndedDocumentsOnceFinished) {
     ASSERT_TRUE(r.ok()) << r;
     EXPECT_EQ(r.documents, 2);
     EXPECT_EQ(escpPagesText(r), "--- page\n第一份\n--- page\n第二份\n--- page\n第二页\n");
-    EXPECT_THROW(
-        {
-            p.print(QStringLiteral("后来"));
-            p.endDoc();
-        },
-        platform::Error);
+    // A document after the finish begins the next file at the same path, which replaces this one
+    // when it is finished in turn.
+    const QByteArray first = fileBytes(out);
+    p.print(QStringLiteral("后来"));
+    p.endDoc();
+    EXPECT_EQ(p.documentsSent(), 1);
+    EXPECT_EQ(fileBytes(out), first);
+    p.finish();
+    EXPECT_EQ(escpPagesText(readEscp(fileBytes(out))), "--- page\n后来\n");
 }
 
 TEST_F(TextModeDevice, AbandonedOutputLeavesTheFileAsItWas) {

@@ -5,6 +5,7 @@
 #include <Velmora/core/table_text.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/qsql_resultset.h>
+#include <Velmora/platform/units.h>
 #include "support/postgres_server.h"
 #include "support/sqlite_fixture.h"
 
@@ -150,6 +151,21 @@ TEST_F(QSqliteResultset, CountThenWalkSeesEveryRowEachTime) {
     }
     EXPECT_THROW(rs.MoveNext(), platform::Error);
     EXPECT_THROW(rs.value(0), platform::Error);
+}
+
+// A query without end is read only up to the first row past what a table holds, as the SQLite
+// and ODBC result sets read it, and the table builder refuses it as "at least" that many rows.
+TEST_F(QSqliteResultset, ReadingStopsAtTheFirstRowPastTheTableLimit) {
+    QSqlResultset rs(connection.db(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                                     "SELECT x FROM c"));
+    EXPECT_EQ(rs.rowCount(), platform::kReadRowLimit);
+    core::TableText table;
+    try {
+        core::loadTableText(table, rs);
+        ADD_FAILURE() << "a table of more rows than it holds was sized";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "the result set has at least 32,762 rows; a table holds at most 32,761");
+    }
 }
 
 // The rows are read when the result set is made: what the host does to its query or its data

@@ -1,6 +1,6 @@
 #pragma once
 // Breaks in the vertical rules of a printed table page, as paper shows them: the page rendered
-// by pdftoppm and scanned by tests/tools/rule_gaps.py.
+// by pdftoppm (or a picture of a window's canvas) and scanned by tests/tools/rule_gaps.py.
 #include "support/pdf_readback.h"
 
 #include <QRegularExpression>
@@ -22,6 +22,22 @@ inline RuleGaps ruleGaps(const QString& pdf, int page, int dpi = 600) {
     RuleGaps g;
     g.report = runTool(QStringLiteral("python3"), {QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/rule_gaps.py"), pdf,
                                                    "--page", QString::number(page), "--dpi", QString::number(dpi)})
+                   .trimmed();
+    const auto m = QRegularExpression(R"(rules=(\d+) gaps=(\d+) max_gap_px=(\d+))").match(g.report);
+    if (m.hasMatch()) {
+        g.rules = m.captured(1).toInt();
+        g.gaps = m.captured(2).toInt();
+        g.maxGapPx = m.captured(3).toInt();
+    }
+    return g;
+}
+
+// The same for a picture of a window's canvas (a PNG), read at its own pixels. The screen draws
+// a thin rule one pixel wide and grey, so anything darker than light grey counts as ink.
+inline RuleGaps ruleGapsInPicture(const QString& png) {
+    RuleGaps g;
+    g.report = runTool(QStringLiteral("python3"),
+                       {QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/rule_gaps.py"), png, "--dark", "200"})
                    .trimmed();
     const auto m = QRegularExpression(R"(rules=(\d+) gaps=(\d+) max_gap_px=(\d+))").match(g.report);
     if (m.hasMatch()) {

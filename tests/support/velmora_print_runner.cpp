@@ -44,6 +44,10 @@ VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args, const PrintRun
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LC_ALL", "C.UTF-8");
+    for (const QString& entry : setup.environment) {
+        const qsizetype eq = entry.indexOf('=');
+        if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
     process_->setProcessEnvironment(env);
     process_->setProgram(velmoraPrintPath());
     process_->setArguments(args);

@@ -41,6 +41,7 @@ QString velmoraPrintPath();
 struct PrintRunSetup {
     QString standardOutputFile;       // stdout goes to this file (e.g. /dev/full) instead of a pipe
     long long fileSizeLimitBytes = -1;  // RLIMIT_FSIZE of the child, SIGXFSZ ignored: writes past it fail
+    QStringList environment;          // "NAME=VALUE" entries set for the child (e.g. TMPDIR, PATH)
 };
 
 // A running velmora-print; wait() collects the result (killing the child after the time limit).
@@ -52,7 +53,7 @@ public:
     VelmoraPrintProcess& operator=(const VelmoraPrintProcess&) = delete;
 
     bool running() const;
-    // Sends a signal (SIGINT, SIGTERM) to the child.
+    // Sends a signal (SIGINT, SIGTERM, SIGHUP) to the child.
     void signal(int number);
     PrintRun wait(int timeoutMs = 120000);
 

@@ -7,6 +7,7 @@
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/widgets/print_command.h>
+#include <Velmora/session/print_job.h>
 #include <Velmora/core/print_settings_rules.h>
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
@@ -383,6 +384,43 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     window->cmd返回->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(closed.count(), 1);
+}
+
+// Two copies; the first is ended (Yes to "现在就进行打印吗？"), then Cancel where the second would
+// start. The PDF file is there once the job is over and holds the first copy: what the user
+// confirmed is not thrown away with the rest. A second print to the same file replaces it.
+TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
+    testing::SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1'), ('v2');");
+    widgets::Velmora control;
+    control.setAboutEnable(true);
+    ASSERT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT * FROM t")));
+    QSignalSpy printed(&control, &widgets::Velmora::printed);
+    control.FormShow();
+    widgets::PreviewWindow* window = control.previewWindow();
+    ASSERT_NE(window, nullptr);
+    widgets::setSettingsDialogRunner([](QWidget*) {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, core::printState().intPages));
+    });
+    ui->setLenient(false);
+    ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::Yes);
+    ui->expect(session::copiesPrompt(2), session::mb::OkCancel + session::mb::Exclamation, session::answer::Cancel);
+    window->cmd打印->click();
+    ui->verifyAllShown();
+    EXPECT_EQ(window->lastPrint.outcome, session::PrintOutcome::Cancelled);
+    EXPECT_EQ(window->lastPrint.documentsSent, 1);
+    ASSERT_EQ(printed.count(), 1);
+    EXPECT_EQ(printed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(testing::pdfPages(out()), 1) << "the ended copy is in the file as soon as the job is over";
+
+    // One copy this time, answered No: nothing is ended, and the file of the first print stays.
+    widgets::setSettingsDialogRunner([](QWidget*) {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
+    });
+    ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::No);
+    window->cmd打印->click();
+    ui->verifyAllShown();
+    EXPECT_EQ(window->lastPrint.documentsSent, 0);
+    EXPECT_EQ(testing::pdfPages(out()), 1);
 }
 
 TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {

@@ -222,7 +222,7 @@ TEST_F(PreviewWindowTest, AFailingPrinterEndsTheLoadWithTheMessage) {
 }
 
 TEST_F(PreviewWindowTest, TooManyRowsForOneTableEndTheLoadWithTheMessage) {
-    ui->expect("打印内容错误，请检查！\n结果集有32762行，超过了表格最多32761行的限度。", Exclamation);
+    ui->expect("打印内容错误，请检查！\n结果集至少有32,762行，超过了表格最多32,761行的限度。", Exclamation);
     expectDisabled(open("DAO", 32762));
 }
 

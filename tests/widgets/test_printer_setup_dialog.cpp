@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPageSize>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,6 +43,36 @@ TEST(QtPrinterSetup, AcceptedDialogKeepsTheDevicesPaper) {
     EXPECT_EQ(printer.pageWidth(), 12240);
     EXPECT_EQ(printer.pageHeight(), 15840);
     EXPECT_TRUE(printer.outputDescription().startsWith("PDF file")) << printer.outputDescription().toStdString();
+}
+
+// The dialog chooses the printer and the paper and prints nothing: its confirm button, the one
+// that accepts the choice, says 确定, and no button of the shown dialog says 打印.
+TEST(QtPrinterSetup, ConfirmButtonSaysOkAndAcceptsTheChoice) {
+    QTemporaryDir dir;
+    QtPrinter printer;
+    printer.setPdfOutput(dir.filePath("confirm.pdf"));
+    printer.setPageWidth(12240);
+    printer.setPageHeight(15840);
+    QString confirmText;
+    QStringList shownTexts;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible()) shownTexts << button->text();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        QPushButton* confirm = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!confirm) return qobject_cast<QDialog*>(dialog)->reject();
+        confirmText = confirm->text();
+        confirm->click();
+    });
+    ASSERT_NO_THROW(runPrinterSetupDialog(printer, nullptr)) << "the confirm button did not accept";
+    EXPECT_EQ(confirmText.toStdString(), "确定");
+    for (const QString& text : shownTexts) {
+        EXPECT_FALSE(text.contains(QStringLiteral("打印")) || text.contains(QStringLiteral("Print")))
+            << text.toStdString();
+    }
+    EXPECT_EQ(printer.pageWidth(), 12240);
 }
 
 // The dialog's own printer starts as the printer's setup, so an untouched dialog gives it back.

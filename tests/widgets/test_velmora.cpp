@@ -161,7 +161,7 @@ TEST_P(RunTimeOnly, FailsInDesignModeStoringNothing) {
     EXPECT_NO_THROW(c.set(control, &set));
     EXPECT_FALSE(control.isValid());
     EXPECT_EQ(control.lastErrorNumber(), c.error);
-    EXPECT_EQ(control.lastError(), core::ControlError::standardText(c.error));
+    EXPECT_EQ(control.lastError(), core::controlErrorText(c.error));
     EXPECT_FALSE(c.isSet(control));
     EXPECT_EQ(spy.count(), 0);
 }

@@ -19,7 +19,8 @@
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/session/paper_selection.h>
 #include <Velmora/widgets/print_settings_dialog.h>
-#include "support/recording_printer.h"
+#include <Velmora/widgets/canvas.h>
+#include "support/rule_gaps.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
 #include "windows/widget_fit.h"
@@ -30,6 +31,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,23 @@ struct Opened {
     QWidget* window = nullptr;
     std::shared_ptr<void> keep;
     std::function<void()> close;
+    QWidget* table = nullptr;  // the canvas showing a table, when the window has one
+};
+
+// The printer a user's window measures its lines on: the real one (printing to a PDF file, so no
+// queue is needed), not a double, so that the preview steps its lines as the user sees them.
+class ScopedRealPrinter {
+public:
+    ScopedRealPrinter() {
+        auto printer = std::make_unique<output::QtPrinter>();
+        printer->setPdfOutput(dir_.filePath(QStringLiteral("walk.pdf")));
+        previous_ = output::setPrinter(std::move(printer));
+    }
+    ~ScopedRealPrinter() { output::setPrinter(std::move(previous_)); }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<output::Printer> previous_;
 };
 
 void usualPrintState() {
@@ -76,10 +95,12 @@ Opened preview(bool simple, bool totals) {
     QPointer<widgets::PreviewWindow> opened;
     widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened);
     if (totals) w->Check2->click();
-    return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set), [w] {
+    return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set),
+            [w] {
                 w->bolReady = false;
                 delete w;
-            }};
+            },
+            w->Picture1};
 }
 
 template <class Dialog>
@@ -135,7 +156,7 @@ const WindowCase kWindows[] = {
          usualPrintState();
          QPointer<widgets::FontSettingsDialog> opened;
          widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, nullptr);
-         return Opened{d, nullptr, [d] { delete d; }};
+         return Opened{d, nullptr, [d] { delete d; }, d->Picture1};
      }},
     {"PropertyPage", propertyPage},
     {"About", [] { return plain(new widgets::AboutBox()); }},
@@ -186,7 +207,7 @@ TEST_P(WidgetFit, EveryTextFits) {
     // before any dialog of the road opens, and Qt's texts in Chinese, as the control makes them.
     output::ensureFonts();
     platform::installQtChineseTranslator();
-    ScopedRecordingPrinter printer;
+    ScopedRealPrinter printer;
     ScopedScriptedUi ui;
     Opened opened = c.window.open();
     ASSERT_NE(opened.window, nullptr);
@@ -200,6 +221,14 @@ TEST_P(WidgetFit, EveryTextFits) {
     EXPECT_TRUE(opened.window->grab().save(shot)) << shot.toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems (" << shot.toStdString() << "):\n"
                                     << problems.join('\n').toStdString();
+    // A window that shows a table shows it with its rules joined: every vertical rule runs on
+    // from the top rule to the bottom rule in the picture, as it does on paper.
+    if (opened.table) {
+        const QString table = artifactsDir() + QStringLiteral("/%1-ratio%2-table.png").arg(c.window.name).arg(c.ratio);
+        ASSERT_TRUE(opened.table->grab().save(table)) << table.toStdString();
+        const RuleGaps gaps = ruleGapsInPicture(table);
+        EXPECT_TRUE(gaps.joined()) << gaps << " (" << table.toStdString() << ")";
+    }
     opened.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     core::printState() = core::打印专用{};

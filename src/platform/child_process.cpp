@@ -1,0 +1,76 @@
+#include <Velmora/platform/child_process.h>
+
+#include <Velmora/platform/interrupt.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace velmora::platform {
+
+namespace {
+
+constexpr int kPollMs = 20;
+// How long a child ended by SIGTERM may take to go before it gets SIGKILL.
+constexpr int kGraceMs = 100;
+
+// The child and whatever it started (a shell script's own children) form one process group, so
+// that ending it leaves nothing behind.
+void endGroup(QProcess& process) {
+    const qint64 pid = process.processId();
+    if (pid <= 0) return;
+    ::kill(-pid_t(pid), SIGTERM);
+    if (process.waitForFinished(kGraceMs)) return;
+    ::kill(-pid_t(pid), SIGKILL);
+    process.waitForFinished(kGraceMs);
+}
+
+}  // namespace
+
+ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs, StopPolicy policy,
+                  int stopGraceMs) {
+    ChildRun run;
+    QProcess process;
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start(program, args);
+    if (!process.waitForStarted(timeoutMs)) {
+        run.err = process.errorString().toLocal8Bit();
+        return run;
+    }
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (process.waitForFinished(kPollMs)) {
+            run.end = ChildRun::End::Finished;
+            break;
+        }
+        if (process.state() == QProcess::NotRunning) {  // ended between two looks
+            run.end = ChildRun::End::Finished;
+            break;
+        }
+        if (policy == StopPolicy::EndOnStop && interruptRequested()) {
+            if (stopGraceMs > 0 && process.waitForFinished(stopGraceMs)) {
+                run.end = ChildRun::End::Finished;
+                break;
+            }
+            endGroup(process);
+            run.end = ChildRun::End::Stopped;
+            break;
+        }
+        if (deadline.hasExpired()) {
+            endGroup(process);
+            run.end = ChildRun::End::TimedOut;
+            break;
+        }
+    }
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+}  // namespace velmora::platform

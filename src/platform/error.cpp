@@ -1,0 +1,88 @@
+#include <Velmora/platform/error.h>
+
+#include <array>
+
+namespace velmora::platform {
+
+namespace {
+
+struct Words {
+    ErrorCode code;
+    const char* english;  // %1, %2, ... are the values
+    const char* chinese;
+};
+
+// Every code the library raises, in both languages.
+constexpr std::array kWords{
+    Words{ErrorCode::Failure, "%1", "%1"},
+    Words{ErrorCode::Cancelled, "cancelled", "已取消。"},
+    Words{ErrorCode::NoDatabasePath, "unable to open database file: no path given", "没有指定数据库文件。"},
+    Words{ErrorCode::CannotOpenDatabase, "unable to open database file (%1)", "无法打开数据库文件“%1”。"},
+    Words{ErrorCode::TooManyRows, "the result set has at least %1 rows; a table holds at most %2",
+          "结果集至少有%1行，超过了表格最多%2行的限度。"},
+    Words{ErrorCode::MoreRowsThanNumbered, "the result set has more than %1 rows", "结果集超过了表格最多%1行的限度。"},
+    Words{ErrorCode::MoreRowsThanCounted, "the result set has more rows than the %1 it counted", "结果集的行数比统计时的%1行多。"},
+    Words{ErrorCode::ColumnTooWide, "column \"%1\" would be %2 cells wide; at most %3 are possible",
+          "“%1”列宽%2个字符，超过了最多%3个字符的限度。"},
+    Words{ErrorCode::ValueTooWide, "a value of column \"%1\" has %2 wide characters, more than the column's %3 cells",
+          "“%1”列的一个值有%2个字符宽，超过了该列的%3个字符。"},
+    Words{ErrorCode::PaperSizeNotPositive, "paper size %1 × %2 twips is not valid: both must be greater than 0",
+          "纸张尺寸 %1 × %2 缇无效：宽和高都必须大于0。"},
+    Words{ErrorCode::PaperSizeTooLarge, "paper size %1 × %2 twips is not valid: neither may exceed %3 twips (200 inches)",
+          "纸张尺寸 %1 × %2 缇无效：宽和高都不能超过%3缇。"},
+    Words{ErrorCode::ResultSetGone, "the result set to print is no longer there", "要打印的结果集已不存在。"},
+    Words{ErrorCode::ResultSetKindGone, "the result set of kind %1 is gone", "%1结果集已不存在。"},
+    Words{ErrorCode::NoResultSetToBuild, "no %1 %2 to build the table from", "没有可用来生成表格的%1结果集。"},
+    Words{ErrorCode::StyleOutOfRange, "table style %1 is not 0, 1 or 2", "表格样式%1无效，只能是0、1或2。"},
+    Words{ErrorCode::RowCountChanged, "the result set has %1 rows, the table %2", "结果集现有%1行，与表格的%2行不符。"},
+    Words{ErrorCode::NoRoomForTotals, "a table of %1 rows has no room for a totals line", "%1行的表格已容纳不下合计行。"},
+    Words{ErrorCode::SetOnlyAtRunTime, "%1 can be set only at run time", "只能在运行时设置该属性"},
+    Words{ErrorCode::ReadOnlyInDesign, "%1 is read-only at design time", "该属性在设计时为只读"},
+};
+
+// One pass over the template: a value holding "%2" stays as it is.
+QString fill(const char* pattern, const QStringList& args) {
+    const QString words = QString::fromUtf8(pattern);
+    QString out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const int n = i + 1 < words.size() ? words.at(i + 1).digitValue() : -1;
+        if (words.at(i) == QLatin1Char('%') && n >= 1 && n <= args.size()) {
+            out += args.at(n - 1);
+            ++i;
+        } else {
+            out += words.at(i);
+        }
+    }
+    return out;
+}
+
+// A driver's words on one line: its line breaks become blanks.
+QString oneLine(QString words) {
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if (words.at(i) == QLatin1Char('\n') || words.at(i) == QLatin1Char('\r')) words[i] = QLatin1Char(' ');
+    return words.simplified();
+}
+
+}  // namespace
+
+QString errorText(ErrorCode code, const QStringList& args, Language language) {
+    for (const Words& w : kWords)
+        if (w.code == code) return fill(language == Language::English ? w.english : w.chinese, args);
+    return args.join(QLatin1Char(' '));
+}
+
+Error::Error(const std::string& words) : Error(QString::fromStdString(words)) {}
+
+Error::Error(const QString& words)
+    : std::runtime_error(words.toStdString()), code_(ErrorCode::Failure), args_{words} {}
+
+Error::Error(ErrorCode code, const QStringList& args)
+    : std::runtime_error(errorText(code, args, Language::English).toStdString()), code_(code), args_(args) {}
+
+QString userWords(const std::exception& failure) {
+    if (const auto* e = dynamic_cast<const Error*>(&failure))
+        return e->code() == ErrorCode::Failure ? oneLine(e->args().value(0)) : e->chinese();
+    return oneLine(QString::fromUtf8(failure.what()));
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,102 @@
+// outputConflict: an output is refused when it is the database (by any of its names: a link, a
+// hard link, "..", a companion file of SQLite's) or another output of the run, and only then.
+#include <Velmora/platform/output_paths.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace velmora::platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Folder {
+    QTemporaryDir dir;
+    Folder() {
+        QDir(dir.path()).mkpath("sub");
+        touch("shop.db");
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void touch(const QString& name) const {
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+    }
+};
+
+struct ConflictCase {
+    const char* name;
+    // The outputs of the run, made in the folder (which holds shop.db); the database is shop.db.
+    std::function<std::vector<NamedPath>(const Folder&)> outputs;
+    const char* conflict;  // a piece of the message; nullptr when there is none
+};
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputConflict : public ::testing::TestWithParam<ConflictCase> {};
+
+TEST_P(OutputConflict, RefusesExactlyTheOutputsThatAreAnInputOrEachOther) {
+    const ConflictCase& c = GetParam();
+    Folder f;
+    const QString found = outputConflict({f.path("shop.db")}, c.outputs(f));
+    if (c.conflict)
+        EXPECT_THAT(found.toStdString(), HasSubstr(c.conflict));
+    else
+        EXPECT_EQ(found, QString());
+}
+
+const ConflictCase kConflicts[] = {
+    {"OtherFile", [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("out.pdf")}}; }, nullptr},
+    {"NoOutputs", [](const Folder&) { return std::vector<NamedPath>{{"--pdf", ""}}; }, nullptr},
+    {"TheDatabase", [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("shop.db")}}; },
+     "is the database"},
+    {"TheDatabaseThroughDotDot",
+     [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("sub/../shop.db")}}; }, "is the database"},
+    {"ALinkToTheDatabase",
+     [](const Folder& f) {
+         QFile::link(f.path("shop.db"), f.path("link.pdf"));
+         return std::vector<NamedPath>{{"--pdf", f.path("link.pdf")}};
+     },
+     "is the database"},
+    {"AHardLinkToTheDatabase",
+     [](const Folder& f) {
+         ::link(QFile::encodeName(f.path("shop.db")).constData(), QFile::encodeName(f.path("hard.pdf")).constData());
+         return std::vector<NamedPath>{{"--pdf", f.path("hard.pdf")}};
+     },
+     "is the database"},
+    // SQLite writes these beside the database; they do not need to exist yet.
+    {"TheJournalNotYetThere", [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("shop.db-journal")}}; },
+     "the database's -journal file"},
+    {"TheWriteAheadLog", [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("shop.db-wal")}}; },
+     "the database's -wal file"},
+    {"TwoOutputsOneFile",
+     [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("a.png")}, {"--preview-png", f.path("sub/../a.png")}}; },
+     "are the same file"},
+    {"TwoOutputsTwoFiles",
+     [](const Folder& f) { return std::vector<NamedPath>{{"--pdf", f.path("a.pdf")}, {"--preview-png", f.path("a.png")}}; },
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Platform, OutputConflict, ::testing::ValuesIn(kConflicts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutputConflictMessage, NamesTheOptionBothPathsAndWhatToDo) {
+    Folder f;
+    EXPECT_EQ(outputConflict({f.path("shop.db")}, {{"--pdf", f.path("shop.db")}}),
+              QStringLiteral("--pdf %1 is the database (%1); the output would destroy it, choose another file")
+                  .arg(f.path("shop.db")));
+}
+
+TEST(OutputConflictMessage, AServersDatabaseIsNoFile) {
+    Folder f;
+    EXPECT_EQ(outputConflict({QString()}, {{"--pdf", f.path("shop.db")}}), QString());
+}
+
+}  // namespace
+}  // namespace velmora::platform

@@ -440,8 +440,10 @@ int TextModePrinter::pagesQueued() const { return d->pagesQueued; }
 PrinterSetup TextModePrinter::setup() const {
     PrinterSetup current;
     if (d->output == Private::Output::Queue) current.queue = d->queue;
+    // As the PDF printer holds a size: a named one (A4, Letter) where the points match it, so that
+    // the dialog shows its name.
     const QSizeF points(d->reqW / kTwipsPerPoint, d->reqH / kTwipsPerPoint);
-    current.layout = QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::FuzzyMatch), QPageLayout::Portrait,
+    current.layout = QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
                                  QMarginsF(), QPageLayout::Point);
     current.textMode = true;
     return current;

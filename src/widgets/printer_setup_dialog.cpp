@@ -64,6 +64,12 @@ detail::SetupDevice::~SetupDevice() = default;
 
 PrinterSetupDialog::PrinterSetupDialog(const output::PrinterSetup& setup, QWidget* parent)
     : SetupDevice(setup), QPrintDialog(device.get(), parent) {
+    // Qt's dialog points its printer at the first queue while it builds its list, before the PDF
+    // file is one of the choices: the file chosen before is given back, so the dialog opens on it.
+    if (!setup.pdfPath.isEmpty()) {
+        device->setOutputFormat(QPrinter::PdfFormat);
+        device->setOutputFileName(setup.pdfPath);
+    }
     setWindowTitle(QStringLiteral("打印设置"));
     setOptions(QAbstractPrintDialog::PrintToFile);
     // The dialog only chooses the printer and the paper; Qt's print dialog names its confirm

@@ -203,6 +203,12 @@ TEST_F(TextModeDevice, SetupRoundTrip) {
     EXPECT_EQ(p.pageHeight(), 15840);
     EXPECT_EQ(p.setup().queue, QStringLiteral("dot_matrix"));
     EXPECT_EQ(p.outputDescription(), QStringLiteral("CUPS queue dot_matrix (text mode)"));
+    // Fanfold, which has no name, keeps its size to the twip through the dialog.
+    p.setPageWidth(21000);
+    p.setPageHeight(16032);
+    p.applySetup(p.setup());
+    EXPECT_EQ(p.pageWidth(), 21000);
+    EXPECT_EQ(p.pageHeight(), 16032);
 }
 
 }  // namespace

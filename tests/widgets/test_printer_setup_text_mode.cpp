@@ -13,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDialog>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +28,14 @@ class TextModeSetup : public ::testing::Test {
 protected:
     void SetUp() override {
         VELMORA_REQUIRE_CUPS(cups);
-        static bool added = false;
-        if (!added) addRawQueue(kQueue, printer.deviceUri());
-        added = true;
+        addRawQueue(kQueue, printer.deviceUri());
         previous_ = output::setPrinter(std::make_unique<output::QtPrinter>());
     }
-    void TearDown() override { output::setPrinter(std::move(previous_)); }
+    // The scheduler serves the whole program: the other tests of it see no queue of ours.
+    void TearDown() override {
+        output::setPrinter(std::move(previous_));
+        if (cups.running()) cups.removeQueue(kQueue);
+    }
 
     // Picks `entry` in the dialog's printer list: the queue, or the PDF file when empty.
     static void choose(QDialog& dialog, const QString& entry) {
@@ -100,6 +104,23 @@ TEST_F(TextModeSetup, TickingTheBoxSwitchesTheProcessWidePrinter) {
     EXPECT_EQ(pdf->setup().queue, kQueue);
     EXPECT_EQ(pdf->pageWidth(), width);
     EXPECT_EQ(pdf->pageHeight(), height);
+}
+
+// With a queue to choose from, a dialog opened on the PDF file chosen before opens on that file,
+// box cleared and disabled: Qt's dialog points its printer at the first queue while it builds
+// its list.
+TEST_F(TextModeSetup, DialogOnAPdfFileStaysOnIt) {
+    QTemporaryDir dir;
+    output::QtPrinter printer;
+    printer.setPdfOutput(dir.filePath("kept.pdf"));
+    widgets::PrinterSetupDialog dialog(printer);
+    EXPECT_EQ(dialog.choice().pdfPath, dir.filePath("kept.pdf"));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.choice().pdfPath, dir.filePath("kept.pdf"));
+    EXPECT_TRUE(dialog.choice().queue.isEmpty());
+    EXPECT_FALSE(dialog.textModeBox()->isEnabled());
+    EXPECT_FALSE(dialog.choice().textMode);
 }
 
 }  // namespace

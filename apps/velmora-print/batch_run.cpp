@@ -300,7 +300,7 @@ int runBatch(const Options& o) {
     props.DyReslutset = set.get();
     session::fillPrintStateForShow(props, core::printState(), output::screenDpiY(), ambient.family());
 
-    session::TableDocument doc(core::printState());
+    session::TableDocument doc(session::processContext());
     doc.open();
     stopIfSignalled();
     if (!doc.bolReady) {

@@ -211,18 +211,17 @@ void Job::reportWalked(std::int32_t i) {
     if ((i & 255) == 0) platform::reportProgress("打印", i - 6, in_.table.intLine - 6);
 }
 
-// The page's rows; on the page the counter ends on, also the bottom rule, which follows the last
-// row directly. lonI is the row counter.
+// The page's rows; on the page the walk ends on, also the bottom rule, which follows the last row
+// directly.
 void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
     const PlannedPage planned = plan_.page(page);
-    for (s_.lonI = planned.firstRow; s_.lonI < planned.endLine; ++s_.lonI) {
-        if (printed) paint_.draw(output::rowLines(s_.lonI));
-        reportWalked(s_.lonI);
+    for (std::int32_t row = planned.firstRow; row < planned.endLine; ++row) {
+        if (printed) paint_.draw(output::rowLines(row));
+        reportWalked(row);
     }
     if (holdsBottomRule) {
-        s_.lonI = planned.bottomRule;
         if (printed) paint_.draw(planned.closingLines().front());
-        reportWalked(s_.lonI);
+        reportWalked(planned.bottomRule);
     }
 }
 
@@ -267,7 +266,6 @@ bool Job::pauseCheck(int n) {
 // cancelled at the paper prompt.
 bool Job::pageChange(int page) {
     const int from = s_.intFromPage, to = s_.intToPage, pages = s_.intPages;
-    s_.lonI = plan_.page(page + 1).firstRow;  // the row that begins the next page
     if (to == pages && page == to) closePage(page);  // the last page is full
     if (from <= page && page < to) {
         closePage(page);
@@ -296,7 +294,6 @@ bool Job::copy() {
             if (page < last && !pageChange(page)) return false;
         }
     }
-    s_.lonI = std::max<std::int32_t>(6, bottom + 1);
     platform::reportProgress("打印", bottom - 6, bottom - 6);
     if (last >= from && last == to && last == pages) footer(last);
     if (to == pages || style_ == 0 || to == 1) printNow();
@@ -321,10 +318,10 @@ PrintResult Job::run() {
         measureTableWidth();
         const std::int16_t copies = s_.intCopies;
         bool cancelled = false;
-        for (s_.lonJ = 1; s_.lonJ <= copies && !cancelled; ++s_.lonJ) {
+        for (int copyNumber = 1; copyNumber <= copies && !cancelled; ++copyNumber) {
             cancelled = !copy();
-            if (!cancelled && s_.lonJ < copies) {
-                const int a = ui_.msgBox(copiesPrompt(s_.lonJ + 1), mb::OkCancel + mb::Exclamation);
+            if (!cancelled && copyNumber < copies) {
+                const int a = ui_.msgBox(copiesPrompt(copyNumber + 1), mb::OkCancel + mb::Exclamation);
                 s_.intPaperAns = std::int16_t(a);
                 cancelled = a == answer::Cancel;
                 if (!cancelled) {

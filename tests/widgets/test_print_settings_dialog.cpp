@@ -65,7 +65,7 @@ protected:
         s.intToPage = std::int16_t(pages);
         s.intPrnMode = 0;
         s.intSetupOK = core::kFalse;
-        auto dialog = std::make_unique<widgets::PrintSettingsDialog>();
+        auto dialog = std::make_unique<widgets::PrintSettingsDialog>(core::printState(), session::ui());
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));

@@ -6,6 +6,9 @@
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
+
+using velmora::testing::part;
 
 #include <QApplication>
 #include <QLineEdit>
@@ -216,14 +219,14 @@ TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
     QPointer<widgets::PreviewWindow> window = control.previewWindow();
     ASSERT_FALSE(window.isNull()) << "FormShow opens the preview window";
     EXPECT_TRUE(window->isVisible());
-    const QString shownTitle = window->Text2->text();
+    const QString shownTitle = part<QLineEdit>(window, "Text2")->text();
     control.setStrBgBT(QStringLiteral("第二次"));
     control.setIntBYS(2);
     formShow(control);
     EXPECT_EQ(control.previewWindow(), window.data()) << "the same window, not a new one";
     EXPECT_EQ(core::printState().strTitle, QStringLiteral("第二次"));
     EXPECT_EQ(core::printState().intStyle, 2);
-    EXPECT_EQ(window->Text2->text(), shownTitle) << "the open window is not loaded again";
+    EXPECT_EQ(part<QLineEdit>(window, "Text2")->text(), shownTitle) << "the open window is not loaded again";
 }
 
 // ---- mappings, one row per case

@@ -23,6 +23,7 @@
 #include "support/rule_gaps.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
 #include "windows/widget_fit.h"
 
 #include <QApplication>
@@ -93,14 +94,14 @@ Opened preview(bool simple, bool totals) {
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set.get();
     QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened);
-    if (totals) w->Check2->click();
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, session::processContext());
+    if (totals) part<QCheckBox>(w, "Check2")->click();
     return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set),
             [w] {
-                w->bolReady = false;
+                w->document().bolReady = false;
                 delete w;
             },
-            w->Picture1};
+            part<widgets::Canvas>(w, "Picture1")};
 }
 
 template <class Dialog>
@@ -113,7 +114,7 @@ Opened printSettings(std::int16_t pages) {
     usualPrintState();
     core::printState().intPages = pages;
     core::printState().bolFanfold = core::kTrue;
-    return plain(new widgets::PrintSettingsDialog());
+    return plain(new widgets::PrintSettingsDialog(core::printState(), session::ui()));
 }
 
 Opened propertyPage() {
@@ -155,7 +156,7 @@ const WindowCase kWindows[] = {
      [] {
          usualPrintState();
          QPointer<widgets::FontSettingsDialog> opened;
-         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, nullptr);
+         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, core::printState(), session::ui(), nullptr);
          return Opened{d, nullptr, [d] { delete d; }, d->Picture1};
      }},
     {"PropertyPage", propertyPage},

@@ -129,6 +129,20 @@ TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
     EXPECT_EQ(printer->transcriptText(), "width 12240\nheight 15840\nenddoc\n");
 }
 
+// Ending the open document after the dialog fails (a PDF that cannot be written): not the user's
+// cancel, so the window says what failed, and the paper kind stays as it was.
+TEST_F(PaperSelection, WindowNoPrinterFailureRestoresFanfoldAndSaysWhy) {
+    core::printState().bolFanfold = core::kTrue;
+    ui->onPrinterSetup = [](output::Printer&) {};
+    printer->failOn = "enddoc";
+    expectQuestion(No);
+    ui->expect(QStringLiteral("打印机设置失败，纸张未改变。\n\nrecording printer: enddoc failed"), mb::OkOnly + mb::Exclamation);
+    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
+    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
+    EXPECT_EQ(core::printState().lonPaperW, 11906);
+    EXPECT_EQ(relayouts, 0);
+}
+
 TEST_F(PaperSelection, WindowNoFailureInTheRelayoutRestoresFanfold) {
     core::printState().bolFanfold = core::kTrue;
     ui->onPrinterSetup = [](output::Printer&) {};

@@ -5,6 +5,7 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/core/load_failure.h>
 #include <Velmora/widgets/preview_window.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -40,10 +41,10 @@ protected:
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
 
+    FreshPrintState freshState_;
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
     QPointer<widgets::PreviewWindow> window_;

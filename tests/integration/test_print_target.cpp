@@ -8,6 +8,7 @@
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/core/print_settings_rules.h>
 #include <Velmora/session/print_target.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
@@ -137,7 +138,7 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     auto previous = output::setPrinter(std::make_unique<output::QtPrinter>());
     ASSERT_EQ(output::printer().outputDescription(), QLatin1String(output::kNoOutputDescription));
     ui->setLenient(true);  // the job's print-now question
-    const core::打印专用 saved = core::printState();
+    FreshPrintState freshState;
     auto& s = core::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('甲乙'), ('丙丁');");
@@ -164,7 +165,6 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     window->document().bolReady = false;
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::printState() = saved;
     output::setPrinter(std::move(previous));  // completes the PDF file
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("销售表"))) << text.toStdString();

@@ -9,6 +9,7 @@
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/session/settings_answers.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
@@ -48,9 +49,9 @@ class DocumentTest : public ::testing::Test {
 protected:
     void TearDown() override {
         EXPECT_TRUE(QApplication::allWidgets().isEmpty()) << "the session built a widget";
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
+    FreshPrintState freshState_;
     ScopedScriptedUi ui;
 };
 

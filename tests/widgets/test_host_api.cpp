@@ -8,6 +8,7 @@
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/session/print_job.h>
 #include <Velmora/core/print_settings_rules.h>
+#include "support/fresh_print_state.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -83,12 +84,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        core::printState() = core::打印专用{};
     }
     void TearDown() override { releasePreviewWindows(); }
 
     QTemporaryDir dir_;
     testing::SqliteFixture db_{"CREATE TABLE 商品(名称 VARCHAR(8), 数量 INTEGER); INSERT INTO 商品 VALUES('笔', 3);"};
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     testing::ScopedRecordingPrinter printer;
 };
@@ -269,9 +270,9 @@ protected:
     void SetUp() override {
         output::ensureFonts();
         ui->setLenient(true);
-        core::printState() = core::打印专用{};
     }
     void TearDown() override { releasePreviewWindows(); }
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     testing::ScopedRecordingPrinter printer;
 };
@@ -324,7 +325,6 @@ protected:
         output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        core::printState() = core::打印专用{};
         auto pdf = std::make_unique<output::QtPrinter>();
         pdf->setPdfOutput(out());
         pdf_ = pdf.get();
@@ -337,6 +337,7 @@ protected:
     QString out() const { return dir_.filePath(QStringLiteral("host.pdf")); }
 
     QTemporaryDir dir_;
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     output::QtPrinter* pdf_ = nullptr;
     std::unique_ptr<output::Printer> saved_;

@@ -6,6 +6,7 @@
 #include <Velmora/widgets/font_settings_dialog.h>
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/platform/dao_recordset.h>
+#include "support/fresh_print_state.h"
 #include "support/recording_printer.h"
 #include "support/sqlite_fixture.h"
 #include "support/scripted_ui.h"
@@ -68,7 +69,6 @@ class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = core::printState();
-        s = core::打印专用{};
         s.strBbName = "宋体";
         s.intBbSize = 10;
         s.strBtName = "宋体";
@@ -90,7 +90,6 @@ protected:
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
 
@@ -113,6 +112,7 @@ protected:
         QApplication::processEvents();
     }
 
+    velmora::testing::FreshPrintState freshState_;
     velmora::testing::ScopedRecordingPrinter printer;
     velmora::testing::ScopedScriptedUi ui;
     std::unique_ptr<RowsResultSet> set_;

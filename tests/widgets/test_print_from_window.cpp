@@ -5,6 +5,7 @@
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/core/print_settings_rules.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
@@ -25,7 +26,7 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
     ui->setLenient(true);
-    const core::打印专用 saved = core::printState();
+    FreshPrintState freshState;
     auto& s = core::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1'), ('v2'), ('v3');");
@@ -61,7 +62,6 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     window->document().bolReady = false;
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::printState() = saved;
 }
 
 }  // namespace

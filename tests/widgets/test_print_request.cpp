@@ -4,6 +4,7 @@
 #include <Velmora/session/print_request.h>
 
 #include <Velmora/core/print_state.h>
+#include "support/fresh_print_state.h"
 #include "support/modal_driver.h"
 #include "support/job_fixture.h"
 #include <Velmora/widgets/print_settings_dialog.h>
@@ -30,18 +31,16 @@ int settingsDialogsLeft() {
 class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = core::printState();
         core::printState() = jobState(3, 2, 2, 1, 7);
         ui_->setLenient(true);
     }
-    void TearDown() override { core::printState() = saved_; }
     session::PrintResult print(const session::PrintJobInput& input, const session::SettingsStep& settings) {
         return session::runPrintRequest(input, session::processContext(), settings);
     }
 
+    FreshPrintState freshState_;
     ScopedRecordingPrinter printer_;
     ScopedScriptedUi ui_;
-    core::打印专用 saved_;
 };
 
 TEST_F(PrintCommand, TheSettingsStepFindsFreshJobFieldsAndNoOpenDocument) {

@@ -4,6 +4,7 @@
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/rdo_resultset.h>
 #include <Velmora/widgets/preview_window.h>
+#include "support/fresh_print_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -62,7 +63,6 @@ protected:
     void TearDown() override {
         delete window_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
     std::string line(int i) const { return window_->document().table.strLines.at(i); }
@@ -80,6 +80,7 @@ protected:
         QTest::mouseClick(part<QPushButton>(window_, "cmd确认"), Qt::LeftButton);
     }
 
+    velmora::testing::FreshPrintState freshState_;
     velmora::testing::ScopedRecordingPrinter printer;
     velmora::testing::ScopedScriptedUi ui;
     velmora::testing::SqliteFixture db_{kShop};

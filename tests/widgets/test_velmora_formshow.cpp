@@ -1,5 +1,6 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
 #include <Velmora/widgets/velmora.h>
+#include "support/fresh_print_state.h"
 #include "support/fake_result_sets.h"
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/widgets/preview_window.h>
@@ -33,10 +34,7 @@ QFont font(const QString& family, double points, bool bold = false, bool underli
 // whatever preview window it opened.
 class FormShowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::printState() = core::打印专用{};
-        ui->setLenient(true);
-    }
+    void SetUp() override { ui->setLenient(true); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QStringLiteral("打印")) delete w;
@@ -47,6 +45,7 @@ protected:
         control.FormShow();
     }
 
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     testing::ScopedRecordingPrinter printer;
 };

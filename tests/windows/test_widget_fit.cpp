@@ -20,6 +20,7 @@
 #include <Velmora/session/paper_selection.h>
 #include <Velmora/widgets/print_settings_dialog.h>
 #include <Velmora/widgets/canvas.h>
+#include "support/fresh_print_state.h"
 #include "support/rule_gaps.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -208,6 +209,7 @@ TEST_P(WidgetFit, EveryTextFits) {
     // before any dialog of the road opens, and Qt's texts in Chinese, as the control makes them.
     output::ensureFonts();
     platform::installQtChineseTranslator();
+    FreshPrintState freshState;
     ScopedRealPrinter printer;
     ScopedScriptedUi ui;
     Opened opened = c.window.open();
@@ -232,7 +234,6 @@ TEST_P(WidgetFit, EveryTextFits) {
     }
     opened.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::printState() = core::打印专用{};
     ui->verifyAllShown();
 }
 

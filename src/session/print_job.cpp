@@ -14,6 +14,7 @@
 #include <Velmora/platform/units.h>
 
 #include <algorithm>
+#include <functional>
 #include <exception>
 #include <vector>
 
@@ -88,6 +89,7 @@ public:
         if (!inked_) {
             ++pages_;
             inked_ = true;
+            if (pageBegun) pageBegun();
         }
         p_.print(text, lineEnd);
     }
@@ -104,6 +106,9 @@ public:
         inked_ = false;
         return n;
     }
+
+    // Called when something is first drawn on a page.
+    std::function<void()> pageBegun;
 
 private:
     output::Printer& p_;
@@ -126,7 +131,9 @@ public:
           style_(in.style == 0 || in.style == 1 ? in.style : 2),
           out_(p, s),
           plan_({style_, in.layout.lonRows1, in.layout.lonRowsN, in.table.intLine}),
-          paint_(out_, in.table, s, output::Medium::Paper) {}
+          paint_(out_, in.table, s, output::Medium::Paper) {
+        out_.pageBegun = [this] { platform::reportProgress(kPagesProgressTask, ++pagesBegun_, pagesToPrint_); };
+    }
 
     PrintResult run();
 
@@ -155,6 +162,8 @@ private:
     const output::PagePlan plan_;
     PagePainter paint_;
     int sentBefore_ = 0;  // the printer's count of delivered documents when the job began
+    std::int64_t pagesBegun_ = 0;    // pages drawn on so far, for the progress report
+    std::int64_t pagesToPrint_ = 0;  // the range times the copies; 0 in style 0
     std::vector<int> documentPages_;  // the pages of each document sent, in order
 
     int sent() const { return int(documentPages_.size()); }
@@ -317,6 +326,7 @@ PrintResult Job::run() {
         }
         measureTableWidth();
         const std::int16_t copies = s_.intCopies;
+        pagesToPrint_ = style_ == 0 ? 0 : std::int64_t(std::max(0, s_.intToPage - s_.intFromPage + 1)) * copies;
         bool cancelled = false;
         for (int copyNumber = 1; copyNumber <= copies && !cancelled; ++copyNumber) {
             cancelled = !copy();

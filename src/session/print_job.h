@@ -56,6 +56,10 @@ struct PrintResult {
     }
 };
 
+// The progress task of a job's pages: done is the pages begun so far, total the pages the job
+// prints (the range times the copies), 0 in style 0, whose run of sheets is not counted beforehand.
+inline constexpr const char* kPagesProgressTask = "打印页";
+
 // Message texts of the job.
 QString fontCheckMessage();
 QString fontCheckTitle();                 // "提示信息"

@@ -3,6 +3,7 @@
 #include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
+#include <Velmora/platform/progress.h>
 #include <Velmora/session/ui.h>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,24 @@ TEST(PrintJob, TwelvePagesPauseAfterEveryFifth) {
     const std::string messages = runTwelvePages(0, &docs);
     EXPECT_EQ(messages, now() + paper(6) + now() + paper(11) + now());
     EXPECT_EQ(docs, (std::vector<int>{5, 5, 2}));
+}
+
+// The pages as the job begins them, for whoever shows progress: pages 3 to 5 of a twelve-page
+// table, two copies: 1/6 ... 6/6, the last one reported however fast the job went.
+TEST(PrintJob, ReportsThePagesItBeginsOfAllItPrints) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    const auto previous = platform::setProgressSink([&](const char* task, std::int64_t done, std::int64_t total) {
+        if (std::string_view(task) == session::kPagesProgressTask) reports.emplace_back(done, total);
+    });
+    RecordingPrinter printer;
+    LoggingUi ui(printer);
+    const core::TableText table = namedTable(12);
+    core::打印专用 state = jobState(12, 3, 5, 0, 2);
+    session::printTable({table, pageFigures(1, 1), 2}, state, printer, ui);
+    platform::setProgressSink(previous);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), (std::pair<std::int64_t, std::int64_t>{6, 6}));
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LT(reports[i - 1].first, reports[i].first);
 }
 
 TEST(PrintJob, TwelvePagesPauseAfterEveryPage) {

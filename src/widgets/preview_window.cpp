@@ -12,6 +12,7 @@
 #include <Velmora/widgets/preview_window_private.h>
 #include <Velmora/session/paper_selection.h>
 #include <Velmora/widgets/font_settings_dialog.h>
+#include <Velmora/widgets/print_progress.h>
 #include <Velmora/widgets/print_settings_dialog.h>
 
 
@@ -445,6 +446,7 @@ void PreviewWindow::cmd字体_Click() {
 void PreviewWindow::cmd打印_Click() {
     syncInputs();
     // A print that fails is reported by the job itself and ends as Failed: printed() says so too.
+    const PrintProgress progress(this);
     doc_.print([this] { runSettingsDialog(); }, this);
     Q_EMIT printed(doc_.lastPrint);
 }

@@ -5,7 +5,6 @@
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/qsql_resultset.h>
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,10 +12,6 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace velmora::print_cli {
 
@@ -161,39 +156,9 @@ std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, con
 
     // The driver waits for the server inside its calls, where no stop is seen: the connection and
     // the query run on a thread of their own, and a stop ends the program while they wait.
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
     std::unique_ptr<platform::ResultSet> set;
-    std::exception_ptr failure;
     QThread* owner = QThread::currentThread();
-    std::thread reading([&] {
-        std::unique_ptr<platform::ResultSet> read;
-        std::exception_ptr failed;
-        try {
-            read = readRows(url, shown, sql, password, owner);
-        } catch (...) {
-            failed = std::current_exception();
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
-        set = std::move(read);
-        failure = failed;
-        finished = true;
-        done.notify_all();
-    });
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!finished) {
-            done.wait_for(lock, std::chrono::milliseconds(20));
-            if (!finished && platform::interruptRequested()) {
-                lock.unlock();
-                platform::stopIfInterrupted();
-                lock.lock();
-            }
-        }
-    }
-    reading.join();
-    if (failure) std::rethrow_exception(failure);
+    platform::runGivingWayToStop([&] { set = readRows(url, shown, sql, password, owner); });
     return set;
 }
 

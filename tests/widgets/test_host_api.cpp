@@ -12,6 +12,7 @@
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
+#include "support/qt_sql_connection.h"
 #include "support/sqlite_fixture.h"
 #include "support/window_parts.h"
 
@@ -56,20 +57,7 @@ bool shown(const testing::ScriptedUi& ui, const QString& text) {
     return false;
 }
 
-// A Qt SQL connection of its own for one test, removed afterwards.
-class QtSqlConnection {
-public:
-    explicit QtSqlConnection(const QString& path) : name_(QUuid::createUuid().toString()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~QtSqlConnection() { QSqlDatabase::removeDatabase(name_); }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QString name_;
-};
+using testing::QtSqlConnection;
 
 struct BadInputCase {
     const char* name;

@@ -16,6 +16,7 @@
 #include <Velmora/session/table_document.h>
 #include <Velmora/session/velmora_properties.h>
 
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -76,7 +77,7 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
         widgets::PreviewWindow* w = control.previewWindow();
-        if (!watcher.painted || !w || !w->bolReady || w->table.intLine != 6 + kRows)
+        if (!watcher.painted || !w || !w->document().bolReady || w->document().table.intLine != 6 + kRows)
             state.SkipWithError("the preview window did not load and draw the table");
         closePreview(control);
     }
@@ -95,7 +96,7 @@ void BM_DocumentLoadAndLayOut(benchmark::State& state) {
         props.AboutEnable = core::kTrue;
         props.DyReslutset = &set;
         session::fillPrintStateForShow(props, core::printState(), 96.0, QGuiApplication::font().family());
-        session::TableDocument doc;
+        session::TableDocument doc(session::processContext());
         if (!doc.open() || doc.table.intLine != 6 + kRows || !doc.layout.fits)
             state.SkipWithError("the session did not load and lay out the table");
         benchmark::DoNotOptimize(doc.layout.lonRows1);

@@ -10,11 +10,11 @@
 // the figures of the request that asked for text mode were taken on.
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/fonts.h>
-#include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/session/batch_ui.h>
+#include <Velmora/session/context.h>
 #include <Velmora/session/print_job.h>
 #include <Velmora/session/table_document.h>
 #include <Velmora/session/ui.h>
@@ -66,15 +66,13 @@ core::打印专用 sampleState(platform::ResultSet& set) {
     return s;
 }
 
-// Prints the sample on `printer` (made the process-wide one for the layout), pages from..to of
-// the layout (0: the last); returns the time of the print job and the pages it printed.
+// Prints the sample on `printer`, laid out on it, pages 1 to `toPage` (0: the last); returns the
+// time of the print job and the pages it printed.
 template <class Device>
-Outcome printSample(std::unique_ptr<Device> device, const QString& output, int toPage) {
+Outcome printSample(Device& printer, const QString& output, int toPage) {
     platform::DaoRecordset set(QStringLiteral(VELMORA_SAMPLE_DB), QStringLiteral("SELECT * FROM 商品销售"));
     core::打印专用 state = sampleState(set);
-    Device& printer = *device;
-    auto previous = output::setPrinter(std::move(device));
-    session::TableDocument doc(state);
+    session::TableDocument doc(session::Context{state, printer, session::ui()});
     doc.open();
     if constexpr (std::is_same_v<Device, output::TextModePrinter>)
         printer.setTextOutput(output);
@@ -91,7 +89,6 @@ Outcome printSample(std::unique_ptr<Device> device, const QString& output, int t
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.bytes = QFileInfo(output).size();
     out.pages = result.pagesSent;
-    output::setPrinter(std::move(previous));
     return out;
 }
 
@@ -115,14 +112,19 @@ Outcome rasterise(const QString& pdf, const QString& output, int pages, int last
 }
 
 void BM_TextMode(benchmark::State& state) {
-    for (auto _ : state)
-        textMode = printSample(std::make_unique<output::TextModePrinter>(), workDir().filePath("sample.prn"), 0);
+    for (auto _ : state) {
+        output::TextModePrinter printer;
+        textMode = printSample(printer, workDir().filePath("sample.prn"), 0);
+    }
     state.counters["pages"] = textMode.pages;
     state.counters["bytes_per_page"] = double(textMode.bytes) / std::max(textMode.pages, 1);
 }
 
 void BM_PdfRoute(benchmark::State& state) {
-    for (auto _ : state) pdfRoute = printSample(std::make_unique<output::QtPrinter>(), workDir().filePath("sample.pdf"), 0);
+    for (auto _ : state) {
+        output::QtPrinter printer;
+        pdfRoute = printSample(printer, workDir().filePath("sample.pdf"), 0);
+    }
     state.counters["pages"] = pdfRoute.pages;
     state.counters["bytes_per_page"] = double(pdfRoute.bytes) / std::max(pdfRoute.pages, 1);
 }
@@ -136,7 +138,8 @@ void BM_PdfRasterisedLq850(benchmark::State& state) {
 
 void BM_PageOne(benchmark::State& state) {
     for (auto _ : state) {
-        textPage1 = printSample(std::make_unique<output::TextModePrinter>(), workDir().filePath("page1.prn"), 1);
+        output::TextModePrinter printer;
+        textPage1 = printSample(printer, workDir().filePath("page1.prn"), 1);
         rasterPage1 = rasterise(workDir().filePath("sample.pdf"), workDir().filePath("page1.lq850"), 1, 1);
     }
     state.counters["text_bytes"] = double(textPage1.bytes);

@@ -316,7 +316,7 @@ int runBatch(const Options& o) {
 
     // Text mode lays out and prints on the dot-matrix printer's device from the start.
     if (o.textMode) output::setPrinter(std::make_unique<output::TextModePrinter>());
-    session::TableDocument doc(core::printState());
+    session::TableDocument doc(session::processContext());
     doc.open();
     stopIfSignalled();
     if (!doc.bolReady) {

@@ -30,18 +30,44 @@ struct BooleanTexts {
     std::string falseText, trueText;
 };
 
-void appendDataCell(std::string& row, const ColumnShape& c, const platform::CellValue& v, const BooleanTexts& b) {
+// How a value went into its cell.
+enum class Fit { Fits, Wider, Cut };
+
+// A right-aligned text is counted in characters, so it is wider than its column when its cells
+// (a wide character takes two) are more than the column's.
+Fit rightAlignedFit(std::string_view text, std::size_t width) {
+    const TextMeasure m = measure(text);
+    return m.chars + m.wide > width ? Fit::Wider : Fit::Fits;
+}
+
+// A fitted text loses what lies past its column's width or its first line break.
+Fit fittedFit(std::string_view text, std::size_t width) {
+    std::size_t cells = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = nextCodePoint(text, pos);
+        if (c == U'\t' || c == U'\n' || c == U'\r') return Fit::Cut;
+        cells += isWide(c) ? 2 : 1;
+        if (cells > width) return Fit::Cut;
+    }
+    return Fit::Fits;
+}
+
+Fit appendDataCell(std::string& row, const ColumnShape& c, const platform::CellValue& v, const BooleanTexts& b) {
     if (v.isNull) {
         appendBlanks(row, c.width);
-        return;
+        return Fit::Fits;
     }
+    Fit fit = Fit::Fits;
     switch (c.placing) {
     case Placing::Boolean:
         // the result sets' own forms first: "-1" true, "0" false
         if (v.text == "-1") row += b.trueText;
         else if (v.text == "0") row += b.falseText;
         else if (const auto n = textAsNumber(v.text)) row += *n < 0 ? b.trueText : b.falseText;
-        else appendRightAligned(row, v.text, c.width);
+        else {
+            appendRightAligned(row, v.text, c.width);
+            fit = rightAlignedFit(v.text, c.width);
+        }
         break;
     case Placing::LeftAligned: {
         const TextMeasure m = measure(v.text);
@@ -53,13 +79,27 @@ void appendDataCell(std::string& row, const ColumnShape& c, const platform::Cell
     }
     case Placing::Fitted:
         appendFitted(row, v.text, c.width);
+        fit = fittedFit(v.text, c.width);
         break;
     case Placing::RightAligned:
         appendRightAligned(row, v.text, c.width);
+        fit = rightAlignedFit(v.text, c.width);
         break;
     case Placing::Raw:
         break;
     }
+    return fit;
+}
+
+void noteOverflow(CellOverflow& o, Fit fit, std::int64_t row, const ColumnShape& c, std::string_view value) {
+    if (fit == Fit::Fits) return;
+    if (o.cells() == 0) {
+        o.firstRow = row;
+        o.firstColumn = c.name;
+        o.firstValue = std::string(value);
+        o.firstWasCut = fit == Fit::Cut;
+    }
+    (fit == Fit::Cut ? o.cut : o.wider) += 1;
 }
 
 }  // namespace
@@ -106,6 +146,7 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
     // Rows the model has room for: the count now, and no more than the load made room for.
     const std::int64_t capacity = std::min<std::int64_t>(counted, std::int64_t(table.strLines.size()) - 9);
     for (auto& line : table.strLines) line.clear();
+    table.overflow = {};
     const int columns = set.columnCount();
     if (table.varSums.size() < std::size_t(columns) + 1) table.varSums.resize(std::size_t(columns) + 1);
     if (table.intSumFlags.size() < std::size_t(columns) + 1) table.intSumFlags.resize(std::size_t(columns) + 1, 0);
@@ -175,7 +216,8 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
                 if (last) replaceLastChar(row, lines::kBorder);
                 continue;
             }
-            appendDataCell(row, c, set.value(int(i)), booleans[i]);
+            const platform::CellValue value = set.value(int(i));
+            noteOverflow(table.overflow, appendDataCell(row, c, value, booleans[i]), rows + 1, c, value.text);
             row += last ? lines::kBorder : lines::kSeparator;
         }
         blankControlCharacters(row);

@@ -15,6 +15,22 @@ namespace velmora::core {
 // A column's running total: a number once the column is chosen, the one-blank text " " otherwise.
 using SumValue = std::variant<std::string, double>;
 
+// Values that did not fit their column, as the table is laid out: a value wider than its column
+// is written whole and pushes the rules of its row to the right; a text longer than its column is
+// cut at the column's width (or at its first line break). The table is as it must be either way;
+// a caller may say so.
+struct CellOverflow {
+    std::int64_t wider = 0;   // cells written wider than their column
+    std::int64_t cut = 0;     // texts cut to their column
+    // The first of them: its data row (1 = the first), its column's name and its whole value.
+    std::int64_t firstRow = 0;
+    std::string firstColumn;
+    std::string firstValue;
+    bool firstWasCut = false;
+
+    std::int64_t cells() const { return wider + cut; }
+};
+
 struct TableText {
     std::vector<std::string> strLines;
     std::int16_t intLine = 0;  // index of the bottom rule after a build
@@ -24,6 +40,7 @@ struct TableText {
     std::string strBottomRule;
     std::vector<SumValue> varSums;         // 0..C
     std::vector<std::int16_t> intSumFlags;  // 0..C, -1 chosen for a total
+    CellOverflow overflow;                  // of the latest build
 
     bool built() const { return intLine >= 6 && std::size_t(intLine) < strLines.size(); }
 };

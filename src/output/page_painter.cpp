@@ -193,9 +193,6 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     // cost does not grow with the table.
     const double bound = double(out.lonTopLine) + t.height / std::max<double>(hB, 1);
     painter.draw(planned.lines(std::int64_t(std::floor(bound))));
-
-    const std::int32_t first = planned.heading == Heading::HeadRows ? out.lonTopLine : std::max(out.lonTopLine, 6);
-    st.lonI = std::int32_t(std::max<std::int64_t>(first, out.lonEndLine + 1));
     out.drawn = true;
     return out;
 }

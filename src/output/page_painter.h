@@ -89,7 +89,7 @@ struct PreviewTarget {
 
 struct PreviewInput {
     core::TableText& table;  // strLines(0) is rewritten from the title box
-    core::打印专用& state;             // lonI is the drawing loop's counter
+    const core::打印专用& state;  // read only: drawing never writes the record
     int style = 0;
     QString titleBox;    // Text2
     QString pageBox;     // Text3 as typed

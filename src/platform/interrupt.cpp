@@ -1,6 +1,11 @@
 #include <Velmora/platform/interrupt.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace velmora::platform {
 
@@ -29,6 +34,38 @@ bool hasStopAction() { return bool(stopAction()); }
 void stopIfInterrupted() {
     const int signal = interruptSignal();
     if (signal != 0 && stopAction()) stopAction()(signal);
+}
+
+void runGivingWayToStop(const std::function<void()>& work) {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        std::exception_ptr failed;
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        failure = failed;
+        finished = true;
+        done.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished) {
+            done.wait_for(lock, std::chrono::milliseconds(20));
+            if (!finished && interruptRequested()) {
+                lock.unlock();
+                stopIfInterrupted();  // ends the program when it has a stop action
+                lock.lock();
+            }
+        }
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace velmora::platform

@@ -26,4 +26,10 @@ VELMORA_PLATFORM_EXPORT StopAction setStopAction(StopAction action);
 VELMORA_PLATFORM_EXPORT void stopIfInterrupted();
 VELMORA_PLATFORM_EXPORT bool hasStopAction();
 
+// Runs `work` on a thread of its own and waits for it, looking at the stop request meanwhile: for
+// a call that waits inside a library (a driver's login, a server that does not answer) where no
+// stop can be seen. A stop runs the stop action, which ends a program that has one while the work
+// still waits; without one the wait goes on. What `work` throws is thrown here.
+VELMORA_PLATFORM_EXPORT void runGivingWayToStop(const std::function<void()>& work);
+
 }  // namespace velmora::platform

@@ -58,35 +58,15 @@ private:
     std::thread watcher_;  // last: it starts once the rest is set up
 };
 
-// Connecting and logging in happen inside the driver too, and ODBC has no way to cancel them. The
-// connection is made on a second thread, so that a stop request is seen at once: a program that
-// stops on it (velmora-print) ends while the driver still waits for the server; a host without a
-// stop action waits for the driver, which gives up after the login timeout.
+// Connecting and logging in happen inside the driver too, and ODBC has no way to cancel them: the
+// connection is made on a thread of its own, so that a stop is seen at once (a program with a
+// stop action ends while the driver still waits; a host waits for the login timeout).
 SQLRETURN connectGivingWayToStop(SQLHDBC dbc, const QString& connection) {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
     SQLRETURN rc = SQL_ERROR;
-    std::thread connecting([&] {
-        const SQLRETURN result = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(connection.utf16())),
-                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        const std::lock_guard<std::mutex> lock(mutex);
-        rc = result;
-        finished = true;
-        done.notify_all();
+    runGivingWayToStop([&] {
+        rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(connection.utf16())),
+                               SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     });
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!finished) {
-            done.wait_for(lock, std::chrono::milliseconds(20));
-            if (!finished && interruptRequested()) {
-                lock.unlock();
-                stopIfInterrupted();  // ends the program when it has a stop action
-                lock.lock();
-            }
-        }
-    }
-    connecting.join();
     return rc;
 }
 

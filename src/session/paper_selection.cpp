@@ -29,9 +29,9 @@ QString paperQuestion() {
            QStringLiteral("建议: 打印2页以上(含2页)使用连续纸张。");
 }
 
-int askPaperKind() {
-    const int answer = session::ui().msgBox(paperQuestion(), mb::YesNo + mb::Question);
-    core::printState().intPaperAns = std::int16_t(answer);
+int askPaperKind(core::打印专用& state, Ui& ui) {
+    const int answer = ui.msgBox(paperQuestion(), mb::YesNo + mb::Question);
+    state.intPaperAns = std::int16_t(answer);
     return answer;
 }
 
@@ -53,13 +53,14 @@ QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int3
         .arg(millimetreText(askedW), millimetreText(askedH), millimetreText(heldW), millimetreText(heldH));
 }
 
-bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout) {
-    core::打印专用& s = core::printState();
+bool choosePaperForWindow(const Context& context, QWidget* parent, const std::function<void()>& relayout) {
+    core::打印专用& s = context.state;
+    Ui& ui = context.ui;
+    output::Printer& p = context.printer;
     const core::Flag fanfoldBefore = s.bolFanfold;
-    if (askPaperKind() == answer::Yes) {
+    if (askPaperKind(s, ui) == answer::Yes) {
         const std::int32_t askedW = s.lonLeft + kFanfoldWidth;
         try {
-            output::Printer& p = output::printer();
             p.setPageWidth(askedW);
             p.setPageHeight(kFanfoldHeight);
             const std::int32_t heldW = p.pageWidth();
@@ -68,15 +69,14 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
             s.lonPaperH = heldH;
         } catch (const std::exception& e) {
             // A device that refuses the size outright keeps the paper it had.
-            session::ui().msgBox(QStringLiteral("打印机不能设置连续纸张，纸张未改变。\n\n") + QString::fromUtf8(e.what()),
-                                  mb::OkOnly + mb::Exclamation);
+            ui.msgBox(QStringLiteral("打印机不能设置连续纸张，纸张未改变。\n\n") + platform::userWords(e),
+                      mb::OkOnly + mb::Exclamation);
             return false;
         }
         s.bolFanfold = core::kTrue;
         s.intPrnMode = 1;
         if (adjusted(askedW, s.lonPaperW) || adjusted(kFanfoldHeight, s.lonPaperH)) {
-            session::ui().msgBox(adjustedPaperMessage(askedW, kFanfoldHeight, s.lonPaperW, s.lonPaperH),
-                                  mb::OkOnly + mb::Information);
+            ui.msgBox(adjustedPaperMessage(askedW, kFanfoldHeight, s.lonPaperW, s.lonPaperH), mb::OkOnly + mb::Information);
         }
         try {
             if (relayout) relayout();
@@ -85,31 +85,40 @@ bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout
         }
         return true;
     }
+    // A cancel of the dialog, or any failure from here to the end, leaves the paper kind as it was.
     try {
         s.bolFanfold = core::kFalse;
-        session::ui().showPrinterSetup(output::printer(), parent);
-        // The dialog may have switched text mode on or off, which replaces the process-wide printer.
-        output::Printer& p = output::printer();
+        ui.showPrinterSetup(p, parent);
         p.endDoc();
         s.lonPaperW = p.pageWidth() + s.lonLeft;
         s.lonPaperH = p.pageHeight();
         s.intPrnMode = 0;
+    } catch (const platform::Cancelled&) {
+        s.bolFanfold = fanfoldBefore;
+        return false;
+    } catch (const std::exception& e) {
+        // Not the user's choice: say what failed, as the continuous paper's branch does.
+        s.bolFanfold = fanfoldBefore;
+        ui.msgBox(QStringLiteral("打印机设置失败，纸张未改变。\n\n") + platform::userWords(e), mb::OkOnly + mb::Exclamation);
+        return false;
+    }
+    try {
         if (relayout) relayout();
         return true;
     } catch (const std::exception&) {
-        // Cancel arrives as a failure of the dialog; every failure is handled as a cancel.
+        // The layout reports its own failures in the window.
         s.bolFanfold = fanfoldBefore;
         return false;
     }
 }
 
-std::optional<PaperTwips> choosePaperForPage(QWidget* parent) {
-    if (askPaperKind() == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
+std::optional<PaperTwips> choosePaperForPage(const Context& context, QWidget* parent) {
+    if (askPaperKind(context.state, context.ui) == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
     try {
-        session::ui().showPrinterSetup(output::printer(), parent);
-        output::Printer& p = output::printer();
-        return PaperTwips{p.pageWidth(), p.pageHeight()};
+        context.ui.showPrinterSetup(context.printer, parent);
+        return PaperTwips{context.printer.pageWidth(), context.printer.pageHeight()};
     } catch (const std::exception&) {
+        // A cancel or a failure proposes nothing: the page's fields stay as they were.
         return std::nullopt;
     }
 }

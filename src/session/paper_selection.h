@@ -4,6 +4,8 @@
 // which only proposes a width and height for the page's fields.
 #include <Velmora/velmora_session_export.h>
 
+#include <Velmora/session/context.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -29,7 +31,7 @@ constexpr bool holdsContinuousPaper(std::int32_t width, std::int32_t height) {
 // "是否为连续纸张（窄行、宽行齿孔打印纸）？" + two line feeds + the advice.
 VELMORA_SESSION_EXPORT QString paperQuestion();
 // Asks the question (question icon, Yes/No), stores the answer in intPaperAns and returns it.
-int askPaperKind();
+int askPaperKind(core::打印专用& state, Ui& ui);
 
 // Twips as whole millimetres, "####0" of twips / 56.7 (370 for 21000, 283 for 16032).
 VELMORA_SESSION_EXPORT QString millimetreText(double twips);
@@ -41,8 +43,10 @@ VELMORA_SESSION_EXPORT QString millimetreText(const QString& twipsText);
 // message saying so. No: the printer setup dialog; on confirmation bolFanfold false, any open
 // document ended, lonPaperW = paper width + lonLeft, lonPaperH = paper height. Both end with
 // `relayout` (the window's Form_Resize). A cancel or failure in the No branch, its re-layout
-// included, restores bolFanfold and ends the handler. Returns whether the paper was changed.
-VELMORA_SESSION_EXPORT bool choosePaperForWindow(QWidget* parent, const std::function<void()>& relayout);
+// included, restores bolFanfold and ends the handler; a failure of the printer other than the
+// user's cancel also says what failed. Returns whether the paper was changed.
+VELMORA_SESSION_EXPORT bool choosePaperForWindow(const Context& context, QWidget* parent,
+                                                 const std::function<void()>& relayout);
 
 // What the property page's "重设纸张" proposes: width and height in whole twips.
 struct PaperTwips {
@@ -50,7 +54,7 @@ struct PaperTwips {
     std::int32_t height = 0;
 };
 // Yes: the continuous size. No: the printer setup dialog's paper; nullopt on cancel or failure.
-VELMORA_SESSION_EXPORT std::optional<PaperTwips> choosePaperForPage(QWidget* parent);
+VELMORA_SESSION_EXPORT std::optional<PaperTwips> choosePaperForPage(const Context& context, QWidget* parent);
 
 // The message shown when the printer held another size than the continuous one asked for.
 VELMORA_SESSION_EXPORT QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int32_t heldW, std::int32_t heldH);

@@ -14,6 +14,7 @@
 #include <Velmora/platform/units.h>
 
 #include <algorithm>
+#include <functional>
 #include <exception>
 #include <vector>
 
@@ -88,6 +89,7 @@ public:
         if (!inked_) {
             ++pages_;
             inked_ = true;
+            if (pageBegun) pageBegun();
         }
         p_.print(text, lineEnd);
     }
@@ -104,6 +106,9 @@ public:
         inked_ = false;
         return n;
     }
+
+    // Called when something is first drawn on a page.
+    std::function<void()> pageBegun;
 
 private:
     output::Printer& p_;
@@ -126,7 +131,9 @@ public:
           style_(in.style == 0 || in.style == 1 ? in.style : 2),
           out_(p, s),
           plan_({style_, in.layout.lonRows1, in.layout.lonRowsN, in.table.intLine}),
-          paint_(out_, in.table, s, output::Medium::Paper) {}
+          paint_(out_, in.table, s, output::Medium::Paper) {
+        out_.pageBegun = [this] { platform::reportProgress(kPagesProgressTask, ++pagesBegun_, pagesToPrint_); };
+    }
 
     PrintResult run();
 
@@ -155,6 +162,8 @@ private:
     const output::PagePlan plan_;
     PagePainter paint_;
     int sentBefore_ = 0;  // the printer's count of delivered documents when the job began
+    std::int64_t pagesBegun_ = 0;    // pages drawn on so far, for the progress report
+    std::int64_t pagesToPrint_ = 0;  // the range times the copies; 0 in style 0
     std::vector<int> documentPages_;  // the pages of each document sent, in order
 
     int sent() const { return int(documentPages_.size()); }
@@ -211,18 +220,17 @@ void Job::reportWalked(std::int32_t i) {
     if ((i & 255) == 0) platform::reportProgress("打印", i - 6, in_.table.intLine - 6);
 }
 
-// The page's rows; on the page the counter ends on, also the bottom rule, which follows the last
-// row directly. lonI is the row counter.
+// The page's rows; on the page the walk ends on, also the bottom rule, which follows the last row
+// directly.
 void Job::pageRows(int page, bool printed, bool holdsBottomRule) {
     const PlannedPage planned = plan_.page(page);
-    for (s_.lonI = planned.firstRow; s_.lonI < planned.endLine; ++s_.lonI) {
-        if (printed) paint_.draw(output::rowLines(s_.lonI));
-        reportWalked(s_.lonI);
+    for (std::int32_t row = planned.firstRow; row < planned.endLine; ++row) {
+        if (printed) paint_.draw(output::rowLines(row));
+        reportWalked(row);
     }
     if (holdsBottomRule) {
-        s_.lonI = planned.bottomRule;
         if (printed) paint_.draw(planned.closingLines().front());
-        reportWalked(s_.lonI);
+        reportWalked(planned.bottomRule);
     }
 }
 
@@ -267,7 +275,6 @@ bool Job::pauseCheck(int n) {
 // cancelled at the paper prompt.
 bool Job::pageChange(int page) {
     const int from = s_.intFromPage, to = s_.intToPage, pages = s_.intPages;
-    s_.lonI = plan_.page(page + 1).firstRow;  // the row that begins the next page
     if (to == pages && page == to) closePage(page);  // the last page is full
     if (from <= page && page < to) {
         closePage(page);
@@ -296,7 +303,6 @@ bool Job::copy() {
             if (page < last && !pageChange(page)) return false;
         }
     }
-    s_.lonI = std::max<std::int32_t>(6, bottom + 1);
     platform::reportProgress("打印", bottom - 6, bottom - 6);
     if (last >= from && last == to && last == pages) footer(last);
     if (to == pages || style_ == 0 || to == 1) printNow();
@@ -320,11 +326,12 @@ PrintResult Job::run() {
         }
         measureTableWidth();
         const std::int16_t copies = s_.intCopies;
+        pagesToPrint_ = style_ == 0 ? 0 : std::int64_t(std::max(0, s_.intToPage - s_.intFromPage + 1)) * copies;
         bool cancelled = false;
-        for (s_.lonJ = 1; s_.lonJ <= copies && !cancelled; ++s_.lonJ) {
+        for (int copyNumber = 1; copyNumber <= copies && !cancelled; ++copyNumber) {
             cancelled = !copy();
-            if (!cancelled && s_.lonJ < copies) {
-                const int a = ui_.msgBox(copiesPrompt(s_.lonJ + 1), mb::OkCancel + mb::Exclamation);
+            if (!cancelled && copyNumber < copies) {
+                const int a = ui_.msgBox(copiesPrompt(copyNumber + 1), mb::OkCancel + mb::Exclamation);
                 s_.intPaperAns = std::int16_t(a);
                 cancelled = a == answer::Cancel;
                 if (!cancelled) {

@@ -56,6 +56,10 @@ struct PrintResult {
     }
 };
 
+// The progress task of a job's pages: done is the pages begun so far, total the pages the job
+// prints (the range times the copies), 0 in style 0, whose run of sheets is not counted beforehand.
+inline constexpr const char* kPagesProgressTask = "打印页";
+
 // Message texts of the job.
 QString fontCheckMessage();
 QString fontCheckTitle();                 // "提示信息"
@@ -64,7 +68,8 @@ VELMORA_SESSION_EXPORT QString printNowQuestion();               // "现在就�
 VELMORA_SESSION_EXPORT QString paperPrompt(int nextPage);        // load paper for the next page
 VELMORA_SESSION_EXPORT QString copiesPrompt(int nextCopy);       // load paper for the next copy
 
-// Runs the whole job. Writes lonJ (copy), lonI (row) and intPaperAns (every answer) to `state`.
+// Runs the whole job. Of the record it writes intPaperAns (every answer); its counters of copies and
+// rows are its own.
 // Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the
 // table) ends in the message "出现错误，请检查！" with the reason and, when documents were already
 // sent, how many; the open document is then left as it is.

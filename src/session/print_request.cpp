@@ -18,27 +18,25 @@ bool refusePaperTooSmall(std::int32_t lonRows1, std::int32_t lonRowsN, int style
     return tooSmall;
 }
 
-bool refusePaperTooSmall(std::int32_t lonRows1, std::int32_t lonRowsN, int style) {
-    return refusePaperTooSmall(lonRows1, lonRowsN, style, session::ui());
-}
-
-void freshPrintSettings(core::打印专用& state) {
-    output::printer().killDoc();
+void freshPrintSettings(core::打印专用& state, output::Printer& printer) {
+    printer.killDoc();
     state.intCopies = 1;
     state.intToPage = state.intPages;
     state.intFromPage = 1;
     state.intPrnMode = 0;
 }
 
-PrintResult runPrintRequest(const PrintJobInput& input, core::打印专用& state, Ui& ui,
-                            const SettingsStep& settings, QWidget* parent) {
+PrintResult runPrintRequest(const PrintJobInput& input, const Context& context, const SettingsStep& settings,
+                            QWidget* parent) {
+    core::打印专用& state = context.state;
+    Ui& ui = context.ui;
     if (refusePaperTooSmall(input.layout.lonRows1, input.layout.lonRowsN, input.style, ui))
         return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(core::kPaperTooSmall), 0};
-    freshPrintSettings(state);
+    freshPrintSettings(state, context.printer);
     if (settings) settings();
     if (!core::isTrue(state.intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0};
     try {
-        ensurePrintTarget(output::printer(), ui, systemDefaultQueue(), suggestedPdfPath(state.strTitle), parent);
+        ensurePrintTarget(context.printer, ui, systemDefaultQueue(), suggestedPdfPath(state.strTitle), parent);
     } catch (const platform::Cancelled&) {
         return {PrintOutcome::NotConfirmed, {}, 0};
     } catch (const std::exception&) {
@@ -46,7 +44,7 @@ PrintResult runPrintRequest(const PrintJobInput& input, core::打印专用& stat
         ui.msgBox(text, mb::OkOnly + mb::Exclamation);
         return {PrintOutcome::Failed, text, 0};
     }
-    return printTable(input, state, output::printer(), ui);
+    return printTable(input, state, context.printer, ui);
 }
 
 }  // namespace velmora::session

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <memory>
 
 namespace velmora::session {
 
@@ -50,48 +49,13 @@ std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printe
     return std::nullopt;
 }
 
-namespace {
-
-// What the other device takes over from the one it replaces: the paper and the font in force.
-void carryOver(output::Printer& from, output::Printer& to) {
-    to.setPageWidth(from.pageWidth());
-    to.setPageHeight(from.pageHeight());
-    to.setFontName(from.fontName());
-    to.setFontSize(from.fontSize());
-    to.setFontBold(from.fontBold());
-    to.setFontUnderline(from.fontUnderline());
-}
-
-}  // namespace
-
-output::Printer& applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice) {
-    auto* qt = dynamic_cast<output::QtPrinter*>(&printer);
+void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice) {
+    if (auto* qt = dynamic_cast<output::QtPrinter*>(&printer)) return qt->applySetup(choice);
     auto* text = dynamic_cast<output::TextModePrinter*>(&printer);
-    if (!qt && !text) throw platform::Error("this printer has no setup dialog");
-    const bool textMode = choice.textMode && !choice.queue.isEmpty();
-    if (textMode == bool(text)) {
-        if (qt) qt->applySetup(choice);
-        if (text) text->applySetup(choice);
-        return printer;
-    }
-    if (&printer != &output::printer())
-        throw platform::Error("only the process-wide printer can switch between text mode and PDF printing");
-    std::unique_ptr<output::Printer> next;
-    if (textMode) {
-        auto device = std::make_unique<output::TextModePrinter>();
-        carryOver(printer, *device);
-        device->applySetup(choice);
-        next = std::move(device);
-    } else {
-        auto device = std::make_unique<output::QtPrinter>();
-        carryOver(printer, *device);
-        device->applySetup(choice);
-        next = std::move(device);
-    }
-    output::Printer& held = *next;
-    // The replaced printer is destroyed here, which completes any output file it was writing.
-    output::setPrinter(std::move(next));
-    return held;
+    if (!text) throw platform::Error("this printer has no setup dialog");
+    if (!choice.textMode || choice.queue.isEmpty())
+        throw platform::Error("this printer prints in text mode to a queue only; PDF printing needs the system printer");
+    text->applySetup(choice);
 }
 
 QString systemDefaultQueue() {

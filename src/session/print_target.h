@@ -42,12 +42,10 @@ VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(output::Printer& printer, U
 // the text-mode printer (TextModePrinter, textMode set); nullopt for any other printer.
 VELMORA_SESSION_EXPORT std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer);
 
-// Gives `printer` a choice confirmed in the printer setup dialog. A choice that switches text
-// mode on (for a queue) or off makes the process-wide printer the other device: it takes over the
-// paper, the font and the choice, and `printer`, which must then be the process-wide printer
-// (platform::Error otherwise, nothing changed), is destroyed. Returns the printer that holds the
-// choice. Throws platform::Error for a printer without a setup.
-VELMORA_SESSION_EXPORT output::Printer& applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice);
+// Gives `printer` a choice confirmed in the printer setup dialog: the PDF and CUPS printer takes
+// any (text mode on or off included, see QtPrinter), a text-mode printer one with text mode for a
+// queue. Throws platform::Error for any other choice or printer.
+VELMORA_SESSION_EXPORT void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice);
 
 // The system's default CUPS destination now; empty when there is none.
 VELMORA_SESSION_EXPORT QString systemDefaultQueue();

@@ -21,7 +21,8 @@ namespace {
 const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
 }
 
-TableDocument::TableDocument(core::打印专用& state) : state_(state) {}
+TableDocument::TableDocument(const Context& context)
+    : state_(context.state), printer_(context.printer), ui_(context.ui) {}
 
 bool TableDocument::isRdo() const { return state_.strSetKind.toUpper() == QStringLiteral("RDO"); }
 
@@ -53,23 +54,30 @@ void TableDocument::drawn() {
 
 // ---- Loading
 
-bool TableDocument::open() {
-    auto& ui = session::ui();
+bool TableDocument::open(const LoadSteps& steps) {
+    Ui& ui = ui_;
+    const auto step = [](const auto& hook, auto... args) {
+        if (hook) hook(args...);
+    };
     try {
         ui.setWaitCursor(true);
         beginLoad();
+        step(steps.begun);
         if (!checkKind()) {
+            step(steps.failed);
             ui.setWaitCursor(false);
             return false;
         }
         bolLoaded = false;
-        takeSeqNo();
-        takeStyle();
+        step(steps.seqNoTaken, takeSeqNo());
+        step(steps.styleTaken, takeStyle());
         bolLoaded = true;
+        step(steps.beforeTable);
         loadTable();
         ui.setWaitCursor(false);
     } catch (const std::exception& e) {
         failLoad(e);
+        step(steps.failed);
         ui.setWaitCursor(false);
     }
     return bolReady;
@@ -83,7 +91,7 @@ void TableDocument::beginLoad() {
     s.intPrnMode = 0;
     s.lonLeft = 0;
 
-    auto& prn = output::printer();
+    output::Printer& prn = printer_;
     prn.setPageWidth(s.lonPaperW);
     prn.setPageHeight(s.lonPaperH);
     s.bolFanfold = core::toFlag(session::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
@@ -98,7 +106,7 @@ void TableDocument::beginLoad() {
 
 bool TableDocument::checkKind() {
     if (!state_.strSetKind.isEmpty()) return true;
-    session::ui().msgBox(kNoKind, mb::OkOnly + mb::Information);
+    ui_.msgBox(kNoKind, mb::OkOnly + mb::Information);
     bolReady = false;
     return false;
 }
@@ -123,13 +131,13 @@ void TableDocument::loadTable() {
         rdoDy();
     else
         daoDy();
-    session::ui().setWaitCursor(false);
+    ui_.setWaitCursor(false);
 }
 
 void TableDocument::failLoad(const std::exception& e) {
     bolLoaded = true;
     loadFailure = QString::fromUtf8(e.what());
-    session::ui().msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
+    ui_.msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
     bolReady = false;
 }
 
@@ -143,7 +151,7 @@ void TableDocument::daoDy() {
 
 void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind) {
     if (!set) throw platform::Error(platform::ErrorCode::NoResultSetToBuild, kind);
-    builder(table, *set, title, seqNo, session::ui().today());
+    builder(table, *set, title, seqNo, ui_.today());
     laidOut();
 }
 
@@ -153,11 +161,10 @@ const core::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
     if (!bolReady || !table.built()) return layout;
     const core::LayoutInput input{style, table.intLine, table.strLines[5], windowWidthTwips};
     const QString fittedIndent = layout.strIndent;
-    layout = core::computeLayout(output::printer(), state_, input);
+    layout = core::computeLayout(printer_, state_, input);
     if (!layout.fits) {
         layout.strIndent = fittedIndent;
-        session::ui().msgBox(QString::fromUtf8(core::kPaperTooSmall),
-                              mb::OkOnly + mb::Exclamation);
+        ui_.msgBox(QString::fromUtf8(core::kPaperTooSmall), mb::OkOnly + mb::Exclamation);
         return layout;
     }
     core::applyPrintRange(state_, layout);
@@ -176,7 +183,7 @@ bool TableDocument::setMargin(const QString& millimetres) {
     const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
     state_.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
-    state_.lonPaperW = core::toInt32(double(output::printer().pageWidth()) + state_.lonLeft);
+    state_.lonPaperW = core::toInt32(double(printer_.pageWidth()) + state_.lonLeft);
     laidOut();
     return true;
 }
@@ -184,7 +191,7 @@ bool TableDocument::setMargin(const QString& millimetres) {
 void TableDocument::setSeqNo(bool on) {
     seqNo = on;
     if (!bolLoaded) return;
-    auto& ui = session::ui();
+    Ui& ui = ui_;
     ui.setWaitCursor(true);
     // The first shown column's total is shown again by the column's label cell; without the result
     // set (released by the host) the first column's entry stands in.
@@ -212,7 +219,7 @@ std::vector<core::TotalsChoice> TableDocument::offerTotals() {
 void TableDocument::applyTotals(const std::vector<int>& columns, bool shown) {
     for (const int column : columns)
         if (column >= 0 && std::size_t(column) < table.intSumFlags.size()) table.intSumFlags[column] = -1;
-    auto& ui = session::ui();
+    Ui& ui = ui_;
     ui.setWaitCursor(true);
     try {
         platform::ResultSet& set = resultSet();
@@ -263,7 +270,7 @@ PrintJobInput TableDocument::jobInput() const {
 }
 
 const PrintResult& TableDocument::print(const SettingsStep& settings, QWidget* parent) {
-    lastPrint = session::runPrintRequest(jobInput(), state_, session::ui(), settings, parent);
+    lastPrint = session::runPrintRequest(jobInput(), context(), settings, parent);
     return lastPrint;
 }
 

@@ -9,13 +9,16 @@
 // `relayout` lays out for a window of kDefaultWindowWidth and, when that fits, redraws; `redraw`
 // writes line 0 from the title as a drawing of the first page does.
 //
-// Messages, questions and paper pauses go through the process-wide seam platform::ui().
+// The document works on the print state record, the printer and the UI seam of its Context:
+// messages, questions and paper pauses go through the context's UI; layout and print use its
+// printer.
 #include <Velmora/velmora_session_export.h>
 
 #include <Velmora/core/page_layout.h>
 #include <Velmora/core/print_state.h>
 #include <Velmora/core/table_text.h>
 #include <Velmora/core/totals.h>
+#include <Velmora/session/context.h>
 #include <Velmora/session/print_job.h>
 #include <Velmora/session/print_request.h>
 
@@ -38,10 +41,13 @@ public:
     // preview window's design width); it only decides the horizontal scroll bar.
     static constexpr std::int32_t kDefaultWindowWidth = 8880;
 
-    // The record is shared by every control and keeps its values between sessions.
-    explicit TableDocument(core::打印专用& state = core::printState());
+    // The record of the context is shared by every control and keeps its values between sessions.
+    explicit TableDocument(const Context& context);
 
     core::打印专用& state() const { return state_; }
+    output::Printer& printer() const { return printer_; }
+    Ui& ui() const { return ui_; }
+    Context context() const { return {state_, printer_, ui_}; }
 
     // ---- What the session holds (read and written by its window as its own fields).
     core::TableText table;
@@ -67,8 +73,19 @@ public:
     std::function<void()> redraw;
 
     // ---- Loading (Form_Load without its controls).
+    // What a window does between the steps of the load: show the title and page boxes once the
+    // session has begun; set its 顺序号 box and style buttons as the switches are taken (the
+    // session is not loaded meanwhile, so their handlers do nothing); set its colours and mode
+    // before the table is read; disable its controls when the load fails.
+    struct LoadSteps {
+        std::function<void()> begun;
+        std::function<void(bool seqNo)> seqNoTaken;
+        std::function<void(int style)> styleTaken;
+        std::function<void()> beforeTable;
+        std::function<void()> failed;
+    };
     // Everything at once, failures included (their message shown); returns bolReady.
-    bool open();
+    bool open(const LoadSteps& steps = {});
     // The steps, for a window that sets its controls between them:
     // the print settings and the left margin of a new session, the printer on the state's paper,
     // ready, no totals, the title from the state;
@@ -86,7 +103,7 @@ public:
     void rdoDy();
     void daoDy();
 
-    // ---- Layout (cmd预览_Click's arithmetic on the process-wide printer). A paper that holds no
+    // ---- Layout (cmd预览_Click's arithmetic on the context's printer). A paper that holds no
     // row shows "纸张设置太小，无法打印，请重设！"; a layout that fits resets the print range.
     // Does nothing unless ready with a built table; returns the layout.
     const core::PageLayout& layOut(std::int32_t windowWidthTwips = kDefaultWindowWidth);
@@ -113,7 +130,7 @@ public:
 
     // ---- Printing.
     PrintJobInput jobInput() const;
-    // The print button with `settings` as its settings step (see printing::runPrintRequest);
+    // The print button with `settings` as its settings step (see session::runPrintRequest);
     // the result is also kept in lastPrint.
     const PrintResult& print(const SettingsStep& settings, QWidget* parent = nullptr);
 
@@ -134,6 +151,8 @@ private:
     void buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind);
 
     core::打印专用& state_;
+    output::Printer& printer_;
+    Ui& ui_;
 };
 
 }  // namespace velmora::session

@@ -70,9 +70,7 @@ public:
     virtual void sendTab(QWidget* from);
     virtual QDate today() = 0;
     // Printer setup dialog (print-setup variant) on the given printer. Throws Cancelled when the
-    // user cancels; on confirmation the printer holds the chosen queue and paper. A choice that
-    // switches text mode on or off replaces the process-wide printer (see applyPrinterSetup):
-    // callers take output::printer() afresh afterwards.
+    // user cancels; on confirmation the printer holds the chosen queue and paper.
     virtual void showPrinterSetup(output::Printer& printer, QWidget* parent) = 0;
     // Font chooser preset with `preset`, limited by fontflags. Throws Cancelled on cancel.
     virtual FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) = 0;

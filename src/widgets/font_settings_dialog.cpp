@@ -60,8 +60,10 @@ constexpr FontFrame kFrames[] = {
 
 }  // namespace
 
-FontSettingsDialog::FontSettingsDialog(QWidget* owner)
+FontSettingsDialog::FontSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* owner)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      ui_(ui),
       owner_(owner) {
     setObjectName(QStringLiteral("字体设置"));
     setWindowTitle(QStringLiteral("                            表 格 字 体 设 置"));
@@ -139,9 +141,10 @@ FontSettingsDialog::FontSettingsDialog(QWidget* owner)
 
 FontSettingsDialog::~FontSettingsDialog() = default;
 
-FontSettingsDialog* FontSettingsDialog::open(QPointer<FontSettingsDialog>& slot, QWidget* owner) {
+FontSettingsDialog* FontSettingsDialog::open(QPointer<FontSettingsDialog>& slot, core::打印专用& state,
+                                             session::Ui& ui, QWidget* owner) {
     if (!slot) {
-        slot = new FontSettingsDialog(owner);
+        slot = new FontSettingsDialog(state, ui, owner);
         slot->Form_Load();
     } else {
         slot->show();
@@ -161,7 +164,7 @@ void FontSettingsDialog::centreOnOwner() {
 }
 
 void FontSettingsDialog::fillLabels(int font) {
-    const auto texts = session::labelTexts(core::printState(), session::FontKind(font));
+    const auto texts = session::labelTexts(state_, session::FontKind(font));
     const ValueLabels v = kValueLabels[font];
     Label3[v.name]->setText(texts.name);
     Label3[v.size]->setText(texts.size);
@@ -174,7 +177,7 @@ void FontSettingsDialog::fillAllLabels() {
 
 void FontSettingsDialog::drawFontSample() {
     Picture1->clear();
-    session::drawFontSample(*Picture1, core::printState());
+    session::drawFontSample(*Picture1, state_);
 }
 
 void FontSettingsDialog::Form_Load() {
@@ -190,17 +193,17 @@ void FontSettingsDialog::Command3_Click(int index) {
     const auto kind = session::FontKind(index);
     session::FontChoice chosen;
     try {
-        chosen = session::ui().chooseFont(session::chooserPreset(core::printState(), kind), session::chooserFlags(kind), this);
+        chosen = ui_.chooseFont(session::chooserPreset(state_, kind), session::chooserFlags(kind), this);
     } catch (const platform::Error&) {
         return;  // cancelled: nothing changes
     }
-    session::takeBack(core::printState(), kind, chosen);
+    session::takeBack(state_, kind, chosen);
     fillLabels(index);
     drawFontSample();
 }
 
 void FontSettingsDialog::Command1_Click() {
-    session::restoreLaunchFonts(core::printState());
+    session::restoreLaunchFonts(state_);
     fillAllLabels();
     drawFontSample();
 }

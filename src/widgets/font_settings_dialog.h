@@ -9,6 +9,9 @@
 // members under their own names so that tests drive the dialog as a user would.
 #include <Velmora/velmora_widgets_export.h>
 
+#include <Velmora/core/print_state.h>
+#include <Velmora/session/ui.h>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -20,20 +23,19 @@ class QLabel;
 class QPushButton;
 
 namespace velmora::widgets {
+
 class Canvas;
-}  // namespace velmora::widgets
-
-namespace velmora::widgets {
-
 
 class VELMORA_WIDGETS_EXPORT FontSettingsDialog : public QWidget {
 public:
-    explicit FontSettingsDialog(QWidget* owner = nullptr);
+    // The dialog on the fonts of the print state, choosing through the font chooser of `ui`.
+    FontSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* owner = nullptr);
     ~FontSettingsDialog() override;
 
     // Creates the dialog into `owned` when it holds none and loads it (Form_Load), centred on
     // `owner`; an open dialog is brought forward. Returns the dialog.
-    static FontSettingsDialog* open(QPointer<FontSettingsDialog>& owned, QWidget* owner = nullptr);
+    static FontSettingsDialog* open(QPointer<FontSettingsDialog>& owned, core::打印专用& state, session::Ui& ui,
+                                    QWidget* owner = nullptr);
 
     // Run once when the dialog unloads.
     std::function<void()> whenClosed;
@@ -71,6 +73,8 @@ private:
     void drawFontSample();
     void centreOnOwner();
 
+    core::打印专用& state_;
+    session::Ui& ui_;
     QWidget* owner_ = nullptr;
     bool unloaded_ = false;
 };

@@ -3,10 +3,11 @@
 // the result set in the print state, its layout in pages, title, margin, sequence numbers, totals
 // and printing) one page at a time, and offers style, fonts and paper.
 //
-// The controls are public members under their own names so that the dialogs and the tests can
-// drive them exactly as a user would. Handlers keep their event names. The window owns the
-// dialogs it opens: the font dialog, the print settings dialog (a child while it is shown) and the
-// About box shown when it closes.
+// The controls are the window's own: each has its name as objectName, so that tests find and drive
+// them exactly as a user would. Handlers keep their event names. The window prints through its
+// document, as velmora-print does, and says how each print ended with the signal printed(). It
+// owns the dialogs it opens: the font dialog, the print settings dialog (a child while it is
+// shown) and the About box shown when it closes.
 #include <Velmora/velmora_widgets_export.h>
 
 #include <Velmora/core/table_text.h>
@@ -17,45 +18,33 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-
 namespace velmora::widgets {
-class Canvas;
-class UpDown;
-}  // namespace velmora::widgets
-
-namespace velmora::widgets {
-
 
 class AboutBox;
 class FontSettingsDialog;
 class PrintSettingsDialog;
 
 class VELMORA_WIDGETS_EXPORT PreviewWindow : public QWidget {
+    Q_OBJECT
 public:
-    explicit PreviewWindow(QWidget* parent = nullptr);
-    // A window showing a copy of a session loaded elsewhere: its controls take the session's title,
-    // margin, page, style and boxes, and it lays the table out at once (no Form_Load).
+    // A window on a new session in `context` (the control's: the process-wide record, printer and
+    // UI seam); open() loads it.
+    explicit PreviewWindow(const session::Context& context, QWidget* parent = nullptr);
+    // A window showing a copy of a session loaded elsewhere, in that session's context: its controls
+    // take the session's title, margin, page, style and boxes, and it lays the table out at once
+    // (no Form_Load).
     explicit PreviewWindow(const session::TableDocument& shown, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     // Creates the window into `owned` when it holds none and loads it (Form_Load); afterwards
     // shows it and brings it forward. Returns the window.
-    static PreviewWindow* open(QPointer<PreviewWindow>& owned);
+    static PreviewWindow* open(QPointer<PreviewWindow>& owned, const session::Context& context);
 
-    // The session the window shows.
+    // The session the window shows: its table, layout, load failure and latest print.
     session::TableDocument& document() { return doc_; }
     const session::TableDocument& document() const { return doc_; }
     // The dialogs the window opened and are still open (null otherwise).
@@ -63,77 +52,46 @@ public:
     PrintSettingsDialog* printSettingsDialog() const;
     AboutBox* aboutBox() const;
 
-    // Controls (twips positions from the design, converted by the screen's logical DPI).
-    Canvas* Picture1 = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QGroupBox* Frame1 = nullptr;  // 表格样式
-    std::array<QRadioButton*, 3> Option1{};
-    QGroupBox* Frame3 = nullptr;  // 表格标题
-    QLineEdit* Text2 = nullptr;   // title
-    QGroupBox* Frame6 = nullptr;  // 左边距
-    QLineEdit* Text1 = nullptr;   // left margin, millimetres
-    UpDown* UpDown1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QGroupBox* Frame7 = nullptr;  // 预览页号
-    std::array<QLabel*, 2> Label4{};
-    QLineEdit* Text3 = nullptr;  // preview page
-    UpDown* UpDown2 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QCheckBox* Check2 = nullptr;  // 汇总
-    QCheckBox* Check1 = nullptr;  // 顺序号
-    QFrame* Frame2 = nullptr;     // button bar
-    QPushButton* cmd打印 = nullptr;
-    QPushButton* cmd字体 = nullptr;
-    QPushButton* cmd纸张 = nullptr;
-    QPushButton* cmd返回 = nullptr;
-    QPushButton* cmd设置 = nullptr;
-    QPushButton* cmd预览 = nullptr;
-    QGroupBox* Frame8 = nullptr;
-    QLabel* Label5 = nullptr;
-    // Totals panel.
-    QGroupBox* Frame5 = nullptr;
-    QLabel* Label3 = nullptr;
-    QListWidget* List1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* cmd确认 = nullptr;
-    QPushButton* Command2 = nullptr;
-    // Frame lines around the scroll bars.
-    QFrame* Line1 = nullptr;
-    QFrame* Line2 = nullptr;
-    QFrame* Line3 = nullptr;
-    QFrame* Line5 = nullptr;
-    std::array<QFrame*, 4> Line4{};
+    // The settings step of "打 印" and of "打印设置": by default 打印设置 shown modally over the
+    // window; a caller without a desktop (a test) answers it instead.
+    using SettingsDialog = std::function<void(QWidget* parent)>;
+    void setSettingsDialog(SettingsDialog dialog);
 
-private:
-    session::TableDocument doc_;
-
-public:
-    // The session's fields under the names the window's routines use (they live in the document).
-    core::TableText& table = doc_.table;
-    bool& bolReady = doc_.bolReady;
-    bool& bolLoaded = doc_.bolLoaded;
-    bool& bolSumShown = doc_.bolSumShown;
-    // Why the last load failed ("打印内容错误，请检查！" says only that it did), for hosts and logs.
-    QString& loadFailure = doc_.loadFailure;
-    // The latest layout (heights, rows per page, caption) and its figures.
-    const core::PageLayout& lastLayout = doc_.layout;
-    std::int32_t lonUsableH() const { return doc_.layout.lonUsableH; }
-    std::int32_t lonRows1() const { return doc_.layout.lonRows1; }
-    std::int32_t lonRowsN() const { return doc_.layout.lonRowsN; }
-    const QString& strIndent() const { return doc_.layout.strIndent; }
-    // How the latest print command ended.
-    session::PrintResult& lastPrint = doc_.lastPrint;
     // The rows the preview shows and the table's width, as the latest drawing left them.
-    std::int32_t lonTopLine = 0;
-    std::int32_t lonEndLine = 0;
-    std::int32_t lonTableW = 0;
-
+    std::int32_t lonTopLine() const;
+    std::int32_t lonEndLine() const;
+    std::int32_t lonTableW() const;
     // The selected table style: the index of the checked Option1 button.
     int selectedStyle() const;
+    // The canvas's place in twips, as Form_Resize, Ctrl+arrows and HScroll1 set it.
+    std::int32_t canvasLeft() const;
+    std::int32_t canvasWidth() const;
+    std::int32_t canvasHeight() const;
+    // The window's outer width and height in twips (W and H of the geometry).
+    std::int32_t outerWidthTwips() const;
+    std::int32_t outerHeightTwips() const;
+    // Twips to pixels by the screen's logical DPI.
+    int px(double twips) const;
 
-    // Handlers and routines under their event names.
+    // Loading: the session's load with the window's controls set between its steps.
     void Form_Load();
+
+Q_SIGNALS:
+    // A print from the window ended (whatever its outcome); `result` says how, and which pages
+    // reached the printer.
+    void printed(const velmora::session::PrintResult& result);
+    // The window has closed (hidden, its About box done) and is about to go.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Handlers and routines under their event names; the controls they work on are in Private,
+    // under their own names, and have those names as objectName.
     void Form_Resize();
     void cmd预览_Click();  // page layout
     void drawPreview();
@@ -169,30 +127,13 @@ public:
     void Form_QueryUnload();
     void Form_Unload();
 
-    // The canvas's place in twips, as Form_Resize, Ctrl+arrows and HScroll1 set it.
-    std::int32_t canvasLeft() const;
-    std::int32_t canvasWidth() const;
-    std::int32_t canvasHeight() const;
-    // The window's outer width and height in twips (W and H of the geometry).
-    std::int32_t outerWidthTwips() const;
-    std::int32_t outerHeightTwips() const;
-    // Twips to pixels by the screen's logical DPI.
-    int px(double twips) const;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void build();
     void showDocument();
     void connectHandlers();
+    void runSettingsDialog();
     void setUpTotalsPanel();
     void disableControls();
     void applyMode(bool simple);
-    void loadTable();
     // The controls' inputs into the document: title, style, preview page.
     void syncInputs();
     void placeCanvas(std::int32_t left, std::int32_t width);
@@ -201,6 +142,7 @@ private:
     template <typename F>
     void guarded(F&& handler);
 
+    session::TableDocument doc_;
     struct Private;
     std::unique_ptr<Private> const d;
 };

@@ -63,31 +63,30 @@ void PreviewWindow::guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        session::ui().msgBox(core::loadFailedMessage(e),
-                              session::mb::OkOnly + session::mb::Exclamation);
+        doc_.ui().msgBox(core::loadFailedMessage(e), session::mb::OkOnly + session::mb::Exclamation);
     }
 }
 
 void PreviewWindow::connectHandlers() {
     for (int i = 0; i < 3; ++i)
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(d->Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) guarded([&] { Option1_Click(i); });
         });
-    connect(Check1, &QCheckBox::toggled, this, [this] { guarded([&] { Check1_Click(); }); });
-    connect(Check2, &QCheckBox::toggled, this, [this] { guarded([&] { Check2_Click(); }); });
-    connect(cmd确认, &QPushButton::clicked, this, [this] { guarded([&] { cmd确认_Click(); }); });
-    connect(cmd打印, &QPushButton::clicked, this, [this] { guarded([&] { cmd打印_Click(); }); });
-    connect(cmd设置, &QPushButton::clicked, this, [this] { guarded([&] { cmd设置_Click(); }); });
-    connect(cmd字体, &QPushButton::clicked, this, [this] { guarded([&] { cmd字体_Click(); }); });
-    connect(cmd纸张, &QPushButton::clicked, this, [this] { guarded([&] { cmd纸张_Click(); }); });
-    connect(cmd返回, &QPushButton::clicked, this, [this] { cmd返回_Click(); });
-    connect(cmd预览, &QPushButton::clicked, this, [this] { guarded([&] { cmd预览_Click(); }); });
-    UpDown1->onChange = [this] { guarded([&] { UpDown1_Change(); }); };
-    UpDown2->onChange = [this] { guarded([&] { UpDown2_Change(); }); };
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { guarded([&] { VScroll1_Change(); }); });
-    connect(VScroll1, &QScrollBar::sliderMoved, this, [this] { guarded([&] { VScroll1_Scroll(); }); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { guarded([&] { HScroll1_Change(); }); });
-    connect(HScroll1, &QScrollBar::sliderMoved, this, [this] { guarded([&] { HScroll1_Scroll(); }); });
+    connect(d->Check1, &QCheckBox::toggled, this, [this] { guarded([&] { Check1_Click(); }); });
+    connect(d->Check2, &QCheckBox::toggled, this, [this] { guarded([&] { Check2_Click(); }); });
+    connect(d->cmd确认, &QPushButton::clicked, this, [this] { guarded([&] { cmd确认_Click(); }); });
+    connect(d->cmd打印, &QPushButton::clicked, this, [this] { guarded([&] { cmd打印_Click(); }); });
+    connect(d->cmd设置, &QPushButton::clicked, this, [this] { guarded([&] { cmd设置_Click(); }); });
+    connect(d->cmd字体, &QPushButton::clicked, this, [this] { guarded([&] { cmd字体_Click(); }); });
+    connect(d->cmd纸张, &QPushButton::clicked, this, [this] { guarded([&] { cmd纸张_Click(); }); });
+    connect(d->cmd返回, &QPushButton::clicked, this, [this] { cmd返回_Click(); });
+    connect(d->cmd预览, &QPushButton::clicked, this, [this] { guarded([&] { cmd预览_Click(); }); });
+    d->UpDown1->onChange = [this] { guarded([&] { UpDown1_Change(); }); };
+    d->UpDown2->onChange = [this] { guarded([&] { UpDown2_Change(); }); };
+    connect(d->VScroll1, &QScrollBar::valueChanged, this, [this] { guarded([&] { VScroll1_Change(); }); });
+    connect(d->VScroll1, &QScrollBar::sliderMoved, this, [this] { guarded([&] { VScroll1_Scroll(); }); });
+    connect(d->HScroll1, &QScrollBar::valueChanged, this, [this] { guarded([&] { HScroll1_Change(); }); });
+    connect(d->HScroll1, &QScrollBar::sliderMoved, this, [this] { guarded([&] { HScroll1_Scroll(); }); });
 }
 
 std::int32_t PreviewWindow::canvasLeft() const { return d->canvas.left; }
@@ -104,46 +103,46 @@ std::int32_t PreviewWindow::outerHeightTwips() const {
 void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
     d->canvas.left = left;
     d->canvas.width = width;
-    Picture1->setTwipsGeometry(left, d->canvas.top, width, d->canvas.height);
+    d->Picture1->setTwipsGeometry(left, d->canvas.top, width, d->canvas.height);
 }
 
 // ---- Page layout and drawing ----
 
 void PreviewWindow::cmd预览_Click() {
-    if (!bolReady || !table.built()) return;
+    if (!doc_.bolReady || !doc_.table.built()) return;
     syncInputs();
     const core::PageLayout& layout = doc_.layOut(outerWidthTwips());
 
-    HScroll1->setVisible(layout.hScroll.visible);
+    d->HScroll1->setVisible(layout.hScroll.visible);
     if (layout.hScroll.visible) {
-        HScroll1->setMaximum(layout.hScroll.maximum);
-        HScroll1->setSingleStep(layout.hScroll.smallStep);
-        HScroll1->setPageStep(layout.hScroll.largeStep);
+        d->HScroll1->setMaximum(layout.hScroll.maximum);
+        d->HScroll1->setSingleStep(layout.hScroll.smallStep);
+        d->HScroll1->setPageStep(layout.hScroll.largeStep);
     }
     if (!layout.fits) return;
     // The up-down needs a range that holds its minimum; a table of no rows has no page.
-    UpDown2->setMaximum(std::max(1, layout.upDown2Maximum));
-    VScroll1->setSingleStep(layout.vScroll.smallStep);
-    VScroll1->setPageStep(layout.vScroll.largeStep);
-    VScroll1->setMaximum(layout.vScroll.maximum);
-    Label4[1]->setText(layout.pagesCaption);
+    d->UpDown2->setMaximum(std::max(1, layout.upDown2Maximum));
+    d->VScroll1->setSingleStep(layout.vScroll.smallStep);
+    d->VScroll1->setPageStep(layout.vScroll.largeStep);
+    d->VScroll1->setMaximum(layout.vScroll.maximum);
+    d->Label4[1]->setText(layout.pagesCaption);
     drawPreview();
 }
 
 void PreviewWindow::drawPreview() {
-    if (!bolReady || !table.built()) return;
+    if (!doc_.bolReady || !doc_.table.built()) return;
     syncInputs();
-    output::PreviewTarget target{*Picture1, double(d->canvas.width), double(d->canvas.height),
-                                  [this] { Picture1->clear(); },
-                                  [this](std::uint32_t c) { Picture1->setForeColor(c); }};
-    output::PreviewInput input{table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
-                                VScroll1->sliderPosition(), doc_.layout};
+    output::PreviewTarget target{*d->Picture1, double(d->canvas.width), double(d->canvas.height),
+                                  [this] { d->Picture1->clear(); },
+                                  [this](std::uint32_t c) { d->Picture1->setForeColor(c); }};
+    output::PreviewInput input{doc_.table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
+                                d->VScroll1->sliderPosition(), doc_.layout};
     const auto result = output::drawPreview(target, input);
     if (!result.drawn) return;
-    lonTopLine = result.lonTopLine;
-    lonEndLine = result.lonEndLine;
-    lonTableW = result.lonTableW;
-    Picture1->update();
+    d->lonTopLine = result.lonTopLine;
+    d->lonEndLine = result.lonEndLine;
+    d->lonTableW = result.lonTableW;
+    d->Picture1->update();
 }
 
 // ---- Geometry ----
@@ -168,23 +167,23 @@ void PreviewWindow::Form_Resize() {
         l->setGeometry(x, y, w, h);
     };
     d->canvas = g.Picture1;
-    Picture1->setTwipsGeometry(g.Picture1.left, g.Picture1.top, g.Picture1.width, g.Picture1.height);
-    place(HScroll1, g.HScroll1);
-    place(VScroll1, g.VScroll1);
-    line(Line1, g.Line1, 1);
-    line(Line5, g.Line5, 1);
-    line(Line2, g.Line2, 1);
-    line(Line3, g.Line3, 2);
-    for (int i = 0; i < 4; ++i) line(Line4[i], g.Line4[i], 1);
-    place(Frame2, g.Frame2);
-    place(Frame6, g.Frame6);
-    place(Frame7, g.Frame7);
+    d->Picture1->setTwipsGeometry(g.Picture1.left, g.Picture1.top, g.Picture1.width, g.Picture1.height);
+    place(d->HScroll1, g.HScroll1);
+    place(d->VScroll1, g.VScroll1);
+    line(d->Line1, g.Line1, 1);
+    line(d->Line5, g.Line5, 1);
+    line(d->Line2, g.Line2, 1);
+    line(d->Line3, g.Line3, 2);
+    for (int i = 0; i < 4; ++i) line(d->Line4[i], g.Line4[i], 1);
+    place(d->Frame2, g.Frame2);
+    place(d->Frame6, g.Frame6);
+    place(d->Frame7, g.Frame7);
     if (simple) {
-        place(Frame8, g.Frame8);
+        place(d->Frame8, g.Frame8);
     } else {
-        place(Frame1, g.Frame1);
-        place(Frame3, g.Frame3);
-        place(Frame4, g.Frame4);
+        place(d->Frame1, g.Frame1);
+        place(d->Frame3, g.Frame3);
+        place(d->Frame4, g.Frame4);
     }
     cmd预览_Click();
 }
@@ -213,18 +212,18 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
         std::int16_t key = virtualKey(ke->key());
         guarded([&] { Form_KeyDown(key, shiftState(ke->modifiers())); });
         if (key == 0) return true;
-        if (watched == VScroll1) {
+        if (watched == d->VScroll1) {
             VScroll1_KeyDown(key);
             if (key == 0) return true;
         }
-        if (key == 13 && (watched == Text1 || watched == Text2 || watched == Text3)) {
+        if (key == 13 && (watched == d->Text1 || watched == d->Text2 || watched == d->Text3)) {
             std::int16_t ascii = 13;
-            if (watched == Text1) Text1_KeyPress(ascii);
-            if (watched == Text2) Text2_KeyPress(ascii);
-            if (watched == Text3) Text3_KeyPress(ascii);
+            if (watched == d->Text1) Text1_KeyPress(ascii);
+            if (watched == d->Text2) Text2_KeyPress(ascii);
+            if (watched == d->Text3) Text3_KeyPress(ascii);
             if (ascii == 0) return true;
         }
-    } else if (event->type() == QEvent::KeyRelease && watched == HScroll1) {
+    } else if (event->type() == QEvent::KeyRelease && watched == d->HScroll1) {
         std::int16_t key = virtualKey(static_cast<QKeyEvent*>(event)->key());
         HScroll1_KeyUp(key);
         if (key == 0) return true;
@@ -232,9 +231,9 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
         // Only a move to another control of this window is a lost focus; a deactivated window is not.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !d->closing) {
-            if (watched == Text1) guarded([&] { Text1_LostFocus(); });
-            if (watched == Text2) guarded([&] { Text2_LostFocus(); });
-            if (watched == Text3) guarded([&] { Text3_LostFocus(); });
+            if (watched == d->Text1) guarded([&] { Text1_LostFocus(); });
+            if (watched == d->Text2) guarded([&] { Text2_LostFocus(); });
+            if (watched == d->Text3) guarded([&] { Text3_LostFocus(); });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -242,10 +241,10 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewWindow::Form_KeyDown(std::int16_t& key, std::int16_t shift) {
     const bool ctrlAlone = shift == 2;
-    if (const auto top = core::verticalMove(key, ctrlAlone, lonTopLine, table.intLine)) {
-        lonTopLine = *top;
-        VScroll1->setValue(core::scrollPosition(lonTopLine, VScroll1->maximum()));
-        if (key == core::kKeyHome) HScroll1->setValue(0);
+    if (const auto top = core::verticalMove(key, ctrlAlone, d->lonTopLine, doc_.table.intLine)) {
+        d->lonTopLine = *top;
+        d->VScroll1->setValue(core::scrollPosition(d->lonTopLine, d->VScroll1->maximum()));
+        if (key == core::kKeyHome) d->HScroll1->setValue(0);
         return;
     }
     if (!ctrlAlone) return;
@@ -262,10 +261,10 @@ void PreviewWindow::Form_KeyDown(std::int16_t& key, std::int16_t shift) {
 }
 
 void PreviewWindow::setHScrollPosition(double wanted) {
-    const int position = core::scrollPosition(wanted, HScroll1->maximum());
-    if (position != HScroll1->value()) {
-        HScroll1->setValue(position);
-    } else if (HScroll1->isVisible() && position != wanted) {
+    const int position = core::scrollPosition(wanted, d->HScroll1->maximum());
+    if (position != d->HScroll1->value()) {
+        d->HScroll1->setValue(position);
+    } else if (d->HScroll1->isVisible() && position != wanted) {
         // The bar could not follow the key: put the canvas where the bar's position says.
         HScroll1_Change();
     }
@@ -285,14 +284,14 @@ void PreviewWindow::VScroll1_Change() { drawPreview(); }
 void PreviewWindow::VScroll1_Scroll() { drawPreview(); }
 
 void PreviewWindow::HScroll1_Change() {
-    const auto c = core::hScrollChange(HScroll1->value(), core::canvasRoom(outerWidthTwips()),
+    const auto c = core::hScrollChange(d->HScroll1->value(), core::canvasRoom(outerWidthTwips()),
                                           doc_.state().lonPaperW);
     placeCanvas(c.left, c.width);
     drawPreview();
 }
 
 void PreviewWindow::HScroll1_Scroll() {
-    const auto c = core::hScrollDrag(HScroll1->sliderPosition(), core::canvasRoom(outerWidthTwips()),
+    const auto c = core::hScrollDrag(d->HScroll1->sliderPosition(), core::canvasRoom(outerWidthTwips()),
                                         doc_.state().lonPaperW, {d->canvas.left, d->canvas.width});
     placeCanvas(c.left, c.width);
     drawPreview();
@@ -303,17 +302,17 @@ void PreviewWindow::HScroll1_Scroll() {
 void PreviewWindow::Text1_KeyPress(std::int16_t& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    session::ui().sendTab(Text1);
+    doc_.ui().sendTab(d->Text1);
 }
 void PreviewWindow::Text2_KeyPress(std::int16_t& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    session::ui().sendTab(Text2);
+    doc_.ui().sendTab(d->Text2);
 }
 void PreviewWindow::Text3_KeyPress(std::int16_t& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    session::ui().sendTab(Text3);
+    doc_.ui().sendTab(d->Text3);
 }
 
 void PreviewWindow::Text1_LostFocus() { UpDown1_Change(); }
@@ -322,27 +321,27 @@ void PreviewWindow::Text3_LostFocus() { UpDown2_Change(); }
 
 void PreviewWindow::UpDown1_Change() {
     // A box without a number keeps the margin it had.
-    doc_.setMargin(Text1->text());
+    doc_.setMargin(d->Text1->text());
 }
 
 void PreviewWindow::UpDown2_Change() {
     const int style = selectedStyle();
-    const double page = core::pageBoxNumber(Text3->text());
+    const double page = core::pageBoxNumber(d->Text3->text());
     double maximum;
     if (style == core::kUnpaged)
-        maximum = double(table.intLine) - 1;
+        maximum = double(doc_.table.intLine) - 1;
     else if (page == 1 || style == core::kTitleEachPage)
-        maximum = double(lastLayout.lonRows1) + 5;
+        maximum = double(doc_.layout.lonRows1) + 5;
     else
-        maximum = double(lastLayout.lonRowsN) + 2;
-    VScroll1->setSingleStep(1);
-    VScroll1->setPageStep(core::verticalLargeStep(lastLayout.lonRows1));
-    VScroll1->setMaximum(core::clampInt(maximum, 0, kMaxScroll));
+        maximum = double(doc_.layout.lonRowsN) + 2;
+    d->VScroll1->setSingleStep(1);
+    d->VScroll1->setPageStep(core::verticalLargeStep(doc_.layout.lonRows1));
+    d->VScroll1->setMaximum(core::clampInt(maximum, 0, kMaxScroll));
     drawPreview();
 }
 
 void PreviewWindow::Option1_Click(int) {
-    if (bolLoaded) cmd预览_Click();
+    if (doc_.bolLoaded) cmd预览_Click();
 }
 
 // The totals and the sequence-number column define these where they are built; until then the

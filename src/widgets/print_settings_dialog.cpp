@@ -54,7 +54,8 @@ int keyAsciiOf(const QKeyEvent* e) {
 
 }  // namespace
 
-PrintSettingsDialog::PrintSettingsDialog(QWidget* parent) : QDialog(parent) {
+PrintSettingsDialog::PrintSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* parent)
+    : QDialog(parent), state_(state), ui_(ui) {
     setObjectName(QStringLiteral("打印设置"));
     setWindowTitle(QString(16, QLatin1Char(' ')) + QStringLiteral("打  印  设  置"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -189,7 +190,7 @@ void PrintSettingsDialog::place(QWidget* w, int left, int top, int width, int he
 }
 
 void PrintSettingsDialog::Form_Load() {
-    const core::打印专用& s = core::printState();
+    const core::打印专用& s = state_;
     const core::SettingsLoadState st = core::formLoadState(s.intPages, s.bolFanfold);
     Option1[0]->setChecked(true);
     intRangeMode = st.intRangeMode;
@@ -229,8 +230,8 @@ bool PrintSettingsDialog::Text2_KeyPress(int index, int keyAscii) { return keyPr
 bool PrintSettingsDialog::keyPress(QLineEdit* field, int keyAscii) {
     switch (core::filterKey(keyAscii)) {
     case core::KeyAction::Pass: return true;
-    case core::KeyAction::Tab: session::ui().sendTab(field); return false;
-    case core::KeyAction::Refuse: session::ui().beep(); return false;
+    case core::KeyAction::Tab: ui_.sendTab(field); return false;
+    case core::KeyAction::Refuse: ui_.beep(); return false;
     }
     return false;
 }
@@ -252,23 +253,23 @@ void PrintSettingsDialog::focusField(core::SettingsField field) {
 void PrintSettingsDialog::cmd确定_Click() {
     const core::SettingsInput input{Text2[0]->text(), Text2[1]->text(), Text1->text(), intRangeMode,
                                         intPauseMode};
-    const core::SettingsVerdict verdict = core::checkSettings(input, core::printState().intPages);
+    const core::SettingsVerdict verdict = core::checkSettings(input, state_.intPages);
     if (!verdict.accepted) {
-        session::ui().beep();
-        session::ui().msgBox(verdict.message, session::mb::OkOnly + session::mb::Exclamation);
+        ui_.beep();
+        ui_.msgBox(verdict.message, session::mb::OkOnly + session::mb::Exclamation);
         focusField(verdict.focus);
         return;
     }
     confirmed_ = true;
-    core::applySettings(core::printState(), verdict);
+    core::applySettings(state_, verdict);
     accept();
 }
 
 void PrintSettingsDialog::cmd取消_Click() { reject(); }
 
 void PrintSettingsDialog::done(int result) {
-    session::ui().setWaitCursor(false);
-    if (!confirmed_) core::printState().intSetupOK = core::kFalse;
+    ui_.setWaitCursor(false);
+    if (!confirmed_) state_.intSetupOK = core::kFalse;
     QDialog::done(result);
 }
 
@@ -296,8 +297,8 @@ bool PrintSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void showPrintSettingsDialog(QWidget* parent) {
-    QPointer<PrintSettingsDialog> dialog = new PrintSettingsDialog(parent);
+void showPrintSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* parent) {
+    QPointer<PrintSettingsDialog> dialog = new PrintSettingsDialog(state, ui, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QWidget* owner = parent ? parent->window() : nullptr;
     const QRect area = owner ? owner->frameGeometry()

@@ -8,6 +8,7 @@
 #include <Velmora/velmora_widgets_export.h>
 
 #include <Velmora/core/print_settings_rules.h>
+#include <Velmora/session/ui.h>
 
 #include <QDialog>
 
@@ -23,7 +24,8 @@ namespace velmora::widgets {
 
 class VELMORA_WIDGETS_EXPORT PrintSettingsDialog : public QDialog {
 public:
-    explicit PrintSettingsDialog(QWidget* parent = nullptr);
+    // The dialog on the print state it reads and sets, asking and beeping through `ui`.
+    PrintSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* parent = nullptr);
     ~PrintSettingsDialog() override;
 
     // Client area and design place, twips.
@@ -72,11 +74,13 @@ private:
     void place(QWidget* w, int left, int top, int width, int height);
     bool keyPress(QLineEdit* field, int keyAscii);
     void focusField(core::SettingsField field);
+    core::打印专用& state_;
+    session::Ui& ui_;
     bool confirmed_ = false;
 };
 
 // Shows 打印设置 modally over `parent` (centred on it) in its instance slot and returns when it
 // has closed; intSetupOK tells whether it was confirmed.
-void showPrintSettingsDialog(QWidget* parent = nullptr);
+VELMORA_WIDGETS_EXPORT void showPrintSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* parent = nullptr);
 
 }  // namespace velmora::widgets

@@ -45,7 +45,7 @@ private:
 };
 
 // Shows the dialog modally on the printer's setup and gives the printer the choice (see
-// session::applyPrinterSetup: switching text mode on or off replaces the process-wide printer).
+// session::applyPrinterSetup: the PDF and CUPS printer switches text mode on or off itself).
 // Throws platform::Cancelled when the user cancels, the printer then unchanged;
 // platform::Error for a printer without a setup dialog.
 VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(output::Printer& printer, QWidget* parent);

@@ -211,7 +211,7 @@ void PropertyPage::txtlonYH_Change() { setChanged(true); }
 void PropertyPage::txtintBYS_Change() { setChanged(true); }
 
 void PropertyPage::cmd纸张_Click() {
-    const auto paper = session::choosePaperForPage(this);
+    const auto paper = session::choosePaperForPage(session::processContext(), this);
     if (!paper) return;
     txtlonYW->setText(QString::number(paper->width));
     txtlonYH->setText(QString::number(paper->height));

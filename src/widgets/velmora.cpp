@@ -93,32 +93,26 @@ AboutBox* Velmora::aboutBox() const { return aboutBox_.data(); }
 
 void Velmora::FormShow() {
     guarded("FormShow", [this] {
-        auto& s = core::printState();
-        session::fillPrintStateForShow(p_, s, widgets::logicalDpiY(this), ambientFont().family());
-        PreviewWindow* window = PreviewWindow::open(window_);
+        // The one place the control reaches the process-wide record, printer and UI seam: every
+        // control shares them, and its windows and dialogs are handed them from here.
+        const session::Context context = session::processContext();
+        session::fillPrintStateForShow(p_, context.state, widgets::logicalDpiY(this), ambientFont().family());
+        PreviewWindow* window = PreviewWindow::open(window_, context);
         watchWindow(window);
         // The window reports its own failures in its message box; the host reads the same text.
-        if (s.strSetKind.isEmpty())
+        if (context.state.strSetKind.isEmpty())
             fail(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"));
-        else if (window && !window->loadFailure.isEmpty())
-            fail(QStringLiteral("打印内容错误，请检查！（%1）").arg(window->loadFailure));
+        else if (window && !window->document().loadFailure.isEmpty())
+            fail(QStringLiteral("打印内容错误，请检查！（%1）").arg(window->document().loadFailure));
     });
 }
 
 void Velmora::watchWindow(PreviewWindow* window) {
     if (!window || watchedWindow_ == window) return;
     watchedWindow_ = window;
-    // The window's own handler runs on clicked before this one; pressed comes first, so a print
-    // that threw before it ended cannot leave an earlier result to be reported again.
-    connect(window->cmd打印, &QPushButton::pressed, this, [window] {
-        window->lastPrint = session::PrintResult{};
-        window->lastPrint.outcome = session::PrintOutcome::NotConfirmed;
-    });
-    connect(window->cmd打印, &QPushButton::clicked, this, [this, window] {
-        const session::PrintResult& r = window->lastPrint;
-        // Pages that reached the printer are reported whether the job ran to its end or not.
-        if (r.documentsSent <= 0) return;
-        Q_EMIT printed(r.pagesSent);
+    // Pages that reached the printer are reported whether the job ran to its end or not.
+    connect(window, &PreviewWindow::printed, this, [this](const session::PrintResult& r) {
+        if (r.documentsSent > 0) Q_EMIT printed(r.pagesSent);
     });
     connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
 }

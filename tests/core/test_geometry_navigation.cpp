@@ -21,7 +21,7 @@ TEST(Resize, NormalModeAtTheDesignedSize) {
     EXPECT_EQ(g.Line4[0], (TwipsLine{8455, 3865, 8740, 3865}));
     EXPECT_EQ(g.Line4[3], (TwipsLine{8740, 3600, 8740, 3890}));
     EXPECT_EQ(g.Line4[2], (TwipsLine{8725, 3600, 8725, 3880}));
-    // Frame1 left (8880 - 8805) / 2 = 37
+    // The row of frames, 8805 wide, centred in the window.
     EXPECT_EQ(g.Frame1.left, 37);
     EXPECT_EQ(g.Frame3.left, 1687);
     EXPECT_EQ(g.Frame4.left, 1687);
@@ -43,10 +43,11 @@ TEST(Resize, SimpleModeCanvasIs635Taller) {
     EXPECT_EQ(simple.Picture1.height - normal.Picture1.height, 635);
     // R = 9575 >= paper: the canvas is as wide as the paper
     EXPECT_EQ(simple.Picture1.width, 8000);
-    EXPECT_EQ(simple.Frame8.left, (10000 - 8715) / 2);
-    EXPECT_EQ(simple.Frame6.left, simple.Frame8.left + 555);
-    EXPECT_EQ(simple.Frame7.left, simple.Frame6.left + 1065);
-    EXPECT_EQ(simple.Frame2.left, simple.Frame7.left + 2040);
+    // The simple mode's row of frames, centred: 8715 wide in a window 10000 wide.
+    EXPECT_EQ(simple.Frame8.left, 642);
+    EXPECT_EQ(simple.Frame6.left, 1197);
+    EXPECT_EQ(simple.Frame7.left, 2262);
+    EXPECT_EQ(simple.Frame2.left, 4302);
     EXPECT_EQ(simple.Frame2.top, 5040);
     EXPECT_EQ(simple.Frame6.top, 5040);
     EXPECT_EQ(simple.Frame7.top, 5040);
@@ -55,15 +56,15 @@ TEST(Resize, SimpleModeCanvasIs635Taller) {
 }
 
 TEST(CtrlArrows, RightThreeTimesThenLeft) {
-    const std::int32_t R = 9000;
+    const std::int32_t R = 9000;  // the room for the canvas
     CanvasPlacement c{0, R};
     c = ctrlRight(c, R);
     EXPECT_EQ(c, (CanvasPlacement{-5000, 14000}));
     c = ctrlRight(c, R);
     EXPECT_EQ(c, (CanvasPlacement{-10000, 19000}));
     c = ctrlRight(c, R);
-    EXPECT_EQ(c, (CanvasPlacement{R - 20000, 20000}));
-    EXPECT_EQ(ctrlLeft(R), (CanvasPlacement{0, R}));
+    EXPECT_EQ(c, (CanvasPlacement{-11000, 20000}));  // at most 20000 wide, its right edge at the room's
+    EXPECT_EQ(ctrlLeft(R), (CanvasPlacement{0, 9000}));
     // the horizontal bar then follows: position -left gives the same placement back
     EXPECT_EQ(hScrollChange(-c.left, R, 25000), c);
 }
@@ -72,10 +73,10 @@ TEST(HorizontalBar, DraggedToItsEndPutsThePaperEdgeAtTheRoomsEnd) {
     const std::int32_t R = 9000, paper = 12000;
     EXPECT_EQ(hScrollChange(1000, R, paper), (CanvasPlacement{-1000, 10000}));
     EXPECT_EQ(hScrollChange(3000, R, paper), (CanvasPlacement{-3000, 12000}));
-    EXPECT_EQ(hScrollChange(3001, R, paper), (CanvasPlacement{R - paper, paper}));
+    EXPECT_EQ(hScrollChange(3001, R, paper), (CanvasPlacement{-3000, 12000}));
     // dragging widens without moving
     EXPECT_EQ(hScrollDrag(1000, R, paper, {0, R}), (CanvasPlacement{0, 10000}));
-    EXPECT_EQ(hScrollDrag(5000, R, paper, {0, R}), (CanvasPlacement{R - paper, paper}));
+    EXPECT_EQ(hScrollDrag(5000, R, paper, {0, R}), (CanvasPlacement{-3000, 12000}));
 }
 
 struct MoveCase {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"ctrl_down_capped", kKeyDown, true, 99, 100, 100},
                       MoveCase{"ctrl_up", kKeyUp, true, 1, 100, 0},
                       MoveCase{"down_without_ctrl_is_the_controls", kKeyDown, false, 5, 100, std::nullopt},
-                      MoveCase{"end_is_not_handled", 35, false, 5, 100, std::nullopt}),
+                      MoveCase{"end_is_not_handled", kKeyEnd, false, 5, 100, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrollPosition, KeptInsideTheBarsRange) {

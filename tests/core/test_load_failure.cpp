@@ -5,10 +5,12 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/core/load_failure.h>
 #include <Velmora/widgets/preview_window.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -35,14 +37,14 @@ protected:
     }
     void TearDown() override {
         if (window_) {
-            window_->bolReady = false;
+            window_->document().bolReady = false;
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
 
+    FreshPrintState freshState_;
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
     QPointer<widgets::PreviewWindow> window_;
@@ -56,9 +58,9 @@ TEST_P(LoadFailure, TheMessageIsFollowedByTheReasonOnOneLine) {
     s.strSetKind = "DAO";
     s.objDaoSet = &set;
     ui->expect(QString::fromUtf8(c.message), session::mb::OkOnly + session::mb::Exclamation);
-    widgets::PreviewWindow::open(window_);
-    EXPECT_FALSE(window_->bolReady);
-    EXPECT_FALSE(window_->cmd打印->isEnabled());
+    widgets::PreviewWindow::open(window_, session::processContext());
+    EXPECT_FALSE(window_->document().bolReady);
+    EXPECT_FALSE(part<QPushButton>(window_, "cmd打印")->isEnabled());
     ASSERT_EQ(ui->shown.size(), 1u);
     EXPECT_EQ(ui->shown[0].text.count(QLatin1Char('\n')), 1) << "the reason is not on one line of its own";
 }

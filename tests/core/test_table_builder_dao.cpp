@@ -54,6 +54,7 @@ TEST(DaoBuild, HeadersCentredBooleansAndNullsInEveryKindOfColumn) {
     ASSERT_EQ(t.varSums.size(), 8u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(t.varSums[std::size_t(i)], SumValue(std::string(" ")));
     EXPECT_EQ(t.intSumFlags, std::vector<std::int16_t>(8, 0));
+    EXPECT_EQ(t.overflow.cells(), 0) << "every value fits its column";
 }
 
 TEST(DaoBuild, SequenceNumbersInFront) {
@@ -127,13 +128,26 @@ TEST(DaoBuild, TextColumnsAreFittedAndMemoTooRightAligned) {
         "┃                │                ┃",
         "┗━━━━━━━━┷━━━━━━━━┛",
     }));
+    // Cut: both texts at their line break or tab, both of row 2, 备注 of row 3 (17 cells).
+    EXPECT_EQ(t.overflow.cut, 5);
+    EXPECT_EQ(t.overflow.wider, 0);
+    EXPECT_EQ(t.overflow.firstRow, 1);
+    EXPECT_EQ(t.overflow.firstColumn, "备注");
+    EXPECT_EQ(t.overflow.firstValue, "abc\r\ndef");
+    EXPECT_TRUE(t.overflow.firstWasCut);
 }
 
 TEST(DaoBuild, GuidTextIsWiderThanItsCell) {
-    SqliteFixture db("CREATE TABLE t(键 GUID); INSERT INTO t VALUES('ab-0123-cd');");
+    SqliteFixture db("CREATE TABLE t(键 GUID); INSERT INTO t VALUES('a'), ('ab-0123-cd');");
     const TableText t = buildDao(db, "SELECT * FROM t", false);
     EXPECT_EQ(t.strLines[4], "┃ 键 ┃");
-    EXPECT_EQ(t.strLines[6], "┃ab-0123-cd┃");
+    EXPECT_EQ(t.strLines[7], "┃ab-0123-cd┃");
+    EXPECT_EQ(t.overflow.wider, 1);
+    EXPECT_EQ(t.overflow.cut, 0);
+    EXPECT_EQ(t.overflow.firstRow, 2);
+    EXPECT_EQ(t.overflow.firstColumn, "键");
+    EXPECT_EQ(t.overflow.firstValue, "ab-0123-cd");
+    EXPECT_FALSE(t.overflow.firstWasCut);
 }
 
 TEST(DaoBuild, NameWiderThanTypeWidensTheColumn) {

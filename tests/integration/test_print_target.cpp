@@ -6,14 +6,15 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/widgets/preview_window.h>
-#include <Velmora/widgets/print_command.h>
 #include <Velmora/core/print_settings_rules.h>
 #include <Velmora/session/print_target.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -137,16 +138,13 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     auto previous = output::setPrinter(std::make_unique<output::QtPrinter>());
     ASSERT_EQ(output::printer().outputDescription(), QLatin1String(output::kNoOutputDescription));
     ui->setLenient(true);  // the job's print-now question
-    const core::打印专用 saved = core::printState();
+    FreshPrintState freshState;
     auto& s = core::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('甲乙'), ('丙丁');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = &set;
-    widgets::setSettingsDialogRunner([](QWidget*) {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
-    });
     const QString pdf = dir.filePath("销售表.pdf");
     ui->onChoosePdfFile = [&](const QString& suggested) {
         EXPECT_TRUE(suggested.endsWith(QStringLiteral("/销售表.pdf"))) << suggested.toStdString();
@@ -154,18 +152,19 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     };
 
     QPointer<widgets::PreviewWindow> window;
-    widgets::PreviewWindow::open(window);
-    ASSERT_TRUE(window->bolReady) << window->loadFailure.toStdString();
-    window->cmd打印->click();
-    EXPECT_EQ(window->lastPrint.outcome, session::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
+    widgets::PreviewWindow::open(window, session::processContext());
+    ASSERT_TRUE(window->document().bolReady) << window->document().loadFailure.toStdString();
+    window->setSettingsDialog([](QWidget*) {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
+    });
+    part<QPushButton>(window, "cmd打印")->click();
+    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
     EXPECT_EQ(ui->pdfFileSuggestions.size(), 1);
     for (const auto& m : ui->shown) EXPECT_FALSE(m.text.contains(QStringLiteral("printer"))) << m.text.toStdString();
 
-    widgets::setSettingsDialogRunner({});
-    window->bolReady = false;
+    window->document().bolReady = false;
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::printState() = saved;
     output::setPrinter(std::move(previous));  // completes the PDF file
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("销售表"))) << text.toStdString();

@@ -10,6 +10,7 @@
 #include <Velmora/widgets/print_settings_dialog.h>
 #include <Velmora/widgets/qt_ui.h>
 #include <Velmora/widgets/velmora.h>
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,7 @@ TEST(ReadmePictures, DISABLED_PhotographTheWindows) {
     // Larger than it opens, as a user drags it, so that the picture shows more of the page.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
     window->resize(960, 600);
-    photograph(window, dir, QStringLiteral("preview"), window->Picture1);
+    photograph(window, dir, QStringLiteral("preview"), part<widgets::Canvas>(window, "Picture1"));
 
     // 打印设置 is modal: photographed from inside its own event loop, then cancelled, so nothing prints.
     bool settingsShot = false;
@@ -101,13 +102,13 @@ TEST(ReadmePictures, DISABLED_PhotographTheWindows) {
         modal->close();
     });
     watchdog.start(2000);
-    window->cmd打印->click();
+    part<QPushButton>(window, "cmd打印")->click();
     watchdog.stop();
     EXPECT_TRUE(settingsShot) << "打 印 opened no 打印设置";
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.toStdString();
 
     // 字体 is not modal: the preview hides while it is open and comes back when it closes.
-    window->cmd字体->click();
+    part<QPushButton>(window, "cmd字体")->click();
     QTest::qWait(200);
     widgets::FontSettingsDialog* fonts = shownTopLevel<widgets::FontSettingsDialog>();
     ASSERT_NE(fonts, nullptr) << "字 体 opened no font dialog";

@@ -2,6 +2,7 @@
 // left half written, a query without end, a write that failed, a damaged database. Each case runs
 // velmora-print for real and checks what it leaves: its exit status and message, the database
 // byte for byte, the previous file at the output path, and no temporary file beside it.
+#include "support/run_folder.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
@@ -30,33 +31,12 @@ using ::testing::Not;
 
 const QByteArray kPreviousPdf = "%PDF-1.4 the previous output, which a failed run must leave as it was\n";
 
-// A folder with the database shop.db and a previous output old.pdf.
-class Folder {
+// A folder with the database shop.db (a table of two rows) and a previous output old.pdf.
+class Folder : public RunFolder {
 public:
-    Folder() {
-        execSqlite(db(), "CREATE TABLE t(a INTEGER, b VARCHAR(10)); INSERT INTO t VALUES(1, '甲'), (2, '乙');");
-        QFile f(target());
-        f.open(QIODevice::WriteOnly);
-        f.write(kPreviousPdf);
-    }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    QString db() const { return path("shop.db"); }
-    QString target() const { return path("old.pdf"); }
-    QStringList args(const QString& sql = QStringLiteral("SELECT * FROM t")) const {
-        return {"--sqlite", db(), "--sql", sql, "--date", "2024-03-09"};
-    }
-    QByteArray digest(const QString& file) const {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-    }
-    // Files an interrupted or failed output could leave: hidden temporaries beside the outputs.
-    QStringList temporaries() const {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("^\\."));
-    }
-
-private:
-    QTemporaryDir dir_;
+    Folder()
+        : RunFolder("CREATE TABLE t(a INTEGER, b VARCHAR(10)); INSERT INTO t VALUES(1, '甲'), (2, '乙');", kPreviousPdf) {}
+    QStringList args(const QString& sql = QStringLiteral("SELECT * FROM t")) const { return sqlite(sql); }
 };
 
 struct Fault {

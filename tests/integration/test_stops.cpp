@@ -5,6 +5,7 @@
 // on stderr, and leaves no temporary or spool file, the previous output as it was, the database
 // unchanged and no job in the queue.
 #include "support/cups_server.h"
+#include "support/run_folder.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
@@ -84,37 +85,24 @@ private:
     bool locked_ = false;
 };
 
-class Folder {
+// shop.db with a table of 20,000 rows, the previous output, and a TMPDIR of the run's own
+// (tmp/), so that a spool file left behind would be seen.
+class Folder : public RunFolder {
 public:
-    Folder() {
-        QDir(dir_.path()).mkpath("tmp");
-        execSqlite(db(), "CREATE TABLE t(n INTEGER, s TEXT); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
-                         "SELECT i + 1 FROM c WHERE i < 20000) INSERT INTO t SELECT i, '行' || i FROM c;");
-        QFile f(target());
-        f.open(QIODevice::WriteOnly);
-        f.write(kPreviousPdf);
+    Folder()
+        : RunFolder("CREATE TABLE t(n INTEGER, s TEXT); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+                    "SELECT i + 1 FROM c WHERE i < 20000) INSERT INTO t SELECT i, '行' || i FROM c;",
+                    kPreviousPdf) {
+        QDir().mkpath(tmp());
     }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    QString db() const { return path("shop.db"); }
-    QString target() const { return path("old.pdf"); }
     QString tmp() const { return path("tmp"); }
-    QStringList sqlite(const QString& sql = QStringLiteral("SELECT * FROM t")) const {
-        return {"--sqlite", db(), "--sql", sql, "--date", "2024-03-09"};
-    }
-    QByteArray digest(const QString& file) const {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-    }
-    // Hidden temporaries beside the output, and spool files in the run's TMPDIR.
+    QStringList sqlite(const QString& sql = QStringLiteral("SELECT * FROM t")) const { return RunFolder::sqlite(sql); }
+    // Temporaries beside the output, and spool files in the run's TMPDIR.
     QStringList leftovers() const {
-        QStringList found = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("^\\."));
+        QStringList found = temporaries();
         for (const QString& f : QDir(tmp()).entryList(QDir::Files | QDir::Hidden | QDir::System)) found << "tmp/" + f;
         return found;
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 // What a phase sets up before the run, and how the test knows the run has reached it.

@@ -12,6 +12,7 @@
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/platform/dao_recordset.h>
+#include <Velmora/session/context.h>
 #include <Velmora/session/print_job.h>
 #include <Velmora/session/table_document.h>
 
@@ -97,7 +98,6 @@ protected:
     void SetUp() override {
         output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
-        previous_ = output::setPrinter(std::make_unique<output::TextModePrinter>());
         set_ = std::make_unique<platform::DaoRecordset>(db_.path(), QStringLiteral("SELECT * FROM 货品"));
         state_.strSetKind = QStringLiteral("DAO");
         state_.objDaoSet = set_.get();
@@ -111,15 +111,12 @@ protected:
         state_.intBrSize = 9;
         state_.intBbSize = 10;
     }
-    void TearDown() override {
-        set_.reset();
-        output::setPrinter(std::move(previous_));
-    }
+    void TearDown() override { set_.reset(); }
 
     // The table built and laid out on the text-mode printer in `style`, the margin 10 mm.
     session::TableDocument& document(int style) {
         state_.intStyle = std::int16_t(style);
-        doc_ = std::make_unique<session::TableDocument>(state_);
+        doc_ = std::make_unique<session::TableDocument>(session::Context{state_, text_, *ui_});
         EXPECT_TRUE(doc_->open()) << doc_->loadFailure.toStdString();
         EXPECT_TRUE(doc_->setMargin(QStringLiteral("10")));
         return *doc_;
@@ -141,9 +138,9 @@ protected:
     QTemporaryDir dir_;
     core::打印专用 state_;
     std::unique_ptr<platform::DaoRecordset> set_;
-    std::unique_ptr<session::TableDocument> doc_;
-    std::unique_ptr<output::Printer> previous_;
     ScopedScriptedUi ui_;
+    output::TextModePrinter text_;  // the session lays out and prints on it
+    std::unique_ptr<session::TableDocument> doc_;
 };
 
 TEST_P(TextModeJob, StreamAndPdfHoldThePlannedLines) {
@@ -153,7 +150,7 @@ TEST_P(TextModeJob, StreamAndPdfHoldThePlannedLines) {
     ASSERT_TRUE(doc.layout.fits);
     ASSERT_EQ(state_.intPages, c.style == 0 ? 1 : 3) << "the cases assume three pages";
 
-    auto& text = dynamic_cast<output::TextModePrinter&>(output::printer());
+    output::TextModePrinter& text = text_;
     text.setTextOutput(dir_.filePath("job.prn"));
     const session::PrintResult sentText = print(doc, c, text);
     ASSERT_EQ(sentText.outcome, PrintOutcome::Completed) << sentText.message.toStdString();
@@ -200,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
     ui_->setLenient(true);
     session::TableDocument& doc = document(2);
-    auto& text = dynamic_cast<output::TextModePrinter&>(output::printer());
+    output::TextModePrinter& text = text_;
     text.setFontName(state_.strBbName);
     text.setFontSize(state_.intBbSize);
     const int body = text.currentForm().lineStep;
@@ -254,7 +251,7 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
 // written when the job ends.
 TEST_F(TextModeJob, CancelAtThePaperPromptKeepsTheEndedDocuments) {
     session::TableDocument& doc = document(2);
-    auto& text = dynamic_cast<output::TextModePrinter&>(output::printer());
+    output::TextModePrinter& text = text_;
     text.setTextOutput(dir_.filePath("cancel.prn"));
     const JobCase c{"", 2, 0, 0, 1, 1, {answer::Yes, answer::Cancel}, {1}, 1};
     const session::PrintResult result = print(doc, c, text);

@@ -48,7 +48,7 @@ TEST_F(PaperSelection, QuestionTextIsExact) {
 TEST_F(PaperSelection, WindowYesAsksContinuousSizePlusMargin) {
     core::printState().lonLeft = 567;
     expectQuestion(Yes);
-    EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
+    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
     EXPECT_EQ(printer->transcriptText(), "width 21567\nheight 16032\n");
     auto& s = core::printState();
     EXPECT_EQ(s.bolFanfold, core::kTrue);
@@ -65,7 +65,7 @@ TEST_F(PaperSelection, WindowYesUsesTheSizesThePrinterHoldsAndSaysSo) {
     };
     expectQuestion(Yes);
     ui->expect(adjustedPaperMessage(21000, 16032, 11906, 16032), mb::OkOnly + mb::Information);
-    EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
+    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
     EXPECT_EQ(core::printState().lonPaperW, 11906);
     EXPECT_EQ(core::printState().lonPaperH, 16032);
     EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
@@ -79,7 +79,7 @@ TEST_F(PaperSelection, WindowYesDeviceRoundingIsNoAdjustment) {
     // Drivers hold whole points: 21000 x 16032 comes back 8 twips smaller.
     printer->pageSizeRule = [](std::int32_t w, std::int32_t h) { return std::pair{w - 8, h - 8}; };
     expectQuestion(Yes);
-    EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
+    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
     EXPECT_EQ(core::printState().lonPaperW, 20992);
     EXPECT_EQ(core::printState().lonPaperH, 16024);
 }
@@ -88,7 +88,7 @@ TEST_F(PaperSelection, WindowYesPrinterFailureKeepsThePaperAndSaysSo) {
     printer->failOn = "height";
     expectQuestion(Yes);
     ui->setLenient(true);
-    EXPECT_FALSE(choosePaperForWindow(nullptr, countRelayouts()));
+    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
     ASSERT_EQ(ui->shown.size(), 2u);
     EXPECT_EQ(ui->shown[1].buttonsAndIcon, mb::OkOnly + mb::Exclamation);
     EXPECT_EQ(core::printState().bolFanfold, core::kFalse);
@@ -100,7 +100,7 @@ TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
     core::printState().bolFanfold = core::kTrue;
     expectQuestion(No);
     // No onPrinterSetup: the scripted dialog cancels.
-    EXPECT_FALSE(choosePaperForWindow(nullptr, countRelayouts()));
+    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
     EXPECT_EQ(ui->printerSetups, 1);
     auto& s = core::printState();
     EXPECT_EQ(s.bolFanfold, core::kTrue);
@@ -119,7 +119,7 @@ TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
         p.setPageHeight(15840);
     };
     expectQuestion(No);
-    EXPECT_TRUE(choosePaperForWindow(nullptr, countRelayouts()));
+    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
     auto& s = core::printState();
     EXPECT_EQ(s.bolFanfold, core::kFalse);
     EXPECT_EQ(s.lonPaperW, 12240 + 680);
@@ -129,18 +129,32 @@ TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
     EXPECT_EQ(printer->transcriptText(), "width 12240\nheight 15840\nenddoc\n");
 }
 
+// Ending the open document after the dialog fails (a PDF that cannot be written): not the user's
+// cancel, so the window says what failed, and the paper kind stays as it was.
+TEST_F(PaperSelection, WindowNoPrinterFailureRestoresFanfoldAndSaysWhy) {
+    core::printState().bolFanfold = core::kTrue;
+    ui->onPrinterSetup = [](output::Printer&) {};
+    printer->failOn = "enddoc";
+    expectQuestion(No);
+    ui->expect(QStringLiteral("打印机设置失败，纸张未改变。\n\nrecording printer: enddoc failed"), mb::OkOnly + mb::Exclamation);
+    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
+    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
+    EXPECT_EQ(core::printState().lonPaperW, 11906);
+    EXPECT_EQ(relayouts, 0);
+}
+
 TEST_F(PaperSelection, WindowNoFailureInTheRelayoutRestoresFanfold) {
     core::printState().bolFanfold = core::kTrue;
     ui->onPrinterSetup = [](output::Printer&) {};
     expectQuestion(No);
-    EXPECT_FALSE(choosePaperForWindow(nullptr, [] { throw platform::Error("layout failed"); }));
+    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, [] { throw platform::Error("layout failed"); }));
     EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
 }
 
 TEST_F(PaperSelection, PageYesProposesTheContinuousSizeWithoutThePrinter) {
     core::printState().lonLeft = 567;  // the page knows no margin
     expectQuestion(Yes);
-    auto paper = choosePaperForPage(nullptr);
+    auto paper = choosePaperForPage(session::processContext(), nullptr);
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->width, 21000);
     EXPECT_EQ(paper->height, 16032);
@@ -155,14 +169,14 @@ TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
         p.setPageHeight(16838);
     };
     expectQuestion(No);
-    auto paper = choosePaperForPage(nullptr);
+    auto paper = choosePaperForPage(session::processContext(), nullptr);
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->width, 11906);
     EXPECT_EQ(paper->height, 16838);
 
     ui->onPrinterSetup = nullptr;
     expectQuestion(No);
-    EXPECT_FALSE(choosePaperForPage(nullptr));
+    EXPECT_FALSE(choosePaperForPage(session::processContext(), nullptr));
     EXPECT_EQ(core::printState().intPaperAns, No);
 }
 

@@ -3,6 +3,7 @@
 #include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
+#include <Velmora/platform/progress.h>
 #include <Velmora/session/ui.h>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,24 @@ TEST(PrintJob, TwelvePagesPauseAfterEveryFifth) {
     EXPECT_EQ(docs, (std::vector<int>{5, 5, 2}));
 }
 
+// The pages as the job begins them, for whoever shows progress: pages 3 to 5 of a twelve-page
+// table, two copies: 1/6 ... 6/6, the last one reported however fast the job went.
+TEST(PrintJob, ReportsThePagesItBeginsOfAllItPrints) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    const auto previous = platform::setProgressSink([&](const char* task, std::int64_t done, std::int64_t total) {
+        if (std::string_view(task) == session::kPagesProgressTask) reports.emplace_back(done, total);
+    });
+    RecordingPrinter printer;
+    LoggingUi ui(printer);
+    const core::TableText table = namedTable(12);
+    core::打印专用 state = jobState(12, 3, 5, 0, 2);
+    session::printTable({table, pageFigures(1, 1), 2}, state, printer, ui);
+    platform::setProgressSink(previous);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), (std::pair<std::int64_t, std::int64_t>{6, 6}));
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LT(reports[i - 1].first, reports[i].first);
+}
+
 TEST(PrintJob, TwelvePagesPauseAfterEveryPage) {
     std::vector<int> docs;
     const std::string messages = runTwelvePages(1, &docs);
@@ -207,14 +226,12 @@ TEST(PrintJob, PageSetupAgainAfterEveryEnd) {
     EXPECT_EQ(ends, 4);  // start, page 1, page 2 (copy 1), page 1 (copy 2); the last end is the final one
 }
 
-TEST(PrintJob, CountersAndAnswersInTheState) {
+TEST(PrintJob, AnswersInTheState) {
     RecordingPrinter printer;
     LoggingUi ui(printer, {answer::No, answer::Ok, answer::Yes});
     const core::TableText table = namedTable(3);
     core::打印专用 state = jobState(1, 1, 1, 0, 2);
     session::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
-    EXPECT_EQ(state.lonJ, 3);  // past the last copy
-    EXPECT_EQ(state.lonI, 10);  // past the bottom rule (index 9)
     EXPECT_EQ(state.intPaperAns, answer::Yes);
     EXPECT_EQ(printer.sentDocuments.size(), 1u);  // copy 1 was discarded, copy 2 sent
 }

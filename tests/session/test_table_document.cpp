@@ -9,6 +9,7 @@
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/session/settings_answers.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
@@ -48,9 +49,9 @@ class DocumentTest : public ::testing::Test {
 protected:
     void TearDown() override {
         EXPECT_TRUE(QApplication::allWidgets().isEmpty()) << "the session built a widget";
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
+    FreshPrintState freshState_;
     ScopedScriptedUi ui;
 };
 
@@ -78,7 +79,7 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
     shopState(core::printState(), &set, c.style);
 
-    session::TableDocument doc;
+    session::TableDocument doc(session::processContext());
     ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
     EXPECT_TRUE(set.Eof()) << "every record was read";
     EXPECT_EQ(doc.table.intLine, 6 + c.rows);
@@ -124,7 +125,7 @@ TEST_F(DocumentTest, NoKindOfResultSetIsRefusedWithItsMessage) {
     shopState(core::printState(), nullptr, 0);
     core::printState().strSetKind.clear();
     ui->expect(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"), OkOnly + session::mb::Information);
-    session::TableDocument doc;
+    session::TableDocument doc(session::processContext());
     EXPECT_FALSE(doc.open());
     EXPECT_FALSE(doc.bolReady);
     EXPECT_FALSE(doc.table.built());
@@ -137,7 +138,7 @@ TEST_F(DocumentTest, AStyleOutsideTheThreeFailsTheLoadWithTheReason) {
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
     shopState(core::printState(), &set, 3);
     ui->expect(QStringLiteral("打印内容错误，请检查！\n表格样式3无效，只能是0、1或2。"), OkOnly + Exclamation);
-    session::TableDocument doc;
+    session::TableDocument doc(session::processContext());
     EXPECT_FALSE(doc.open());
     EXPECT_EQ(doc.loadFailure, QStringLiteral("table style 3 is not 0, 1 or 2"));
     EXPECT_TRUE(doc.bolLoaded);
@@ -157,7 +158,7 @@ protected:
     ScopedRecordingPrinter printer;
     SqliteFixture db_{shopSql(3)};
     platform::DaoRecordset set_{db_.path(), QStringLiteral("SELECT * FROM t")};
-    session::TableDocument doc_;
+    session::TableDocument doc_{session::processContext()};
 };
 
 TEST_F(LoadedDocument, TheMarginWidensThePaperAndAPaperTooNarrowForNothingStaysLaidOut) {
@@ -293,7 +294,7 @@ TEST_F(DocumentTest, PrintsTheChosenPagesToAPdfFile) {
     core::printState().lonPaperH = 16838;
     ui->setLenient(true);  // every question answered Yes / OK
 
-    session::TableDocument doc;
+    session::TableDocument doc(session::processContext());
     ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
     ASSERT_GE(core::printState().intPages, 2);
     const session::PrintResult& result = doc.print([&] { session::answerSettings(core::printState(), *ui, {2, 2, false, 1}); });

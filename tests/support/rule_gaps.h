@@ -18,10 +18,10 @@ struct RuleGaps {
     bool joined() const { return rules >= 2 && gaps == 0; }
 };
 
-inline RuleGaps ruleGaps(const QString& pdf, int page, int dpi = 600) {
+// The tool's report on its arguments, read back.
+inline RuleGaps runRuleGaps(const QStringList& args) {
     RuleGaps g;
-    g.report = runTool(QStringLiteral("python3"), {QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/rule_gaps.py"), pdf,
-                                                   "--page", QString::number(page), "--dpi", QString::number(dpi)})
+    g.report = runTool(QStringLiteral("python3"), QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/rule_gaps.py")} + args)
                    .trimmed();
     const auto m = QRegularExpression(R"(rules=(\d+) gaps=(\d+) max_gap_px=(\d+))").match(g.report);
     if (m.hasMatch()) {
@@ -32,21 +32,13 @@ inline RuleGaps ruleGaps(const QString& pdf, int page, int dpi = 600) {
     return g;
 }
 
+inline RuleGaps ruleGaps(const QString& pdf, int page, int dpi = 600) {
+    return runRuleGaps({pdf, "--page", QString::number(page), "--dpi", QString::number(dpi)});
+}
+
 // The same for a picture of a window's canvas (a PNG), read at its own pixels. The screen draws
 // a thin rule one pixel wide and grey, so anything darker than light grey counts as ink.
-inline RuleGaps ruleGapsInPicture(const QString& png) {
-    RuleGaps g;
-    g.report = runTool(QStringLiteral("python3"),
-                       {QStringLiteral(VELMORA_SOURCE_DIR "/tests/tools/rule_gaps.py"), png, "--dark", "200"})
-                   .trimmed();
-    const auto m = QRegularExpression(R"(rules=(\d+) gaps=(\d+) max_gap_px=(\d+))").match(g.report);
-    if (m.hasMatch()) {
-        g.rules = m.captured(1).toInt();
-        g.gaps = m.captured(2).toInt();
-        g.maxGapPx = m.captured(3).toInt();
-    }
-    return g;
-}
+inline RuleGaps ruleGapsInPicture(const QString& png) { return runRuleGaps({png, "--dark", "200"}); }
 
 inline std::ostream& operator<<(std::ostream& os, const RuleGaps& g) { return os << g.report.toStdString(); }
 

@@ -11,6 +11,9 @@
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
+
+using velmora::testing::part;
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,7 +76,7 @@ protected:
         ui->verifyAllShown();
     }
     widgets::FontSettingsDialog* open() {
-        auto* d = widgets::FontSettingsDialog::open(dialog_);
+        auto* d = widgets::FontSettingsDialog::open(dialog_, core::printState(), session::ui());
         QApplication::processEvents();
         return d;
     }
@@ -249,7 +252,7 @@ protected:
     }
     void TearDown() override {
         if (auto* w = window_.data()) {
-            w->bolReady = false;
+            w->document().bolReady = false;
             delete w;
         }
         FontDialogTest::TearDown();
@@ -263,14 +266,14 @@ protected:
 };
 
 TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(window_);
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(window_, session::processContext());
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
     const auto pagesBefore = core::printState().intPages;
     ASSERT_GT(pagesBefore, 1);
 
     // 字 体 hides the window and opens the dialog through the window's hook.
-    QTest::mouseClick(w->cmd字体, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(w, "cmd字体"), Qt::LeftButton);
     QApplication::processEvents();
     QPointer<widgets::FontSettingsDialog> d = w->fontDialog();
     ASSERT_NE(d, nullptr);

@@ -6,13 +6,17 @@
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/widgets/preview_window.h>
-#include <Velmora/widgets/print_command.h>
 #include <Velmora/session/print_job.h>
 #include <Velmora/core/print_settings_rules.h>
+#include "support/fresh_print_state.h"
 #include "support/pdf_readback.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
+#include "support/qt_sql_connection.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
+
+using velmora::testing::part;
 
 #include <QApplication>
 #include <QFile>
@@ -39,7 +43,7 @@ const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
 void releasePreviewWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("打印")) {
-            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->bolReady = false;
+            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->document().bolReady = false;
             delete w;
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -53,20 +57,7 @@ bool shown(const testing::ScriptedUi& ui, const QString& text) {
     return false;
 }
 
-// A Qt SQL connection of its own for one test, removed afterwards.
-class QtSqlConnection {
-public:
-    explicit QtSqlConnection(const QString& path) : name_(QUuid::createUuid().toString()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~QtSqlConnection() { QSqlDatabase::removeDatabase(name_); }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QString name_;
-};
+using testing::QtSqlConnection;
 
 struct BadInputCase {
     const char* name;
@@ -81,12 +72,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        core::printState() = core::打印专用{};
     }
     void TearDown() override { releasePreviewWindows(); }
 
     QTemporaryDir dir_;
     testing::SqliteFixture db_{"CREATE TABLE 商品(名称 VARCHAR(8), 数量 INTEGER); INSERT INTO 商品 VALUES('笔', 3);"};
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     testing::ScopedRecordingPrinter printer;
 };
@@ -196,8 +187,8 @@ TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
     EXPECT_EQ(core::printState().strSetKind, QStringLiteral("RDO"));
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->table.intLine, 7);
-    EXPECT_EQ(window->table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
+    ASSERT_EQ(window->document().table.intLine, 7);
+    EXPECT_EQ(window->document().table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
 }
 
 TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
@@ -267,9 +258,9 @@ protected:
     void SetUp() override {
         output::ensureFonts();
         ui->setLenient(true);
-        core::printState() = core::打印专用{};
     }
     void TearDown() override { releasePreviewWindows(); }
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     testing::ScopedRecordingPrinter printer;
 };
@@ -322,20 +313,19 @@ protected:
         output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        core::printState() = core::打印专用{};
         auto pdf = std::make_unique<output::QtPrinter>();
         pdf->setPdfOutput(out());
         pdf_ = pdf.get();
         saved_ = output::setPrinter(std::move(pdf));
     }
     void TearDown() override {
-        widgets::setSettingsDialogRunner({});
         releasePreviewWindows();
         output::setPrinter(std::move(saved_));
     }
     QString out() const { return dir_.filePath(QStringLiteral("host.pdf")); }
 
     QTemporaryDir dir_;
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     output::QtPrinter* pdf_ = nullptr;
     std::unique_ptr<output::Printer> saved_;
@@ -361,11 +351,11 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    widgets::setSettingsDialogRunner([](QWidget*) {
+    window->setSettingsDialog([](QWidget*) {
         core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, core::printState().intPages));
     });
-    window->cmd打印->click();
-    ASSERT_EQ(window->lastPrint.outcome, session::PrintOutcome::Completed) << window->lastPrint.message.toStdString();
+    part<QPushButton>(window, "cmd打印")->click();
+    ASSERT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 2);
     pdf_->finish();
@@ -373,15 +363,15 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     // Each page: the title block, then each row under the rule line, the bottom rule, the footer;
     // blank runs as pdftotext gives them back.
     const auto line = [&](int i) {
-        return QString::fromStdString(window->table.strLines[std::size_t(i)]).simplified().toStdString() + "\n";
+        return QString::fromStdString(window->document().table.strLines[std::size_t(i)]).simplified().toStdString() + "\n";
     };
     std::string page = line(0) + line(2) + line(3) + line(4);
-    for (int i = 6; i < window->table.intLine; ++i) page += line(5) + line(i);
-    page += line(window->table.intLine) + "共1页 第1页\n";
+    for (int i = 6; i < window->document().table.intLine; ++i) page += line(5) + line(i);
+    page += line(window->document().table.intLine) + "共1页 第1页\n";
     EXPECT_EQ(testing::pdfLines(out()), "--- page\n" + page + "--- page\n" + page);
 
     EXPECT_EQ(closed.count(), 0);
-    window->cmd返回->click();
+    part<QPushButton>(window, "cmd返回")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(closed.count(), 1);
 }
@@ -398,28 +388,28 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     control.FormShow();
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    widgets::setSettingsDialogRunner([](QWidget*) {
+    window->setSettingsDialog([](QWidget*) {
         core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, core::printState().intPages));
     });
     ui->setLenient(false);
     ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::Yes);
     ui->expect(session::copiesPrompt(2), session::mb::OkCancel + session::mb::Exclamation, session::answer::Cancel);
-    window->cmd打印->click();
+    part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();
-    EXPECT_EQ(window->lastPrint.outcome, session::PrintOutcome::Cancelled);
-    EXPECT_EQ(window->lastPrint.documentsSent, 1);
+    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Cancelled);
+    EXPECT_EQ(window->document().lastPrint.documentsSent, 1);
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(testing::pdfPages(out()), 1) << "the ended copy is in the file as soon as the job is over";
 
     // One copy this time, answered No: nothing is ended, and the file of the first print stays.
-    widgets::setSettingsDialogRunner([](QWidget*) {
+    window->setSettingsDialog([](QWidget*) {
         core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
     });
     ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::No);
-    window->cmd打印->click();
+    part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();
-    EXPECT_EQ(window->lastPrint.documentsSent, 0);
+    EXPECT_EQ(window->document().lastPrint.documentsSent, 0);
     EXPECT_EQ(testing::pdfPages(out()), 1);
 }
 
@@ -432,9 +422,9 @@ TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {
     control.FormShow();
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    widgets::setSettingsDialogRunner([](QWidget*) {});  // closed without 确 定
-    window->cmd打印->click();
-    EXPECT_EQ(window->lastPrint.outcome, session::PrintOutcome::NotConfirmed);
+    window->setSettingsDialog([](QWidget*) {});  // closed without 确 定
+    part<QPushButton>(window, "cmd打印")->click();
+    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::NotConfirmed);
     EXPECT_EQ(printed.count(), 0);
 }
 

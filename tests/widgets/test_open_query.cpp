@@ -8,6 +8,7 @@
 
 #include <Velmora/platform/resultset.h>
 #include <Velmora/widgets/velmora.h>
+#include "support/qt_sql_connection.h"
 #include "support/sqlite_fixture.h"
 
 #include <QSqlDatabase>
@@ -48,21 +49,6 @@ public:
 private:
     static inline MessageCapture* current = nullptr;
     QtMessageHandler previous_;
-};
-
-// A Qt SQL connection of its own for one test, removed afterwards.
-class QtSqlConnection {
-public:
-    explicit QtSqlConnection(const QString& path) : name_(QUuid::createUuid().toString()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~QtSqlConnection() { QSqlDatabase::removeDatabase(name_); }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QString name_;
 };
 
 struct HandOverCase {

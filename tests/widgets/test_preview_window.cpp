@@ -6,10 +6,13 @@
 #include <Velmora/widgets/font_settings_dialog.h>
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/platform/dao_recordset.h>
-#include <Velmora/widgets/print_command.h>
+#include "support/fresh_print_state.h"
 #include "support/recording_printer.h"
 #include "support/sqlite_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/window_parts.h"
+
+using velmora::testing::part;
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -65,7 +69,6 @@ class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = core::printState();
-        s = core::打印专用{};
         s.strBbName = "宋体";
         s.intBbSize = 10;
         s.strBtName = "宋体";
@@ -83,11 +86,10 @@ protected:
     }
     void TearDown() override {
         if (window_) {
-            window_->bolReady = false;
+            window_->document().bolReady = false;
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
 
@@ -98,7 +100,7 @@ protected:
         auto& s = core::printState();
         s.strSetKind = kind;
         (kind == "RDO" ? s.objRdoSet : s.objDaoSet) = set_.get();
-        widgets::PreviewWindow::open(window_);
+        widgets::PreviewWindow::open(window_, session::processContext());
         QApplication::setActiveWindow(window_);
         return window_;
     }
@@ -106,10 +108,11 @@ protected:
     void focusOutOf(QLineEdit* box) {
         box->setFocus();
         QApplication::processEvents();
-        window_->Text2 == box ? window_->Text1->setFocus() : window_->Text2->setFocus();
+        part<QLineEdit>(window_, "Text2") == box ? part<QLineEdit>(window_, "Text1")->setFocus() : part<QLineEdit>(window_, "Text2")->setFocus();
         QApplication::processEvents();
     }
 
+    velmora::testing::FreshPrintState freshState_;
     velmora::testing::ScopedRecordingPrinter printer;
     velmora::testing::ScopedScriptedUi ui;
     std::unique_ptr<RowsResultSet> set_;
@@ -123,27 +126,27 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     EXPECT_EQ(w->objectName(), "打印");
     EXPECT_EQ(w->windowTitle(), "Ormilo");
     EXPECT_EQ(window_.data(), w);
-    EXPECT_TRUE(w->bolReady);
-    EXPECT_TRUE(w->bolLoaded);
-    EXPECT_EQ(w->table.intLine, 66);
-    EXPECT_EQ(w->table.strLines[0], " 销售表 ");  // rewritten by the first drawing
-    EXPECT_EQ(w->Text2->text(), "销售表");
-    EXPECT_EQ(w->Text3->text(), "1");
-    EXPECT_TRUE(w->Option1[1]->isChecked());
-    EXPECT_EQ(w->lonRows1(), 25);
-    EXPECT_EQ(w->lonRowsN(), 28);
+    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_TRUE(w->document().bolLoaded);
+    EXPECT_EQ(w->document().table.intLine, 66);
+    EXPECT_EQ(w->document().table.strLines[0], " 销售表 ");  // rewritten by the first drawing
+    EXPECT_EQ(part<QLineEdit>(w, "Text2")->text(), "销售表");
+    EXPECT_EQ(part<QLineEdit>(w, "Text3")->text(), "1");
+    EXPECT_TRUE(part<QRadioButton>(w, "Option1", 1)->isChecked());
+    EXPECT_EQ(w->document().layout.lonRows1, 25);
+    EXPECT_EQ(w->document().layout.lonRowsN, 28);
     const auto& s = core::printState();
     EXPECT_EQ(s.intPages, 3);  // 1 + ceil(35 / 28)
     EXPECT_EQ(s.intFromPage, 1);
     EXPECT_EQ(s.intToPage, 3);
     EXPECT_EQ(s.intCopies, 1);
     EXPECT_EQ(s.bolFanfold, core::kFalse);
-    EXPECT_EQ(w->Label4[1]->text(), "页/共 3页");
-    EXPECT_EQ(w->UpDown2->maximum(), 3);
-    EXPECT_EQ(w->VScroll1->maximum(), 30);
-    EXPECT_EQ(w->VScroll1->pageStep(), 5);
-    EXPECT_EQ(w->lonTopLine, 0);
-    EXPECT_EQ(w->lonEndLine, 31);
+    EXPECT_EQ(part<QLabel>(w, "Label4", 1)->text(), "页/共 3页");
+    EXPECT_EQ(part<widgets::UpDown>(w, "UpDown2")->maximum(), 3);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 30);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->pageStep(), 5);
+    EXPECT_EQ(w->lonTopLine(), 0);
+    EXPECT_EQ(w->lonEndLine(), 31);
     EXPECT_FALSE(ui->waitCursor);
     const auto t = printer->transcriptText();
     EXPECT_NE(t.find("width 12000\nheight 16000\n"), std::string::npos);
@@ -157,10 +160,10 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
     auto& s = core::printState();
     s.strSetKind = "DAO";
     s.objDaoSet = &rs;
-    widgets::PreviewWindow::open(window_);
-    EXPECT_TRUE(window_->bolReady);
-    EXPECT_EQ(window_->table.intLine, 36);
-    EXPECT_EQ(window_->table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
+    widgets::PreviewWindow::open(window_, session::processContext());
+    EXPECT_TRUE(window_->document().bolReady);
+    EXPECT_EQ(window_->document().table.intLine, 36);
+    EXPECT_EQ(window_->document().table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
     EXPECT_EQ(core::printState().intPages, 2);  // 1 + ceil(5 / 28)
     EXPECT_TRUE(rs.Eof());
 }
@@ -168,10 +171,10 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
 TEST_F(PreviewWindowTest, LoadsAnRdoResultSet) {
     core::printState().intStyle = 2;
     auto* w = open("RDO", 60);
-    EXPECT_TRUE(w->bolReady);
-    EXPECT_TRUE(w->Option1[2]->isChecked());
+    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_TRUE(part<QRadioButton>(w, "Option1", 2)->isChecked());
     EXPECT_EQ(core::printState().intPages, 3);  // ceil(60 / 25)
-    EXPECT_EQ(w->table.strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
+    EXPECT_EQ(w->document().table.strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
 }
 
 TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
@@ -179,31 +182,31 @@ TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
     core::printState().lonPaperH = 16024;
     auto* w = open("DAO", 3);
     EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
-    EXPECT_TRUE(w->bolReady);
+    EXPECT_TRUE(w->document().bolReady);
 }
 
 void expectDisabled(widgets::PreviewWindow* w) {
-    for (QWidget* c : std::initializer_list<QWidget*>{w->cmd打印, w->cmd设置, w->cmd字体, w->cmd预览, w->cmd纸张,
-                                                     w->Frame1, w->Frame3, w->Frame4, w->Frame6})
+    for (QWidget* c : std::initializer_list<QWidget*>{part<QPushButton>(w, "cmd打印"), part<QPushButton>(w, "cmd设置"), part<QPushButton>(w, "cmd字体"), part<QPushButton>(w, "cmd预览"), part<QPushButton>(w, "cmd纸张"),
+                                                     part<QGroupBox>(w, "Frame1"), part<QGroupBox>(w, "Frame3"), part<QGroupBox>(w, "Frame4"), part<QGroupBox>(w, "Frame6")})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_TRUE(w->cmd返回->isEnabled());
-    EXPECT_FALSE(w->bolReady);
+    EXPECT_TRUE(part<QPushButton>(w, "cmd返回")->isEnabled());
+    EXPECT_FALSE(w->document().bolReady);
 }
 
 TEST_F(PreviewWindowTest, WithoutAKindTheWindowSaysSoAndOnlyReturnWorks) {
     ui->expect("没有指定打印的结果集类型！程序不能正确运行，请修正。", Information);
     auto* w = open("", 5);
     expectDisabled(w);
-    EXPECT_FALSE(w->table.built());
+    EXPECT_FALSE(w->document().table.built());
     EXPECT_FALSE(ui->waitCursor);
     // the page box, the up-down and the scroll bars still raise drawing, which has nothing to draw
-    w->Text3->setText("7");
-    w->UpDown2->stepUp();
-    w->VScroll1->setValue(3);
-    w->HScroll1->setValue(3);
+    part<QLineEdit>(w, "Text3")->setText("7");
+    part<widgets::UpDown>(w, "UpDown2")->stepUp();
+    part<QScrollBar>(w, "VScroll1")->setValue(3);
+    part<QScrollBar>(w, "HScroll1")->setValue(3);
     w->resize(w->width() + 40, w->height());
     QApplication::processEvents();
-    QTest::mouseClick(w->cmd返回, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(w, "cmd返回"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
 }
@@ -231,115 +234,115 @@ TEST_F(PreviewWindowTest, PaperTooSmallForOneRowSaysSoAndKeepsThePageCount) {
     ui->expect("纸张设置太小，无法打印，请重设！", Exclamation).expect("纸张设置太小，无法打印，请重设！", Exclamation);
     ui->setLenient(true);  // the resize on showing lays out once more
     auto* w = open("DAO", 60);
-    EXPECT_TRUE(w->bolReady);
+    EXPECT_TRUE(w->document().bolReady);
     EXPECT_EQ(core::printState().intPages, 0);
-    EXPECT_EQ(w->Label4[1]->text(), "页/共 1页");
-    EXPECT_LT(w->lonRows1(), 1);
+    EXPECT_EQ(part<QLabel>(w, "Label4", 1)->text(), "页/共 1页");
+    EXPECT_LT(w->document().layout.lonRows1, 1);
 }
 
 TEST_F(PreviewWindowTest, SimpleModeShowsOnlyCanvasBoxesAndButtons) {
     core::printState().bolSimple = core::kTrue;
     auto* w = open("DAO", 10);
     QApplication::processEvents();
-    EXPECT_FALSE(w->Frame1->isVisible());
-    EXPECT_FALSE(w->Frame3->isVisible());
-    EXPECT_FALSE(w->Frame4->isVisible());
-    EXPECT_TRUE(w->Frame8->isVisible());
-    EXPECT_TRUE(w->Frame6->isVisible());
-    EXPECT_TRUE(w->Frame7->isVisible());
-    EXPECT_TRUE(w->cmd打印->isEnabled());
-    EXPECT_TRUE(w->cmd返回->isEnabled());
-    EXPECT_FALSE(w->cmd字体->isEnabled());
-    EXPECT_FALSE(w->cmd纸张->isEnabled());
+    EXPECT_FALSE(part<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_FALSE(part<QGroupBox>(w, "Frame3")->isVisible());
+    EXPECT_FALSE(part<QGroupBox>(w, "Frame4")->isVisible());
+    EXPECT_TRUE(part<QGroupBox>(w, "Frame8")->isVisible());
+    EXPECT_TRUE(part<QGroupBox>(w, "Frame6")->isVisible());
+    EXPECT_TRUE(part<QGroupBox>(w, "Frame7")->isVisible());
+    EXPECT_TRUE(part<QPushButton>(w, "cmd打印")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(w, "cmd返回")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(w, "cmd字体")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(w, "cmd纸张")->isEnabled());
     EXPECT_EQ(w->canvasHeight(), w->outerHeightTwips() - 1315);
-    EXPECT_EQ(w->Text1->y(), w->px(105));
-    EXPECT_EQ(w->Frame6->height(), w->px(555));
+    EXPECT_EQ(part<QLineEdit>(w, "Text1")->y(), w->px(105));
+    EXPECT_EQ(part<QGroupBox>(w, "Frame6")->height(), w->px(555));
 }
 
 TEST_F(PreviewWindowTest, NormalModeCanvasHeight) {
     auto* w = open("DAO", 10);
     QApplication::processEvents();
-    EXPECT_TRUE(w->Frame1->isVisible());
-    EXPECT_FALSE(w->Frame8->isVisible());
+    EXPECT_TRUE(part<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_FALSE(part<QGroupBox>(w, "Frame8")->isVisible());
     EXPECT_EQ(w->canvasHeight(), w->outerHeightTwips() - 1950);
-    EXPECT_EQ(w->UpDown1->y(), w->px(240));
-    EXPECT_EQ(w->Label1->y(), w->px(300));
+    EXPECT_EQ(part<widgets::UpDown>(w, "UpDown1")->y(), w->px(240));
+    EXPECT_EQ(part<QLabel>(w, "Label1")->y(), w->px(300));
 }
 
 TEST_F(PreviewWindowTest, StyleButtonsLayTheTableOutAgain) {
     auto* w = open("DAO", 60);
-    QTest::mouseClick(w->Option1[2], Qt::LeftButton, {}, QPoint(5, w->Option1[2]->height() / 2));
+    QTest::mouseClick(part<QRadioButton>(w, "Option1", 2), Qt::LeftButton, {}, QPoint(5, part<QRadioButton>(w, "Option1", 2)->height() / 2));
     EXPECT_EQ(w->selectedStyle(), 2);
     EXPECT_EQ(core::printState().intPages, 3);
-    EXPECT_EQ(w->VScroll1->maximum(), 30);
-    w->Option1[0]->setChecked(true);  // from code: the same handler
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 30);
+    part<QRadioButton>(w, "Option1", 0)->setChecked(true);  // from code: the same handler
     EXPECT_EQ(core::printState().intPages, 1);
-    EXPECT_EQ(w->VScroll1->maximum(), 66);
-    EXPECT_EQ(w->lonEndLine, 66);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 66);
+    EXPECT_EQ(w->lonEndLine(), 66);
 }
 
 TEST_F(PreviewWindowTest, MarginBoxSetsTheLeftMarginInTwips) {
     auto* w = open("DAO", 10);
-    w->Text1->setText("10");
-    focusOutOf(w->Text1);
+    part<QLineEdit>(w, "Text1")->setText("10");
+    focusOutOf(part<QLineEdit>(w, "Text1"));
     EXPECT_EQ(core::printState().lonLeft, 567);
     EXPECT_EQ(core::printState().lonPaperW, 12000 + 567);
-    w->Text1->setText("12.5");
-    focusOutOf(w->Text1);
+    part<QLineEdit>(w, "Text1")->setText("12.5");
+    focusOutOf(part<QLineEdit>(w, "Text1"));
     EXPECT_EQ(core::printState().lonLeft, 709);
     // no number: the margin stays
     for (const char* text : {"", "abc"}) {
-        w->Text1->setText(text);
-        focusOutOf(w->Text1);
+        part<QLineEdit>(w, "Text1")->setText(text);
+        focusOutOf(part<QLineEdit>(w, "Text1"));
         EXPECT_EQ(core::printState().lonLeft, 709) << text;
     }
     // the up-down steps by 5 from the number in the box: 15 mm = 850.5 twips, half to even
-    w->Text1->setText("10");
-    w->UpDown1->stepUp();
-    EXPECT_EQ(w->Text1->text(), "15");
+    part<QLineEdit>(w, "Text1")->setText("10");
+    part<widgets::UpDown>(w, "UpDown1")->stepUp();
+    EXPECT_EQ(part<QLineEdit>(w, "Text1")->text(), "15");
     EXPECT_EQ(core::printState().lonLeft, 850);
     EXPECT_EQ(core::printState().lonPaperW, 12850);
-    w->Text1->setText("198");
-    w->UpDown1->stepUp();
-    EXPECT_EQ(w->Text1->text(), "200");
-    w->Text1->setText("3");
-    w->UpDown1->stepDown();
-    EXPECT_EQ(w->Text1->text(), "0");
+    part<QLineEdit>(w, "Text1")->setText("198");
+    part<widgets::UpDown>(w, "UpDown1")->stepUp();
+    EXPECT_EQ(part<QLineEdit>(w, "Text1")->text(), "200");
+    part<QLineEdit>(w, "Text1")->setText("3");
+    part<widgets::UpDown>(w, "UpDown1")->stepDown();
+    EXPECT_EQ(part<QLineEdit>(w, "Text1")->text(), "0");
     EXPECT_EQ(core::printState().lonLeft, 0);
 }
 
 TEST_F(PreviewWindowTest, PageBoxAndUpDownChooseThePreviewPage) {
     auto* w = open("DAO", 60);
-    w->Text3->setText("2");
-    focusOutOf(w->Text3);
-    EXPECT_EQ(w->VScroll1->maximum(), 30);  // lonRowsN + 2
-    EXPECT_EQ(w->lonTopLine, 31);
-    EXPECT_EQ(w->lonEndLine, 59);
-    w->UpDown2->stepUp();
-    EXPECT_EQ(w->Text3->text(), "3");
-    EXPECT_EQ(w->lonTopLine, 59);
-    EXPECT_EQ(w->lonEndLine, 66);
-    w->UpDown2->stepUp();  // the last page is the limit
-    EXPECT_EQ(w->Text3->text(), "3");
-    w->Text3->setText("");  // no number means page 1
-    focusOutOf(w->Text3);
-    EXPECT_EQ(w->lonTopLine, 0);
-    EXPECT_EQ(w->lonEndLine, 31);
-    EXPECT_EQ(w->VScroll1->maximum(), 30);  // lonRows1 + 5
+    part<QLineEdit>(w, "Text3")->setText("2");
+    focusOutOf(part<QLineEdit>(w, "Text3"));
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 30);  // lonRowsN + 2
+    EXPECT_EQ(w->lonTopLine(), 31);
+    EXPECT_EQ(w->lonEndLine(), 59);
+    part<widgets::UpDown>(w, "UpDown2")->stepUp();
+    EXPECT_EQ(part<QLineEdit>(w, "Text3")->text(), "3");
+    EXPECT_EQ(w->lonTopLine(), 59);
+    EXPECT_EQ(w->lonEndLine(), 66);
+    part<widgets::UpDown>(w, "UpDown2")->stepUp();  // the last page is the limit
+    EXPECT_EQ(part<QLineEdit>(w, "Text3")->text(), "3");
+    part<QLineEdit>(w, "Text3")->setText("");  // no number means page 1
+    focusOutOf(part<QLineEdit>(w, "Text3"));
+    EXPECT_EQ(w->lonTopLine(), 0);
+    EXPECT_EQ(w->lonEndLine(), 31);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 30);  // lonRows1 + 5
 }
 
 TEST_F(PreviewWindowTest, EnterInTheTitleBoxMovesOnAndRedrawsWithTheNewTitle) {
     auto* w = open("DAO", 5);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->Text2->setFocus();
-    w->Text2->setText(" 新标题");
-    QTest::keyClick(w->Text2, Qt::Key_Return);
-    EXPECT_FALSE(w->Text2->hasFocus());
-    EXPECT_EQ(w->table.strLines[0], " 新标题 ");
-    w->Text1->setFocus();
-    w->Text1->setText("10");
-    QTest::keyClick(w->Text1, Qt::Key_Enter);
-    EXPECT_FALSE(w->Text1->hasFocus());
+    part<QLineEdit>(w, "Text2")->setFocus();
+    part<QLineEdit>(w, "Text2")->setText(" 新标题");
+    QTest::keyClick(part<QLineEdit>(w, "Text2"), Qt::Key_Return);
+    EXPECT_FALSE(part<QLineEdit>(w, "Text2")->hasFocus());
+    EXPECT_EQ(w->document().table.strLines[0], " 新标题 ");
+    part<QLineEdit>(w, "Text1")->setFocus();
+    part<QLineEdit>(w, "Text1")->setText("10");
+    QTest::keyClick(part<QLineEdit>(w, "Text1"), Qt::Key_Enter);
+    EXPECT_FALSE(part<QLineEdit>(w, "Text1")->hasFocus());
     EXPECT_EQ(core::printState().lonLeft, 567);
 }
 
@@ -347,53 +350,53 @@ TEST_F(PreviewWindowTest, PageDownIsCappedAtTheBottomRuleAndHomeGoesBack) {
     core::printState().intStyle = 0;
     auto* w = open("DAO", 14);  // intLine 20
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->Text3->setFocus();
-    QTest::keyClick(w->Text3, Qt::Key_PageDown);
-    EXPECT_EQ(w->VScroll1->value(), 20);
-    EXPECT_EQ(w->lonTopLine, 20);
-    QTest::keyClick(w->Text3, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(w->VScroll1->value(), 18);
-    QTest::keyClick(w->Text3, Qt::Key_Home);
-    EXPECT_EQ(w->VScroll1->value(), 0);
-    EXPECT_EQ(w->HScroll1->value(), 0);
-    EXPECT_EQ(w->lonTopLine, 0);
+    part<QLineEdit>(w, "Text3")->setFocus();
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_PageDown);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->value(), 20);
+    EXPECT_EQ(w->lonTopLine(), 20);
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->value(), 18);
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_Home);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->value(), 0);
+    EXPECT_EQ(part<QScrollBar>(w, "HScroll1")->value(), 0);
+    EXPECT_EQ(w->lonTopLine(), 0);
     // the scroll bar's own Page Down is swallowed: only the window's move counts. Leaving the page
     // box set the bar's maximum by the page rule, intLine - 1, and the position stays inside it.
-    w->VScroll1->setFocus();
-    EXPECT_EQ(w->VScroll1->maximum(), 19);
-    QTest::keyClick(w->VScroll1, Qt::Key_PageDown);
-    EXPECT_EQ(w->VScroll1->value(), 19);
-    EXPECT_EQ(w->lonTopLine, 19);
+    part<QScrollBar>(w, "VScroll1")->setFocus();
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 19);
+    QTest::keyClick(part<QScrollBar>(w, "VScroll1"), Qt::Key_PageDown);
+    EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->value(), 19);
+    EXPECT_EQ(w->lonTopLine(), 19);
 }
 
 TEST_F(PreviewWindowTest, CtrlRightWidensTheCanvasOverWidePaper) {
     core::printState().lonPaperW = 25000;
     auto* w = open("DAO", 5);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->Text3->setFocus();
+    part<QLineEdit>(w, "Text3")->setFocus();
     const std::int32_t R = w->outerWidthTwips() - 425;
     EXPECT_EQ(w->canvasWidth(), R);
-    EXPECT_TRUE(w->HScroll1->isVisibleTo(w));
-    QTest::keyClick(w->Text3, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(part<QScrollBar>(w, "HScroll1")->isVisibleTo(w));
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(w->canvasLeft(), -5000);
     EXPECT_EQ(w->canvasWidth(), R + 5000);
-    EXPECT_EQ(w->HScroll1->value(), 5000);
-    QTest::keyClick(w->Text3, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(part<QScrollBar>(w, "HScroll1")->value(), 5000);
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(w->canvasLeft(), -10000);
     EXPECT_EQ(w->canvasWidth(), R + 10000);
-    QTest::keyClick(w->Text3, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(w->canvasLeft(), R - 20000);
     EXPECT_EQ(w->canvasWidth(), 20000);
-    EXPECT_EQ(w->HScroll1->value(), 20000 - R);
-    QTest::keyClick(w->Text3, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(part<QScrollBar>(w, "HScroll1")->value(), 20000 - R);
+    QTest::keyClick(part<QLineEdit>(w, "Text3"), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(w->canvasLeft(), 0);
     EXPECT_EQ(w->canvasWidth(), R);
-    EXPECT_EQ(w->HScroll1->value(), 0);
+    EXPECT_EQ(part<QScrollBar>(w, "HScroll1")->value(), 0);
 }
 
 TEST_F(PreviewWindowTest, ReturnAbandonsThePrintJobAndReleasesTheWindow) {
     auto* w = open("DAO", 5);
-    QTest::mouseClick(w->cmd返回, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(w, "cmd返回"), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(printer->transcript.back(), "killdoc");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -419,7 +422,7 @@ TEST_F(PreviewWindowTest, ClosingShowsTheAboutBoxUnlessBolAbout) {
 
 TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {
     auto* w = open("DAO", 5);
-    QTest::mouseClick(w->cmd字体, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(w, "cmd字体"), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     ASSERT_NE(w->fontDialog(), nullptr);
     EXPECT_TRUE(w->fontDialog()->isVisible());
@@ -429,20 +432,23 @@ TEST_F(PreviewWindowTest, FontButtonHidesTheWindowAndOpensTheFontDialog) {
 
 TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {
     int shown = 0;
-    auto previous = widgets::setSettingsDialogRunner([&](QWidget*) {
+    auto* w = open("DAO", 5);
+    w->setSettingsDialog([&](QWidget* parent) {
         ++shown;
+        EXPECT_EQ(parent, w);
         core::printState().intSetupOK = core::kFalse;  // closed without 确 定: nothing is printed
     });
-    auto* w = open("DAO", 5);
-    QTest::mouseClick(w->cmd打印, Qt::LeftButton);
+    QSignalSpy printed(w, &widgets::PreviewWindow::printed);
+    QTest::mouseClick(part<QPushButton>(w, "cmd打印"), Qt::LeftButton);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(printer->documentsSent(), 0);
-    widgets::setSettingsDialogRunner(previous);
+    ASSERT_EQ(printed.count(), 1) << "the window says how the print ended, whatever the end";
+    EXPECT_EQ(printed.at(0).at(0).value<session::PrintResult>().outcome, session::PrintOutcome::NotConfirmed);
 }
 
 TEST_F(PreviewWindowTest, ASecondOpenBringsTheSameWindowForward) {
     auto* w = open("DAO", 5);
-    EXPECT_EQ(widgets::PreviewWindow::open(window_), w);
+    EXPECT_EQ(widgets::PreviewWindow::open(window_, session::processContext()), w);
 }
 
 }  // namespace

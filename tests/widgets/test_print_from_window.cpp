@@ -4,12 +4,13 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/widgets/preview_window.h>
-#include <Velmora/widgets/print_command.h>
 #include <Velmora/core/print_settings_rules.h>
+#include "support/fresh_print_state.h"
 #include "support/formshow_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,7 +26,7 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     ScopedRecordingPrinter printer;
     ScopedScriptedUi ui;
     ui->setLenient(true);
-    const core::打印专用 saved = core::printState();
+    FreshPrintState freshState;
     auto& s = core::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1'), ('v2'), ('v3');");
@@ -34,35 +35,33 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     s.objDaoSet = &set;
 
     int dialogs = 0;
-    widgets::setSettingsDialogRunner([&](QWidget* parent) {
+    QPointer<widgets::PreviewWindow> opened;
+    widgets::PreviewWindow* window = widgets::PreviewWindow::open(opened, session::processContext());
+    ASSERT_NE(window, nullptr);
+    window->setSettingsDialog([&](QWidget* parent) {
         ++dialogs;
         EXPECT_NE(parent, nullptr);
         core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
     });
-    QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* window = widgets::PreviewWindow::open(opened);
-    ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->selectedStyle(), 2);
     printer->transcript.clear();
-    window->cmd打印->click();
+    part<QPushButton>(window, "cmd打印")->click();
 
     EXPECT_EQ(dialogs, 1);
     ASSERT_EQ(printer->sentDocuments.size(), 1u);
     // The title block (the title, an empty line, lines 1 and 2, the top rule and the header), the
     // rule line before every row, the bottom rule and the footer.
-    const auto& l = window->table.strLines;
-    ASSERT_EQ(window->table.intLine, 9);
+    const auto& l = window->document().table.strLines;
+    ASSERT_EQ(window->document().table.intLine, 9);
     EXPECT_EQ(l[6], "┃  v1┃");  // DAO text columns are right-aligned
     std::string expected = "--- page\n" + l[0] + "\n\n" + l[1] + "\n" + l[2] + "\n" + l[3] + "\n" + l[4] + "\n";
     for (int i = 6; i < 9; ++i) expected += l[5] + "\n" + l[std::size_t(i)] + "\n";
-    expected += l[9] + "\n" + window->strIndent().toStdString() + "共1页  第1页\n";
+    expected += l[9] + "\n" + window->document().layout.strIndent.toStdString() + "共1页  第1页\n";
     EXPECT_EQ(printer->sentText(), expected);
 
-    widgets::setSettingsDialogRunner({});
-    window->bolReady = false;
+    window->document().bolReady = false;
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::printState() = saved;
 }
 
 }  // namespace

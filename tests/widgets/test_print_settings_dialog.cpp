@@ -4,6 +4,7 @@
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/session/ui.h>
+#include "support/fresh_print_state.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -49,11 +50,7 @@ void tab(QWidget* from) {
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = core::printState();
-        ui_->setLenient(true);
-    }
-    void TearDown() override { core::printState() = saved_; }
+    void SetUp() override { ui_->setLenient(true); }
 
     // Opens the dialog for a layout of `pages` pages as cmd设置_Click leaves the state.
     std::unique_ptr<widgets::PrintSettingsDialog> open(int pages, bool fanfold) {
@@ -65,7 +62,7 @@ protected:
         s.intToPage = std::int16_t(pages);
         s.intPrnMode = 0;
         s.intSetupOK = core::kFalse;
-        auto dialog = std::make_unique<widgets::PrintSettingsDialog>();
+        auto dialog = std::make_unique<widgets::PrintSettingsDialog>(core::printState(), session::ui());
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -73,8 +70,8 @@ protected:
         return dialog;
     }
 
+    FreshPrintState freshState_;
     ScopedScriptedUi ui_;
-    core::打印专用 saved_;
 };
 
 struct DialogCase {

@@ -3,7 +3,6 @@
 // process-wide printer the text-mode printer on that queue (and unticking it, the PDF printer).
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/widgets/printer_setup_dialog.h>
 #include <Velmora/widgets/qt_ui.h>
 
@@ -75,11 +74,13 @@ TEST_F(TextModeSetup, BoxIsOfferedForAQueueOnly) {
     EXPECT_FALSE(dialog.choice().textMode);
 }
 
-// 纸 张 → No → the dialog: the queue with the box ticked gives a text-mode printer that keeps the
-// paper; the same dialog with the box cleared gives the PDF printer back.
-TEST_F(TextModeSetup, TickingTheBoxSwitchesTheProcessWidePrinter) {
-    output::printer().setPageWidth(21000);
-    output::printer().setPageHeight(16032);
+// 纸 张 → No → the dialog: the queue with the box ticked puts the printer in text mode, the same
+// printer object (whoever holds it goes on printing on it) with the same paper; the same dialog
+// with the box cleared gives PDF printing back.
+TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
+    output::Printer& held = output::printer();
+    held.setPageWidth(21000);
+    held.setPageHeight(16032);
     widgets::QtUi ui;
     const auto answer = [](bool textMode) {
         return [textMode](QWidget* modal) {
@@ -91,19 +92,20 @@ TEST_F(TextModeSetup, TickingTheBoxSwitchesTheProcessWidePrinter) {
         };
     };
     whenModal(answer(true));
-    ui.showPrinterSetup(output::printer(), nullptr);
-    auto* text = dynamic_cast<output::TextModePrinter*>(&output::printer());
-    ASSERT_NE(text, nullptr) << output::printer().outputDescription().toStdString();
-    EXPECT_EQ(text->outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
-    const std::int32_t width = text->pageWidth(), height = text->pageHeight();
+    ui.showPrinterSetup(held, nullptr);
+    ASSERT_EQ(&output::printer(), &held);
+    auto& qt = dynamic_cast<output::QtPrinter&>(held);
+    EXPECT_TRUE(qt.setup().textMode);
+    EXPECT_EQ(qt.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
+    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 288) << "measured as the dot-matrix printer prints";
+    const std::int32_t width = qt.pageWidth(), height = qt.pageHeight();
 
     whenModal(answer(false));
-    ui.showPrinterSetup(output::printer(), nullptr);
-    auto* pdf = dynamic_cast<output::QtPrinter*>(&output::printer());
-    ASSERT_NE(pdf, nullptr);
-    EXPECT_EQ(pdf->setup().queue, kQueue);
-    EXPECT_EQ(pdf->pageWidth(), width);
-    EXPECT_EQ(pdf->pageHeight(), height);
+    ui.showPrinterSetup(held, nullptr);
+    EXPECT_FALSE(qt.setup().textMode);
+    EXPECT_EQ(qt.setup().queue, kQueue);
+    EXPECT_EQ(qt.pageWidth(), width);
+    EXPECT_EQ(qt.pageHeight(), height);
 }
 
 // With a queue to choose from, a dialog opened on the PDF file chosen before opens on that file,

@@ -4,9 +4,13 @@
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/rdo_resultset.h>
 #include <Velmora/widgets/preview_window.h>
+#include "support/fresh_print_state.h"
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
+
+using velmora::testing::part;
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,30 +57,30 @@ protected:
             s.strSetKind = "DAO";
             s.objDaoSet = set_.get();
         }
-        widgets::PreviewWindow::open(window_);
+        widgets::PreviewWindow::open(window_, session::processContext());
         QApplication::setActiveWindow(window_);
     }
     void TearDown() override {
         delete window_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
-    std::string line(int i) const { return window_->table.strLines.at(i); }
+    std::string line(int i) const { return window_->document().table.strLines.at(i); }
 
     // Ticks 汇总, selects the named items with the arrow keys and the space bar, confirms.
     void chooseTotals(const QStringList& names) {
-        QTest::mouseClick(window_->Check2, Qt::LeftButton, {}, QPoint(4, 4));
-        ASSERT_TRUE(window_->Frame5->isVisible());
-        EXPECT_FALSE(window_->Frame1->isEnabled());
-        window_->List1->setFocus();
-        for (int row = 0; row < window_->List1->count(); ++row) {
-            window_->List1->setCurrentRow(row, QItemSelectionModel::NoUpdate);
-            if (names.contains(window_->List1->item(row)->text())) QTest::keyClick(window_->List1, Qt::Key_Space);
+        QTest::mouseClick(part<QCheckBox>(window_, "Check2"), Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_TRUE(part<QGroupBox>(window_, "Frame5")->isVisible());
+        EXPECT_FALSE(part<QGroupBox>(window_, "Frame1")->isEnabled());
+        part<QListWidget>(window_, "List1")->setFocus();
+        for (int row = 0; row < part<QListWidget>(window_, "List1")->count(); ++row) {
+            part<QListWidget>(window_, "List1")->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+            if (names.contains(part<QListWidget>(window_, "List1")->item(row)->text())) QTest::keyClick(part<QListWidget>(window_, "List1"), Qt::Key_Space);
         }
-        QTest::mouseClick(window_->cmd确认, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(window_, "cmd确认"), Qt::LeftButton);
     }
 
+    velmora::testing::FreshPrintState freshState_;
     velmora::testing::ScopedRecordingPrinter printer;
     velmora::testing::ScopedScriptedUi ui;
     velmora::testing::SqliteFixture db_{kShop};
@@ -85,46 +89,46 @@ protected:
 };
 
 TEST_P(TotalsPanel, OffersNumericColumnsWithoutNumberNames) {
-    QTest::mouseClick(window_->Check2, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(part<QCheckBox>(window_, "Check2"), Qt::LeftButton, {}, QPoint(4, 4));
     QStringList offered;
-    for (int i = 0; i < window_->List1->count(); ++i) offered << window_->List1->item(i)->text();
+    for (int i = 0; i < part<QListWidget>(window_, "List1")->count(); ++i) offered << part<QListWidget>(window_, "List1")->item(i)->text();
     EXPECT_EQ(offered, (QStringList{"数量", "金额"}));  // 商品编号 holds 编号
-    QTest::mouseClick(window_->cmd确认, Qt::LeftButton);  // nothing chosen: the box is unticked
-    EXPECT_FALSE(window_->Check2->isChecked());
-    EXPECT_TRUE(window_->Frame1->isEnabled());
-    EXPECT_EQ(window_->table.intLine, 9);
+    QTest::mouseClick(part<QPushButton>(window_, "cmd确认"), Qt::LeftButton);  // nothing chosen: the box is unticked
+    EXPECT_FALSE(part<QCheckBox>(window_, "Check2")->isChecked());
+    EXPECT_TRUE(part<QGroupBox>(window_, "Frame1")->isEnabled());
+    EXPECT_EQ(window_->document().table.intLine, 9);
 }
 
 TEST_P(TotalsPanel, ConfirmAddsTheTotalsLineAndUntickingRemovesIt) {
     const std::string bottom = line(9);
     chooseTotals({"数量", "金额"});
-    EXPECT_TRUE(window_->bolSumShown);
-    EXPECT_EQ(window_->table.intLine, 10);
+    EXPECT_TRUE(window_->document().bolSumShown);
+    EXPECT_EQ(window_->document().table.intLine, 10);
     EXPECT_EQ(line(10), bottom);
     EXPECT_EQ(line(9), GetParam().totalsLine);
 
-    window_->Check1->toggle();  // the sequence column comes in by rewriting, totals line included
+    part<QCheckBox>(window_, "Check1")->toggle();  // the sequence column comes in by rewriting, totals line included
     EXPECT_EQ(line(9).substr(0, std::string("┃合计│").size()), "┃合计│");
     EXPECT_EQ(line(6).substr(0, std::string("┃   1│").size()), "┃   1│");
-    window_->Check1->toggle();
+    part<QCheckBox>(window_, "Check1")->toggle();
     EXPECT_EQ(line(9), GetParam().totalsLine);
 
-    QTest::mouseClick(window_->Check2, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_FALSE(window_->bolSumShown);
-    EXPECT_EQ(window_->table.intLine, 9);
+    QTest::mouseClick(part<QCheckBox>(window_, "Check2"), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(window_->document().bolSumShown);
+    EXPECT_EQ(window_->document().table.intLine, 9);
     EXPECT_EQ(line(9), bottom);
 }
 
 TEST_P(TotalsPanel, AResultSetGoneBeforeTheWalkLeavesTheTableAndUnticksTheBox) {
-    QTest::mouseClick(window_->Check2, Qt::LeftButton, {}, QPoint(4, 4));
-    window_->List1->item(0)->setSelected(true);
-    const auto before = window_->table.strLines;
+    QTest::mouseClick(part<QCheckBox>(window_, "Check2"), Qt::LeftButton, {}, QPoint(4, 4));
+    part<QListWidget>(window_, "List1")->item(0)->setSelected(true);
+    const auto before = window_->document().table.strLines;
     set_.reset();  // the host released its result set while the panel was open
     ui->expect("打印内容错误，请检查！\n要打印的结果集已不存在。", session::mb::OkOnly + session::mb::Exclamation);
-    QTest::mouseClick(window_->cmd确认, Qt::LeftButton);
-    EXPECT_EQ(window_->table.strLines, before);
-    EXPECT_FALSE(window_->Check2->isChecked());
-    EXPECT_FALSE(window_->bolSumShown);
+    QTest::mouseClick(part<QPushButton>(window_, "cmd确认"), Qt::LeftButton);
+    EXPECT_EQ(window_->document().table.strLines, before);
+    EXPECT_FALSE(part<QCheckBox>(window_, "Check2")->isChecked());
+    EXPECT_FALSE(window_->document().bolSumShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TotalsPanel, ::testing::Values(KindCase{"DAO", false, "┃  合计│          │         5│    7.9289┃"},

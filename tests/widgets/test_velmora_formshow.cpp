@@ -1,11 +1,15 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
 #include <Velmora/widgets/velmora.h>
+#include "support/fresh_print_state.h"
 #include "support/fake_result_sets.h"
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/widgets/preview_window.h>
 #include "support/recording_printer.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
+
+using velmora::testing::part;
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,10 +34,7 @@ QFont font(const QString& family, double points, bool bold = false, bool underli
 // whatever preview window it opened.
 class FormShowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::printState() = core::打印专用{};
-        ui->setLenient(true);
-    }
+    void SetUp() override { ui->setLenient(true); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QStringLiteral("打印")) delete w;
@@ -44,6 +45,7 @@ protected:
         control.FormShow();
     }
 
+    testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
     testing::ScopedRecordingPrinter printer;
 };
@@ -216,14 +218,14 @@ TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
     QPointer<widgets::PreviewWindow> window = control.previewWindow();
     ASSERT_FALSE(window.isNull()) << "FormShow opens the preview window";
     EXPECT_TRUE(window->isVisible());
-    const QString shownTitle = window->Text2->text();
+    const QString shownTitle = part<QLineEdit>(window, "Text2")->text();
     control.setStrBgBT(QStringLiteral("第二次"));
     control.setIntBYS(2);
     formShow(control);
     EXPECT_EQ(control.previewWindow(), window.data()) << "the same window, not a new one";
     EXPECT_EQ(core::printState().strTitle, QStringLiteral("第二次"));
     EXPECT_EQ(core::printState().intStyle, 2);
-    EXPECT_EQ(window->Text2->text(), shownTitle) << "the open window is not loaded again";
+    EXPECT_EQ(part<QLineEdit>(window, "Text2")->text(), shownTitle) << "the open window is not loaded again";
 }
 
 // ---- mappings, one row per case

@@ -20,9 +20,11 @@
 #include <Velmora/session/paper_selection.h>
 #include <Velmora/widgets/print_settings_dialog.h>
 #include <Velmora/widgets/canvas.h>
+#include "support/fresh_print_state.h"
 #include "support/rule_gaps.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
+#include "support/window_parts.h"
 #include "windows/widget_fit.h"
 
 #include <QApplication>
@@ -93,14 +95,14 @@ Opened preview(bool simple, bool totals) {
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set.get();
     QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened);
-    if (totals) w->Check2->click();
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, session::processContext());
+    if (totals) part<QCheckBox>(w, "Check2")->click();
     return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set),
             [w] {
-                w->bolReady = false;
+                w->document().bolReady = false;
                 delete w;
             },
-            w->Picture1};
+            part<widgets::Canvas>(w, "Picture1")};
 }
 
 template <class Dialog>
@@ -113,7 +115,7 @@ Opened printSettings(std::int16_t pages) {
     usualPrintState();
     core::printState().intPages = pages;
     core::printState().bolFanfold = core::kTrue;
-    return plain(new widgets::PrintSettingsDialog());
+    return plain(new widgets::PrintSettingsDialog(core::printState(), session::ui()));
 }
 
 Opened propertyPage() {
@@ -155,7 +157,7 @@ const WindowCase kWindows[] = {
      [] {
          usualPrintState();
          QPointer<widgets::FontSettingsDialog> opened;
-         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, nullptr);
+         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, core::printState(), session::ui(), nullptr);
          return Opened{d, nullptr, [d] { delete d; }, d->Picture1};
      }},
     {"PropertyPage", propertyPage},
@@ -207,6 +209,7 @@ TEST_P(WidgetFit, EveryTextFits) {
     // before any dialog of the road opens, and Qt's texts in Chinese, as the control makes them.
     output::ensureFonts();
     platform::installQtChineseTranslator();
+    FreshPrintState freshState;
     ScopedRealPrinter printer;
     ScopedScriptedUi ui;
     Opened opened = c.window.open();
@@ -231,7 +234,6 @@ TEST_P(WidgetFit, EveryTextFits) {
     }
     opened.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::printState() = core::打印专用{};
     ui->verifyAllShown();
 }
 

@@ -1,8 +1,10 @@
-// The two print buttons: cmd设置_Click resets the job fields and shows the settings dialog;
-// cmd打印_Click refuses a layout without rows per page, and prints only after a confirmed dialog.
-#include <Velmora/widgets/print_command.h>
+// The print button without its window: fresh settings after discarding the open document, the
+// refusal of a layout without rows per page, and a print only after a confirmed settings step,
+// the real 打印设置 among them.
+#include <Velmora/session/print_request.h>
 
 #include <Velmora/core/print_state.h>
+#include "support/fresh_print_state.h"
 #include "support/modal_driver.h"
 #include "support/job_fixture.h"
 #include <Velmora/widgets/print_settings_dialog.h>
@@ -29,24 +31,23 @@ int settingsDialogsLeft() {
 class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = core::printState();
         core::printState() = jobState(3, 2, 2, 1, 7);
         ui_->setLenient(true);
     }
-    void TearDown() override {
-        widgets::setSettingsDialogRunner({});
-        core::printState() = saved_;
+    session::PrintResult print(const session::PrintJobInput& input, const session::SettingsStep& settings) {
+        return session::runPrintRequest(input, session::processContext(), settings);
     }
 
+    FreshPrintState freshState_;
     ScopedRecordingPrinter printer_;
     ScopedScriptedUi ui_;
-    core::打印专用 saved_;
 };
 
-TEST_F(PrintCommand, SetupResetsTheJobFieldsAfterDiscardingTheOpenDocument) {
+TEST_F(PrintCommand, TheSettingsStepFindsFreshJobFieldsAndNoOpenDocument) {
     printer_->print(QStringLiteral("left over"));
     int runs = 0;
-    widgets::setSettingsDialogRunner([&](QWidget*) {
+    const core::TableText table = namedTable(3);
+    print({table, pageFigures(20, 26), 0}, [&] {
         ++runs;
         const core::打印专用& s = core::printState();
         EXPECT_EQ(s.intCopies, 1);
@@ -54,29 +55,27 @@ TEST_F(PrintCommand, SetupResetsTheJobFieldsAfterDiscardingTheOpenDocument) {
         EXPECT_EQ(s.intToPage, 3);
         EXPECT_EQ(s.intPrnMode, 0);
         EXPECT_EQ(printer_->transcript.back(), "killdoc");
+        core::printState().intSetupOK = core::kFalse;
     });
-    widgets::cmd设置_Click();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(printer_->openPages.empty());
     EXPECT_TRUE(printer_->sentDocuments.empty());
 }
 
 TEST_F(PrintCommand, NotConfirmedPrintsNothing) {
-    widgets::setSettingsDialogRunner([](QWidget*) { core::printState().intSetupOK = core::kFalse; });
     const core::TableText table = namedTable(3);
-    const auto result = widgets::cmd打印_Click({table, pageFigures(20, 26), 0});
+    const auto result = print({table, pageFigures(20, 26), 0}, [] { core::printState().intSetupOK = core::kFalse; });
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(printer_->transcriptText(), "killdoc\n");
 }
 
-TEST_F(PrintCommand, ConfirmedRunsTheJobOnTheProcessPrinter) {
-    widgets::setSettingsDialogRunner([](QWidget*) {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, 1));
-    });
+TEST_F(PrintCommand, ConfirmedRunsTheJobOnTheContextsPrinter) {
     core::printState().intPages = 1;
     const core::TableText table = namedTable(2);
-    const auto result = widgets::cmd打印_Click({table, pageFigures(20, 26), 0});
+    const auto result = print({table, pageFigures(20, 26), 0}, [] {
+        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, 1));
+    });
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 2u);  // two copies
     EXPECT_EQ(result.documentsSent, 2);
@@ -92,9 +91,8 @@ class PaperTooSmall : public PrintCommand, public ::testing::WithParamInterface<
 TEST_P(PaperTooSmall, RefusedBeforeTheDialog) {
     const auto& c = GetParam();
     bool dialogShown = false;
-    widgets::setSettingsDialogRunner([&](QWidget*) { dialogShown = true; });
     const core::TableText table = namedTable(3);
-    const auto result = widgets::cmd打印_Click({table, pageFigures(c.rows1, c.rowsN), c.style});
+    const auto result = print({table, pageFigures(c.rows1, c.rowsN), c.style}, [&] { dialogShown = true; });
     EXPECT_EQ(result.outcome, PrintOutcome::RefusedPaperTooSmall);
     EXPECT_TRUE(result.failed());
     EXPECT_FALSE(dialogShown);
@@ -112,7 +110,7 @@ const TooSmallCase kTooSmall[] = {
 INSTANTIATE_TEST_SUITE_P(PrintCommand, PaperTooSmall, ::testing::ValuesIn(kTooSmall),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The real dialog, shown modally by the print button: 确 定 starts the job, the close box does not.
+// The real dialog as the settings step, shown modally: 确 定 starts the job, the close box does not.
 TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
     core::printState().bolFanfold = core::kTrue;
     const core::TableText table = namedTable(2);
@@ -122,13 +120,14 @@ TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
         EXPECT_EQ(settingsDialogsLeft(), 1);
         QTest::mouseClick(dialog->cmd确定, Qt::LeftButton);
     });
-    auto result = widgets::cmd打印_Click({table, pageFigures(1, 1), 2});
+    const auto realDialog = [] { widgets::showPrintSettingsDialog(core::printState(), session::ui()); };
+    auto result = print({table, pageFigures(1, 1), 2}, realDialog);
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
     EXPECT_EQ(settingsDialogsLeft(), 0);
 
     whenModal([](QWidget* modal) { modal->close(); });
-    result = widgets::cmd打印_Click({table, pageFigures(1, 1), 2});
+    result = print({table, pageFigures(1, 1), 2}, realDialog);
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);
     EXPECT_EQ(settingsDialogsLeft(), 0);

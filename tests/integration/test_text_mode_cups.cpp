@@ -2,6 +2,7 @@
 // (the socket backend, here a listener of the test) receives every ended document as one job,
 // exactly the bytes the text file holds for the same documents.
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 
 #include "support/cups_server.h"
@@ -32,8 +33,8 @@ protected:
         addRawQueue(queue, printer.deviceUri());
         ASSERT_TRUE(dir.isValid());
     }
-    // Two documents, the second of two pages, on a text-mode printer.
-    static void printTwoDocuments(output::TextModePrinter& p) {
+    // Two documents, the second of two pages, on a printer in text mode.
+    static void printTwoDocuments(output::Printer& p) {
         p.setPageWidth(21000);
         p.setPageHeight(16032);
         p.setFontName(QStringLiteral("宋体"));
@@ -77,6 +78,25 @@ TEST_F(TextModeQueue, EachDocumentIsOneRawJobOfExactlyTheBytesWritten) {
         EXPECT_EQ(r.documents, 1);
     }
     EXPECT_EQ(escpPagesText(readEscp(jobs[1])), "--- page\n┃第二┃\n--- page\n┗━━┛\n");
+}
+
+// The control's printer (PDF and CUPS) put in text mode by the setup dialog's choice sends the
+// same raw jobs as the text-mode printer itself, and counts their pages as queued.
+TEST_F(TextModeQueue, ThePdfPrinterInTextModeSendsTheSameJobs) {
+    output::QtPrinter qt;
+    output::PrinterSetup choice = qt.setup();
+    choice.queue = queue;
+    choice.pdfPath.clear();
+    choice.textMode = true;
+    qt.applySetup(choice);
+    printTwoDocuments(qt);
+    EXPECT_EQ(qt.pagesQueued(), 3);
+    output::TextModePrinter toFile;
+    toFile.setTextOutput(dir.filePath("same.prn"));
+    printTwoDocuments(toFile);
+    toFile.finish();
+    ASSERT_TRUE(printer.waitForJobs(2)) << cups.logTail().toStdString();
+    EXPECT_EQ(printer.jobs()[0] + printer.jobs()[1], fileBytes(dir.filePath("same.prn")));
 }
 
 // velmora-print sends the same stream to the queue that it writes to a text file.

@@ -108,16 +108,27 @@ GridLayouter::GridLayouter(const QFont& font, const QPaintDevice* device)
     recent_.reserve(kRecentLines);
 }
 
+GridLayouter::Slot& GridLayouter::slotFor(char32_t c) {
+    const std::size_t mask = chars_.size() - 1;
+    std::size_t i = (std::size_t(c) * 0x9E3779B1u) & mask;
+    while (chars_[i].used && chars_[i].c != c) i = (i + 1) & mask;
+    return chars_[i];
+}
+
 const GridLayouter::CharInfo& GridLayouter::info(char32_t c, const QString& text, qsizetype at, int units) {
-    CharInfo* slot = nullptr;
-    if (c < 0x10000) {
-        auto& block = bmp_[c >> 8];
-        if (!block) block = std::make_unique<std::array<CharInfo, 256>>();
-        slot = &(*block)[c & 0xFF];
-    } else {
-        slot = &astral_[c];
+    Slot* found = &slotFor(c);
+    if (found->used) return found->info;
+    if (2 * (charCount_ + 1) > chars_.size()) {
+        std::vector<Slot> old(chars_.size() * 2);
+        old.swap(chars_);
+        for (const Slot& s : old)
+            if (s.used) slotFor(s.c) = s;
+        found = &slotFor(c);
     }
-    if (slot->known) return *slot;
+    ++charCount_;
+    found->used = true;
+    found->c = c;
+    CharInfo* slot = &found->info;
     const QString one = text.mid(at, units);
     slot->advance = units == 1 ? metrics_.horizontalAdvance(text.at(at)) : metrics_.horizontalAdvance(one);
     if (face_.isValid() && units == 1 && plainCharacter(c)) {
@@ -129,7 +140,6 @@ const GridLayouter::CharInfo& GridLayouter::info(char32_t c, const QString& text
             slot->pairStart = coverage_.startsPair(glyphs.front());
         }
     }
-    slot->known = true;
     return *slot;
 }
 
@@ -223,7 +233,9 @@ GridLine GridLayouter::layOut(const QString& text) {
 
 const QGlyphRun& GridLayouter::glyphRun(const QPointF& topLeft, const GridLine& line) const {
     // Where the painter's text drawing puts each glyph: the run's start and the baseline cut to
-    // 1/64 units, then the shaped advances added up.
+    // 1/64 units, then the shaped advances added up. Blanks leave no ink and are left out (about
+    // a third of a table's characters: the PDF gets that much shorter); text extraction still
+    // finds the gaps between words and cells.
     const auto fixed = [](qreal v) { return std::int32_t(v * 64); };
     const std::int32_t y = fixed(topLeft.y() + metrics_.ascent());
     runGlyphs_.clear();
@@ -232,8 +244,10 @@ const QGlyphRun& GridLayouter::glyphRun(const QPointF& topLeft, const GridLine& 
     for (const GridRun& run : line.runs) {
         std::int32_t x = fixed(topLeft.x() + run.x);
         for (qsizetype k = 0; k < run.text.size() && g < line.glyphs.size(); ++k, ++g) {
-            runGlyphs_.push_back(line.glyphs[g].index);
-            runPositions_.emplace_back(x / 64.0, y / 64.0);
+            if (run.text.at(k) != QLatin1Char(' ')) {
+                runGlyphs_.push_back(line.glyphs[g].index);
+                runPositions_.emplace_back(x / 64.0, y / 64.0);
+            }
             x += line.glyphs[g].advance;
         }
     }
@@ -264,7 +278,8 @@ void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& lin
     const QFontMetricsF& fm = font.metrics();
     const qreal baseline = topLeft.y() + fm.ascent();
     if (!line.glyphs.empty() && font.face().isValid()) {
-        painter.drawGlyphRun(QPointF(0, 0), font.glyphRun(topLeft, line));
+        const QGlyphRun& run = font.glyphRun(topLeft, line);
+        if (!run.isEmpty()) painter.drawGlyphRun(QPointF(0, 0), run);
     } else {
         drawRuns(painter, baseline, topLeft, line, font);
     }

@@ -11,7 +11,8 @@
 // Most lines are drawn without shaping them: when every character of a line is one the font's
 // layout tables leave alone (see shaping_coverage.h), the line also records the glyph and the
 // advance shaping gives each character, and is drawn as one glyph run at exactly the positions
-// the shaped text would take. Other lines (and bold or underlined fonts) are drawn as text.
+// the shaped text would take, blanks left out. Other lines (and bold or underlined fonts) are
+// drawn as text.
 // Repeated lines (the rule under every row, the heading) are laid out once.
 //
 // A rule written as box-drawing characters is also drawn as one filled band over the joined
@@ -108,9 +109,10 @@ private:
         GridGlyph glyph;      // the shaped glyph, when `direct`
         bool direct = false;     // drawn as a glyph without shaping
         bool pairStart = false;  // begins a ligature: the next glyph decides
-        bool known = false;
     };
+    struct Slot;
     const CharInfo& info(char32_t c, const QString& text, qsizetype at, int units);
+    Slot& slotFor(char32_t c);
     GridLine layOut(const QString& text);
 
     QFont font_;
@@ -122,10 +124,15 @@ private:
     bool onGrid_ = false;
     QRawFont face_;
     ShapingCoverage coverage_;
-    // Characters of the Basic Multilingual Plane in blocks of 256, made when first used; others
-    // in a hash.
-    std::array<std::unique_ptr<std::array<CharInfo, 256>>, 256> bmp_;
-    QHash<char32_t, CharInfo> astral_;
+    // Every character met so far, in an open-addressing table (a power of two large, never more
+    // than half full): looked up once per character of every line laid out.
+    struct Slot {
+        char32_t c = 0;
+        bool used = false;
+        CharInfo info;
+    };
+    std::vector<Slot> chars_ = std::vector<Slot>(256);
+    std::size_t charCount_ = 0;
     // The most recently used distinct lines, most recent first.
     std::vector<std::pair<QString, GridLine>> recent_;
     mutable QGlyphRun run_;

@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -231,11 +232,26 @@ GridLine GridLayouter::layOut(const QString& text) {
     return line;
 }
 
-const QGlyphRun& GridLayouter::glyphRun(const QPointF& topLeft, const GridLine& line) const {
+namespace {
+
+// Whether a PDF writer prints `fixed` (1/64 units) exactly: it writes nine significant digits
+// and cuts the rest, so a glyph placed there lands exactly where it lands when it begins a text
+// item of its own, as it may when the line is drawn as text.
+bool printsExactly(std::int32_t fixed) {
+    std::uint32_t v = std::uint32_t(fixed < 0 ? -std::int64_t(fixed) : fixed);
+    const std::uint32_t whole = v >> 6, sixtyFourths = v & 63;
+    int needed = 0;  // decimals of sixtyFourths / 64
+    for (std::uint32_t f = sixtyFourths; f != 0 && needed < 6; f = (f * 10) & 63) ++needed;
+    int digits = 0;
+    for (std::uint32_t w = whole; w != 0; w /= 10) ++digits;
+    return needed <= (digits == 0 ? 9 : 9 - digits);
+}
+
+}  // namespace
+
+bool GridLayouter::placeGlyphs(const QPointF& topLeft, const GridLine& line, bool exactOnly) const {
     // Where the painter's text drawing puts each glyph: the run's start and the baseline cut to
-    // 1/64 units, then the shaped advances added up. Blanks leave no ink and are left out (about
-    // a third of a table's characters: the PDF gets that much shorter); text extraction still
-    // finds the gaps between words and cells.
+    // 1/64 units, then the shaped advances added up.
     const auto fixed = [](qreal v) { return std::int32_t(v * 64); };
     const std::int32_t y = fixed(topLeft.y() + metrics_.ascent());
     runGlyphs_.clear();
@@ -244,15 +260,19 @@ const QGlyphRun& GridLayouter::glyphRun(const QPointF& topLeft, const GridLine& 
     for (const GridRun& run : line.runs) {
         std::int32_t x = fixed(topLeft.x() + run.x);
         for (qsizetype k = 0; k < run.text.size() && g < line.glyphs.size(); ++k, ++g) {
-            if (run.text.at(k) != QLatin1Char(' ')) {
-                runGlyphs_.push_back(line.glyphs[g].index);
-                runPositions_.emplace_back(x / 64.0, y / 64.0);
-            }
+            if (exactOnly && !printsExactly(x)) return false;
+            runGlyphs_.push_back(line.glyphs[g].index);
+            runPositions_.emplace_back(x / 64.0, y / 64.0);
             x += line.glyphs[g].advance;
         }
     }
     run_.setRawFont(face_);
     run_.setRawData(runGlyphs_.data(), runPositions_.data(), int(runGlyphs_.size()));
+    return true;
+}
+
+const QGlyphRun& GridLayouter::glyphRun(const QPointF& topLeft, const GridLine& line) const {
+    placeGlyphs(topLeft, line, false);
     return run_;
 }
 
@@ -277,9 +297,12 @@ void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& lin
     if (line.runs.empty()) return;
     const QFontMetricsF& fm = font.metrics();
     const qreal baseline = topLeft.y() + fm.ascent();
-    if (!line.glyphs.empty() && font.face().isValid()) {
-        const QGlyphRun& run = font.glyphRun(topLeft, line);
-        if (!run.isEmpty()) painter.drawGlyphRun(QPointF(0, 0), run);
+    // On a PDF page a glyph run is one text item, its glyphs placed relative to each other; the
+    // text it stands for may be several (one a script or a run), each placed on its own, written
+    // with nine significant digits. The two agree exactly when every glyph's place prints exactly.
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (!line.glyphs.empty() && font.face().isValid() && font.placeGlyphs(topLeft, line, pdf)) {
+        painter.drawGlyphRun(QPointF(0, 0), font.glyphRun());
     } else {
         drawRuns(painter, baseline, topLeft, line, font);
     }

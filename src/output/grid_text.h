@@ -11,8 +11,7 @@
 // Most lines are drawn without shaping them: when every character of a line is one the font's
 // layout tables leave alone (see shaping_coverage.h), the line also records the glyph and the
 // advance shaping gives each character, and is drawn as one glyph run at exactly the positions
-// the shaped text would take, blanks left out. Other lines (and bold or underlined fonts) are
-// drawn as text.
+// the shaped text would take. Other lines (and bold or underlined fonts) are drawn as text.
 // Repeated lines (the rule under every row, the heading) are laid out once.
 //
 // A rule written as box-drawing characters is also drawn as one filled band over the joined
@@ -102,6 +101,11 @@ public:
     // The glyph run a line with glyphs is drawn as, its glyphs placed for a line whose top-left
     // corner is at `topLeft`, to be drawn at (0, 0). Valid until the next call.
     const QGlyphRun& glyphRun(const QPointF& topLeft, const GridLine& line) const;
+    // Places the glyphs of `line` for glyphRun(); with `exactOnly`, fails (and places nothing
+    // usable) when a glyph's place is not one a PDF writer prints exactly.
+    bool placeGlyphs(const QPointF& topLeft, const GridLine& line, bool exactOnly) const;
+    // The run placeGlyphs() placed last.
+    const QGlyphRun& glyphRun() const { return run_; }
 
 private:
     struct CharInfo {

@@ -109,6 +109,7 @@ TEST_P(GlyphRuns, PicturesAreThoseOfTheShapedText) {
             image->setDotsPerMeterY(3780);
             image->fill(Qt::white);
         }
+        int direct = 0;
         {
             QPainter a(&runs), b(&text);
             a.setPen(Qt::black);
@@ -116,11 +117,13 @@ TEST_P(GlyphRuns, PicturesAreThoseOfTheShapedText) {
             qreal y = 3.3;
             for (const char* t : kLines) {
                 const GridLine line = layouter.layout(QString::fromUtf8(t));
+                if (!line.glyphs.empty()) ++direct;
                 drawGridLine(a, QPointF(5.77, y), line, layouter);
                 drawGridLine(b, QPointF(5.77, y), asText(line), layouter);
                 y += layouter.lineStep() + 0.37;
             }
         }
+        EXPECT_GE(direct, 6);
         EXPECT_EQ(runs, text) << "device pixel ratio " << ratio;
     }
 }

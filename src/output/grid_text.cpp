@@ -293,7 +293,7 @@ void drawRuns(QPainter& painter, qreal baseline, const QPointF& topLeft, const G
 
 }  // namespace
 
-void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font) {
+void drawGridText(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font) {
     if (line.runs.empty()) return;
     const QFontMetricsF& fm = font.metrics();
     const qreal baseline = topLeft.y() + fm.ascent();
@@ -306,16 +306,27 @@ void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& lin
     } else {
         drawRuns(painter, baseline, topLeft, line, font);
     }
+}
+
+void appendGridStrokes(std::vector<QRectF>& strokes, const QPointF& topLeft, const GridLine& line, const GridLayouter& font) {
+    if (line.runs.empty()) return;
+    const QFontMetricsF& fm = font.metrics();
+    const qreal baseline = topLeft.y() + fm.ascent();
     for (const GridBand& band : line.bands) {
         const auto [top, bottom] = font.strokeSpan(band.weight);
-        painter.fillRect(QRectF(QPointF(topLeft.x() + band.x0, baseline + top), QPointF(topLeft.x() + band.x1, baseline + bottom)),
-                         painter.pen().color());
+        strokes.emplace_back(QPointF(topLeft.x() + band.x0, baseline + top), QPointF(topLeft.x() + band.x1, baseline + bottom));
     }
     if (font.font().underline() && line.runs.size() > 1) {
         const qreal thickness = std::max<qreal>(fm.lineWidth(), 1);
-        const qreal y = baseline + fm.underlinePos();
-        painter.fillRect(QRectF(topLeft.x(), y, line.width, thickness), painter.pen().color());
+        strokes.emplace_back(topLeft.x(), baseline + fm.underlinePos(), line.width, thickness);
     }
+}
+
+void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font) {
+    drawGridText(painter, topLeft, line, font);
+    std::vector<QRectF> strokes;
+    appendGridStrokes(strokes, topLeft, line, font);
+    for (const QRectF& stroke : strokes) painter.fillRect(stroke, painter.pen().color());
 }
 
 }  // namespace velmora::output

@@ -148,4 +148,11 @@ private:
 // current pen. An underline, when the font has one, runs unbroken under the whole line.
 VELMORA_OUTPUT_EXPORT void drawGridLine(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font);
 
+// The same in two halves, for a page of many lines: the text of each line, then the strokes that
+// join the rules' arms across their cells, as rectangles for one fill in the pen's colour (black
+// over black: the page looks the same in either order, and a PDF page says the fill once).
+VELMORA_OUTPUT_EXPORT void drawGridText(QPainter& painter, const QPointF& topLeft, const GridLine& line, const GridLayouter& font);
+VELMORA_OUTPUT_EXPORT void appendGridStrokes(std::vector<QRectF>& strokes, const QPointF& topLeft, const GridLine& line,
+                                             const GridLayouter& font);
+
 }  // namespace velmora::output

@@ -17,6 +17,7 @@ cd "$root"
 jobs=${BENCH_JOBS:-8}
 qtLimit=${BENCH_QTEXTDOC_LIMIT:-180}
 runs=${BENCH_RUNS:-3}
+pairs=${BENCH_PAIRS:-5}
 
 [[ -x /usr/bin/time ]] || { echo "bench.sh: /usr/bin/time is missing (scripts/install-deps.sh --test)" >&2; exit 1; }
 command -v pdfinfo >/dev/null || { echo "bench.sh: pdfinfo is missing (poppler-utils)" >&2; exit 1; }
@@ -87,6 +88,13 @@ timed() {
     awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/$label.time" >>"$work/$label.times"
 }
 best() { sort -n "$1" | head -1 | cut -d' ' -f1; }            # fastest wall time
+# pairedRatio A B: the median of the ratios of the runs of A and B taken in pairs, in order.
+pairedRatio() {
+    paste -d' ' <(cut -d' ' -f1 "$1") <(cut -d' ' -f1 "$2") |
+        awk '$2 > 0 { print $1 / $2 }' | sort -n | awk '{ r[NR] = $1 } END { if (NR) printf "%.3f", r[int((NR + 1) / 2)]; else print "missing" }'
+}
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
 bestCpu() { sort -n -k2 "$1" | head -1 | cut -d' ' -f2; }     # least CPU time
 peak() { sort -n -k3 "$1" | tail -1 | cut -d' ' -f3; }        # largest max RSS, KiB
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
@@ -114,12 +122,14 @@ boxTime=$(best "$work/box.times")
 linesTime=$(best "$work/lines.times")
 figure lines_vs_box "$(ratio "$linesTime" "$boxTime")" x - -
 
-# Printing to PDF timed against the floor (a bare QPdfWriter loop) and the QTextDocument path.
+# Printing to PDF timed against the floor (a bare QPdfWriter loop) and the QTextDocument path:
+# the print and the floor run in pairs, right after each other on one core, and the ratio is the
+# median of the pairs'.
 echo "== print to PDF: velmora-print, floor" >&2
 cp "$work/lines.out" "$work/lines-full.txt"
-for _ in $(seq "$runs"); do
-    timed print "$vp" "${common[@]}" --sql "$query" --pdf "$work/print.pdf" --answers yes
-    timed floor "$bin/bench/tool_print_floor" --lines "$work/lines-full.txt" --rows-per-page "$rowsPerPage" \
+for _ in $(seq "$pairs"); do
+    timed print "${pin[@]}" "$vp" "${common[@]}" --sql "$query" --pdf "$work/print.pdf" --answers yes
+    timed floor "${pin[@]}" "$bin/bench/tool_print_floor" --lines "$work/lines-full.txt" --rows-per-page "$rowsPerPage" \
         --paper $paper --font 宋体,10 --pdf "$work/floor.pdf"
 done
 printTime=$(best "$work/print.times")
@@ -127,8 +137,31 @@ floorTime=$(best "$work/floor.times")
 printPages=$(pages "$work/print.pdf")
 floorPages=$(pages "$work/floor.pdf")
 printPeak=$(peak "$work/print.times")
-figure print_vs_floor "$(ratio "$printTime" "$floorTime")" x "<=" 1.5
+figure print_vs_floor "$(pairedRatio "$work/print.times" "$work/floor.times")" x "<=" 1.0
+figure print_pdf_size "$(ratio "$(stat -c %s "$work/print.pdf")" "$(stat -c %s "$work/floor.pdf")")" x "<=" 1.1
 figure print_peak_rss "$(mib "$printPeak")" MiB "<=" 150
+
+# The second table, goods: ten columns of real width, on the control's default paper and fonts.
+echo "== print to PDF: the goods table" >&2
+goodsDb=$work/goods.db
+"$bin/bench/tool_bench_db" --goods "$goodsDb"
+goods=(--sqlite "$goodsDb" --sql "SELECT * FROM goods" --title 商品库存表 --date 2024-05-01 --style 2)
+"$vp" "${goods[@]}" --lines >"$work/goods-lines.txt"
+"$vp" "${goods[@]}" --layout >"$work/goods-layout.txt"
+goodsRows=$(awk -F= '$1 == "lonRows1" { print $2 }' "$work/goods-layout.txt")
+"$vp" "${goods[@]}" --pdf "$work/goods-probe.pdf" --answers yes >/dev/null 2>&1
+goodsPaper=$(pdfinfo "$work/goods-probe.pdf" | awk '/^Page size:/ { printf "%dx%d", $3 * 20 + 0.5, $5 * 20 + 0.5 }')
+for _ in $(seq "$pairs"); do
+    timed goodsPrint "${pin[@]}" "$vp" "${goods[@]}" --pdf "$work/goods.pdf" --answers yes
+    timed goodsFloor "${pin[@]}" "$bin/bench/tool_print_floor" --lines "$work/goods-lines.txt" --rows-per-page "$goodsRows" \
+        --paper "$goodsPaper" --font 宋体,10 --pdf "$work/goods-floor.pdf"
+done
+goodsPages=$(pages "$work/goods.pdf")
+goodsPdf=$(stat -c %s "$work/goods.pdf")
+goodsFloorPdf=$(stat -c %s "$work/goods-floor.pdf")
+figure goods_print_vs_floor "$(pairedRatio "$work/goodsPrint.times" "$work/goodsFloor.times")" x "<=" 1.0
+figure goods_pdf_size "$(ratio "$goodsPdf" "$goodsFloorPdf")" x "<=" 1.1
+figure goods_peak_rss "$(mib "$(peak "$work/goodsPrint.times")")" MiB "<=" 45
 
 # Memory against the page count: a quarter, a half and the whole table.
 quarter=$((rows / 4)) half=$((rows / 2))
@@ -207,8 +240,13 @@ whole-process comparisons). Do not edit by hand; run the script again.
   together, the fastest repetition of each side. Figures close to their goal (the table build, the
   QTextDocument ratio) have landed on either side of it in different runs on a loaded machine.
 
-The benchmark table is \`商品销售\`: 32,761 rows × 10 columns (text, integers, decimals, reals,
-dates, a Boolean, text with nulls, Chinese text), written by \`bench/bench_table.h\`.
+The benchmark tables, written by \`bench/bench_table.h\` (\`tool_bench_db [--goods] FILE\`), hold
+32,761 rows each: \`商品销售\`, 10 columns (text, integers, decimals, reals, dates, a Boolean, text
+with nulls, Chinese text), and \`goods\`, 10 columns of real width (编号 integer, 名称 varchar(20),
+规格 char(8), 数量 integer, 单价 double, 金额 numeric(12,2), 在库 boolean, 入库日期 date, 备注 text,
+产地 varchar(6)) of mixed Chinese and numbers from a fixed pseudo-random sequence. Whole-process
+prints are timed against \`tool_print_floor\` in pairs (the print, then the floor, on one core),
+the median of $pairs pairs' ratios.
 
 Goals met: $(grep -c ' met$' "$figures") of $(grep -vc ' reported$' "$figures")$(missed=$(awk '$NF == "missed" || $NF == "failed" { printf "%s%s", sep, $2; sep = ", " }' "$figures"); [[ -n $missed ]] && echo "; missed: $missed").
 
@@ -233,8 +271,16 @@ EOF
         "\`bench_preview\`: drawPreview on the last screen of an unpaged table; the visibility bound keeps the work at one canvas of lines."
     row qtprinter_vs_bare "QtPrinter / bare QPainter loop (in process)" \
         "\`bench_printer\`: 32,761 ready-made records through QtPrinter (a document ended every 5 pages, appended to one PDF) against a bare QPainter loop on one QPdfWriter."
-    row print_vs_floor "velmora-print --pdf / floor (whole process)" \
-        "Style 2, all pages, A4 landscape sheets, \`--answers yes\`: $(fmt "$printTime") s, $printPages pages (layout: $layoutPages pages, $rowsPerPage rows a page), against \`tool_print_floor\` drawing the same ready-made lines (title block, a rule line and a row per record, bottom line, page number) with one QPainter into a paginated PDF: $(fmt "$floorTime") s, $floorPages pages. Fastest of $runs runs each."
+    row print_vs_floor "velmora-print --pdf / floor (whole process), 商品销售" \
+        "Style 2, all pages, A4 landscape sheets, \`--answers yes\`: $(fmt "$printTime") s, $printPages pages (layout: $layoutPages pages, $rowsPerPage rows a page), against \`tool_print_floor\` drawing the same ready-made lines (title block, a rule line and a row per record, bottom line, page number) with one QPainter into a paginated PDF: $(fmt "$floorTime") s, $floorPages pages (fastest of $pairs runs each; the figure is the median of the paired ratios)."
+    row print_pdf_size "PDF size / floor's, 商品销售" \
+        "$(stat -c %s "$work/print.pdf") bytes against the floor's $(stat -c %s "$work/floor.pdf")."
+    row goods_print_vs_floor "velmora-print --pdf / floor (whole process), goods" \
+        "Style 2, all pages, the control's default paper ($goodsPaper twips) and fonts: $(fmt "$(best "$work/goodsPrint.times")") s, $goodsPages pages, against the floor on the same lines ($goodsRows rows a page): $(fmt "$(best "$work/goodsFloor.times")") s (fastest of $pairs runs each; the figure is the median of the paired ratios)."
+    row goods_pdf_size "PDF size / floor's, goods" \
+        "$goodsPdf bytes against the floor's $goodsFloorPdf."
+    row goods_peak_rss "Peak memory of velmora-print --pdf, goods" \
+        "Max RSS of the whole goods print, the largest of $pairs runs (the floor: $(mib "$(peak "$work/goodsFloor.times")") MiB)."
     row qtdoc_vs_print "QTextDocument::print / velmora-print --pdf" \
         "\`tool_qtextdocument_print\`: the same rows as one HTML table in a QTextDocument printed with QTextDocument::print: $(fmt "$qtTime") s, $qtPages pages, peak $qtPeak ($qtHow). The floor alone is $(ratio "$qtTime" "$floorTime")× faster than this path, so the goal leaves the job $(awk -v q="$qtTime" -v f="$floorTime" 'BEGIN { printf "%.2f", q / 40 / f }')× the floor's time."
     row print_peak_rss "Peak memory of velmora-print --pdf" \

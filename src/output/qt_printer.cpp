@@ -56,12 +56,25 @@ void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrint
         }
         first = false;
         const GridLayouter* font = nullptr;
+        std::vector<QRectF> strokes;
         for (const QtPrinter::DrawnLine& line : page.lines) {
             if (line.font != font) {
                 font = line.font;
                 painter.setFont(font->font());
             }
-            drawGridLine(painter, line.topLeft, line.line, *font);
+            drawGridText(painter, line.topLeft, line.line, *font);
+            appendGridStrokes(strokes, line.topLeft, line.line, *font);
+        }
+        // Every joining stroke of the page in one fill.
+        if (!strokes.empty()) {
+            const QColor ink = painter.pen().color();
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            // One path each, as a single fill would draw it: a renderer places a lone rectangle
+            // on its pixels differently from one of many in a path.
+            for (const QRectF& stroke : strokes) painter.drawRect(stroke);
+            painter.restore();
         }
     }
 }

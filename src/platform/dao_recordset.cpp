@@ -218,6 +218,9 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     d->busy.timeoutMs = std::max(0, options.busyTimeoutMs);
     sqlite3_busy_handler(d->db, waitWhileBusy, &d->busy);
     sqlite3_progress_handler(d->db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
+    // The rows are read front to back, once to count them and once to build the table: a page
+    // cache of a quarter megabyte serves that as well as SQLite's default of two.
+    sqlite3_exec(d->db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     if (sqlite3_exec(d->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) d->fail({});
     // A file cut short reads as pages of zeros, which look like rows of blanks: refuse it. With a
     // write-ahead log the pages past the end of the file may still be in the log.

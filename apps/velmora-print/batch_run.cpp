@@ -8,6 +8,7 @@
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
+#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/child_process.h>
@@ -126,6 +127,15 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
 // What a job that ended early left: the documents it had ended are kept (in the PDF file, or
 // taken by the queue), the rest is not printed.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
+    if (!o.textFile.isEmpty()) {
+        const QString file = o.textFile == "-" ? QStringLiteral("stdout") : o.textFile;
+        if (result.documentsSent == 0)
+            return QStringLiteral("no document had been ended, so nothing was written to %1").arg(file);
+        return QStringLiteral("%1 holds the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
+            .arg(file)
+            .arg(result.pagesSent)
+            .arg(result.documentsSent);
+    }
     if (!o.pdf.isEmpty()) {
         if (result.documentsSent == 0)
             return QStringLiteral("%1%2 was not written (a file there is unchanged)")
@@ -146,9 +156,12 @@ QString whatWasKept(const session::PrintResult& result, const Options& o) {
 
 int printTable(session::TableDocument& doc, const Options& o) {
     output::Printer& printer = output::printer();
+    auto* textPrinter = dynamic_cast<output::TextModePrinter*>(&printer);
     try {
         if (!o.pdf.isEmpty())
             printer.setPdfOutput(o.pdf);
+        else if (textPrinter && !o.textFile.isEmpty())
+            textPrinter->setTextOutput(o.textFile);
         else
             printer.setPrinterName(o.printerQueue);
     } catch (const platform::Error& e) {
@@ -257,6 +270,7 @@ int runBatch(const Options& o) {
         }
     }
     const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf},
+                                                                     {QStringLiteral("--text-file"), o.textFile == "-" ? QString() : o.textFile},
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});
     if (!conflict.isEmpty()) {
         fail(conflict);
@@ -300,6 +314,8 @@ int runBatch(const Options& o) {
     props.DyReslutset = set.get();
     session::fillPrintStateForShow(props, core::printState(), output::screenDpiY(), ambient.family());
 
+    // Text mode lays out and prints on the dot-matrix printer's device from the start.
+    if (o.textMode) output::setPrinter(std::make_unique<output::TextModePrinter>());
     session::TableDocument doc(session::processContext());
     doc.open();
     stopIfSignalled();

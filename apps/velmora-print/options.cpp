@@ -78,6 +78,10 @@ const std::vector<OptionEntry>& optionEntries() {
         {"page", "N", "Page shown in the --preview-png picture, 1 to 32767. Default 1."},
         {"pdf", "FILE", "Print to a PDF file; it replaces FILE only when complete."},
         {"printer", "QUEUE", "Print to a CUPS queue."},
+        {"text-mode", nullptr, "Text mode for dot-matrix printers: the table goes to the --printer queue as the printer's "
+                               "own text (ESC/P-K, GB18030) in its own fonts, one raw job (lp -o raw) a document."},
+        {"text-file", "FILE|-", "Write the text-mode byte stream to FILE (it replaces FILE only when complete), or to "
+                                "stdout for \"-\" (written when complete). Implies --text-mode."},
         {"copies", "N", "Copies, 1 to 32767. Default 1."},
         {"from", "P", "First page to print (with --to). Default: the first."},
         {"to", "Q", "Last page to print (with --from). Default: the last."},
@@ -221,6 +225,8 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (set("page")) o.page = QString::number(parseInt("--page", value("page"), 1, 32767));
     o.pdf = value("pdf");
     o.printerQueue = value("printer");
+    o.textFile = value("text-file");
+    o.textMode = set("text-mode") || set("text-file");
     if (set("copies")) o.copies = parseInt("--copies", value("copies"), 1, 32767);
     if (set("from")) o.fromPage = parseInt("--from", value("from"), 1, 32767);
     if (set("to")) o.toPage = parseInt("--to", value("to"), 1, 32767);
@@ -237,7 +243,15 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (o.sqliteFile.isEmpty() == o.odbcConnection.isEmpty())
         usage("give exactly one of --sqlite FILE and --odbc CONNECTION");
     if (o.sql.isEmpty()) usage("--sql QUERY is required");
-    if (!o.pdf.isEmpty() && !o.printerQueue.isEmpty()) usage("give at most one of --pdf and --printer");
+    if (int(!o.pdf.isEmpty()) + int(!o.printerQueue.isEmpty()) + int(!o.textFile.isEmpty()) > 1)
+        usage(o.textFile.isEmpty() ? "give at most one of --pdf and --printer"
+                                   : "give at most one of --pdf, --printer and --text-file");
+    if (o.textMode && !o.pdf.isEmpty())
+        usage("--text-mode sends the printer's own text, not PDF: give --printer QUEUE or --text-file FILE instead of --pdf");
+    if (o.textMode && o.printerQueue.isEmpty() && o.textFile.isEmpty())
+        usage("--text-mode needs --printer QUEUE (a raw queue) or --text-file FILE|-");
+    if (o.textFile == "-" && (o.lines || o.layout))
+        usage("--text-file - and --lines or --layout would all write to stdout: give --text-file a file name");
     if (o.fromPage.has_value() != o.toPage.has_value()) usage("--from and --to go together");
     if (o.fromPage && *o.fromPage > *o.toPage)
         usage(QStringLiteral("--from %1 is after --to %2").arg(*o.fromPage).arg(*o.toPage));
@@ -256,7 +270,7 @@ QString helpText() {
         "  velmora-print (--sqlite FILE | --odbc CONNECTION) --sql QUERY [options]\n"
         "  velmora-print --list-printers\n\n"
         "Options take their value as \"--opt value\" or \"--opt=value\". Outputs (--lines, --layout,\n"
-        "--preview-png, --pdf or --printer) combine freely; none of them may be the database or another output.");
+        "--preview-png, --pdf, --printer or --text-file) combine freely; none of them may be the database or another output.");
     QString text = parser.helpText();
     // The parser's own usage line names no program before QCoreApplication exists; ours is above.
     text.remove(0, text.indexOf('\n') + 1);

@@ -37,6 +37,10 @@ struct Options {
 
     QString pdf;
     QString printerQueue;
+    // Text mode: the printer's own byte stream (ESC/P-K) to the raw queue of --printer, or to
+    // --text-file (a file, or "-" for stdout); --text-file alone means text mode.
+    bool textMode = false;
+    QString textFile;
     int copies = 1;
     std::optional<int> fromPage, toPage;
     bool pause = false;
@@ -46,7 +50,7 @@ struct Options {
     QStringList totals;
     bool toggleSeq = false;
 
-    bool printing() const { return !pdf.isEmpty() || !printerQueue.isEmpty(); }
+    bool printing() const { return !pdf.isEmpty() || !printerQueue.isEmpty() || !textFile.isEmpty(); }
 };
 
 // A command line that cannot run: the message says which option and value are wrong.

@@ -2,9 +2,10 @@
 
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/lp_submit_private.h>
+#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
-#include <Velmora/platform/child_process.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/interrupt.h>
 
@@ -14,8 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtGlobal>
 
@@ -27,13 +26,6 @@
 namespace velmora::output {
 
 namespace {
-
-constexpr int kLpTimeoutMs = 120000;
-// A stop while lp hands a job over lets lp finish for a moment, so that the job is whole and can
-// be cancelled by its id, rather than cut off somewhere; both are short enough for a stop to be
-// over within a second.
-constexpr int kLpStopGraceMs = 250;
-constexpr int kCancelTimeoutMs = 400;
 
 // What a PDF device starts with: A4, portrait, 10 pt margins.
 QPageLayout pdfDefaultLayout() {
@@ -49,16 +41,6 @@ bool marginsCover(const QPageLayout& layout, const QPageLayout& minimum) {
 
 QString fontKey(const QString& name, double size, bool bold, bool underline) {
     return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
-}
-
-// Cancels the CUPS job whose id lp printed ("request id is QUEUE-12 (1 file(s))"). Part of a stop,
-// so it does not itself give way to the stop; it is bounded in time instead.
-void cancelJobNamedIn(const QByteArray& lpOutput) {
-    const QRegularExpressionMatch id =
-        QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(lpOutput));
-    if (!id.hasMatch()) return;
-    const QString cancel = QStandardPaths::findExecutable(QStringLiteral("cancel"));
-    if (!cancel.isEmpty()) platform::runChild(cancel, {id.captured(1)}, kCancelTimeoutMs, platform::StopPolicy::IgnoreStop);
 }
 
 // Paints recorded pages on a PDF writer whose painter is open; the first page is the writer's
@@ -131,6 +113,44 @@ struct QtPrinter::Private {
     std::unique_ptr<QPdfWriter> pdfWriter;
     std::unique_ptr<QPainter> pdfPainter;
     bool pdfComplete = false;
+
+    // Text mode: while set, every operation is the dot-matrix printer's.
+    std::unique_ptr<TextModePrinter> text;
+
+    // Into text mode with the paper and the font in force; a PDF file written so far is completed,
+    // as when the output is switched.
+    void enterTextMode(QtPrinter& self) {
+        auto device = std::make_unique<TextModePrinter>();
+        device->setPageWidth(self.pageWidth());
+        device->setPageHeight(self.pageHeight());
+        device->setFontName(fontName);
+        device->setFontSize(fontSize);
+        device->setFontBold(bold);
+        device->setFontUnderline(underline);
+        finishPdf();
+        pages.clear();
+        text = std::move(device);
+    }
+
+    // Back to PDF printing with the text-mode printer's paper and font; its output is completed
+    // as it goes.
+    void leaveTextMode() {
+        std::unique_ptr<TextModePrinter> device = std::move(text);
+        fontName = device->fontName();
+        fontSize = device->fontSize();
+        bold = device->fontBold();
+        underline = device->fontUnderline();
+        current = nullptr;
+        reqW = device->pageWidth();
+        reqH = device->pageHeight();
+        pagesQueued += device->pagesQueued();
+        try {
+            applyPageSize();
+        } catch (const platform::Error&) {
+            takeRequestFromDevice();  // a size the PDF cannot hold: the device keeps its own
+        }
+        sent = 0;
+    }
 
     GridLayouter& font() {
         if (!current) {
@@ -276,8 +296,6 @@ struct QtPrinter::Private {
     }
 
     void sendToQueue() {
-        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-        if (lp.isEmpty()) throw platform::Error("the CUPS client program lp is not installed");
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.pdf")));
         if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
@@ -293,35 +311,10 @@ struct QtPrinter::Private {
             if (!painter.end()) throw platform::Error("cannot complete the spool file");
         }
         checkFile(file, QStringLiteral("the spool file"));
-        QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), QStringLiteral("Velmora")};
-        if (duplex == PrinterSetup::Duplex::LongSide) args << "-o" << "sides=two-sided-long-edge";
-        if (duplex == PrinterSetup::Duplex::ShortSide) args << "-o" << "sides=two-sided-short-edge";
-        args << QStringLiteral("--") << file.fileName();
-        const platform::ChildRun handOver =
-            platform::runChild(lp, args, kLpTimeoutMs, platform::StopPolicy::EndOnStop, kLpStopGraceMs);
-        if (handOver.end == platform::ChildRun::End::Stopped) {
-            // Stopped while lp handed the job over: lp is ended with its whole group, and a job it
-            // had already created is cancelled rather than left half-wanted.
-            cancelJobNamedIn(handOver.out);
-            platform::stopIfInterrupted();
-            throw platform::Error(QStringLiteral("the hand-over to the printer queue %1 was stopped").arg(queue).toStdString());
-        }
-        if (handOver.end == platform::ChildRun::End::TimedOut)
-            throw platform::Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
-        if (handOver.end == platform::ChildRun::End::FailedToStart)
-            throw platform::Error(QStringLiteral("the CUPS client program lp could not be started: %1")
-                                      .arg(QString::fromLocal8Bit(handOver.err))
-                                      .toStdString());
-        if (!handOver.succeeded()) {
-            QString reason = QString::fromLocal8Bit(handOver.err).trimmed();
-            if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(handOver.exitCode);
-            throw platform::Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
-        }
-        // Stopped just as lp finished: the job it queued is cancelled too.
-        if (platform::interruptRequested() && platform::hasStopAction()) {
-            cancelJobNamedIn(handOver.out);
-            platform::stopIfInterrupted();
-        }
+        QStringList options;
+        if (duplex == PrinterSetup::Duplex::LongSide) options << "-o" << "sides=two-sided-long-edge";
+        if (duplex == PrinterSetup::Duplex::ShortSide) options << "-o" << "sides=two-sided-short-edge";
+        submitToQueue(queue, file.fileName(), options);
         pagesQueued += int(pages.size());
     }
 };
@@ -348,34 +341,43 @@ QtPrinter::~QtPrinter() {
 }
 
 void QtPrinter::setFontName(const QString& name) {
+    if (d->text) return d->text->setFontName(name);
     d->fontName = name;
     d->current = nullptr;
 }
 void QtPrinter::setFontSize(double points) {
+    if (d->text) return d->text->setFontSize(points);
     if (!(points > 0) || !std::isfinite(points))
         throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
     d->fontSize = points;
     d->current = nullptr;
 }
 void QtPrinter::setFontBold(bool bold) {
+    if (d->text) return d->text->setFontBold(bold);
     d->bold = bold;
     d->current = nullptr;
 }
 void QtPrinter::setFontUnderline(bool underline) {
+    if (d->text) return d->text->setFontUnderline(underline);
     d->underline = underline;
     d->current = nullptr;
 }
-QString QtPrinter::fontName() const { return d->fontName; }
-double QtPrinter::fontSize() const { return d->fontSize; }
-bool QtPrinter::fontBold() const { return d->bold; }
-bool QtPrinter::fontUnderline() const { return d->underline; }
+QString QtPrinter::fontName() const { return d->text ? d->text->fontName() : d->fontName; }
+double QtPrinter::fontSize() const { return d->text ? d->text->fontSize() : d->fontSize; }
+bool QtPrinter::fontBold() const { return d->text ? d->text->fontBold() : d->bold; }
+bool QtPrinter::fontUnderline() const { return d->text ? d->text->fontUnderline() : d->underline; }
 
 double QtPrinter::textWidth(const QString& text) {
+    if (d->text) return d->text->textWidth(text);
     return d->at.xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
 }
-double QtPrinter::textHeight(const QString&) { return d->at.ys.lengthToUser(d->font().lineStep()); }
+double QtPrinter::textHeight(const QString& text) {
+    if (d->text) return d->text->textHeight(text);
+    return d->at.ys.lengthToUser(d->font().lineStep());
+}
 
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
+    if (d->text) return d->text->setScale(left, top, right, bottom);
     const QRectF area = d->layout.paintRect(QPageLayout::Point);
     AxisScale xs, ys;
     const DeviceUnits device{double(d->dpi)};
@@ -388,12 +390,19 @@ void QtPrinter::setScale(double left, double top, double right, double bottom) {
     d->at.x = left;
     d->at.y = top;
 }
-double QtPrinter::currentX() const { return d->at.x; }
-double QtPrinter::currentY() const { return d->at.y; }
-void QtPrinter::setCurrentX(double x) { d->at.x = x; }
-void QtPrinter::setCurrentY(double y) { d->at.y = y; }
+double QtPrinter::currentX() const { return d->text ? d->text->currentX() : d->at.x; }
+double QtPrinter::currentY() const { return d->text ? d->text->currentY() : d->at.y; }
+void QtPrinter::setCurrentX(double x) {
+    if (d->text) return d->text->setCurrentX(x);
+    d->at.x = x;
+}
+void QtPrinter::setCurrentY(double y) {
+    if (d->text) return d->text->setCurrentY(y);
+    d->at.y = y;
+}
 
 void QtPrinter::print(const QString& text, bool lineEnd) {
+    if (d->text) return d->text->print(text, lineEnd);
     Page& page = d->page();
     GridLayouter& font = d->font();
     qreal width = 0;
@@ -406,6 +415,7 @@ void QtPrinter::print(const QString& text, bool lineEnd) {
 }
 
 void QtPrinter::setPageWidth(std::int32_t twips) {
+    if (d->text) return d->text->setPageWidth(twips);
     const double previous = d->reqW;
     d->reqW = twips;
     try {
@@ -416,6 +426,7 @@ void QtPrinter::setPageWidth(std::int32_t twips) {
     }
 }
 void QtPrinter::setPageHeight(std::int32_t twips) {
+    if (d->text) return d->text->setPageHeight(twips);
     const double previous = d->reqH;
     d->reqH = twips;
     try {
@@ -425,10 +436,11 @@ void QtPrinter::setPageHeight(std::int32_t twips) {
         throw;
     }
 }
-std::int32_t QtPrinter::pageWidth() { return std::int32_t(std::lround(d->heldTwips().width())); }
-std::int32_t QtPrinter::pageHeight() { return std::int32_t(std::lround(d->heldTwips().height())); }
+std::int32_t QtPrinter::pageWidth() { return d->text ? d->text->pageWidth() : std::int32_t(std::lround(d->heldTwips().width())); }
+std::int32_t QtPrinter::pageHeight() { return d->text ? d->text->pageHeight() : std::int32_t(std::lround(d->heldTwips().height())); }
 
 void QtPrinter::newPage() {
+    if (d->text) return d->text->newPage();
     d->page();
     d->pages.push_back({d->layout, {}});
     d->at.x = 0;
@@ -436,6 +448,7 @@ void QtPrinter::newPage() {
 }
 
 void QtPrinter::endDoc() {
+    if (d->text) return d->text->endDoc();
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
@@ -455,12 +468,14 @@ void QtPrinter::endDoc() {
 }
 
 void QtPrinter::killDoc() {
+    if (d->text) return d->text->killDoc();
     d->pages.clear();
     d->pages.shrink_to_fit();
     d->at.x = d->at.y = 0;
 }
 
 void QtPrinter::setPrinterName(const QString& queue) {
+    if (d->text) return d->text->setPrinterName(queue);
     const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
     if (name.isEmpty()) throw platform::Error("there is no default printer queue");
     if (!cupsQueueExists(name))
@@ -482,6 +497,7 @@ void QtPrinter::setPrinterName(const QString& queue) {
 }
 
 void QtPrinter::setPdfOutput(const QString& path) {
+    if (d->text) d->leaveTextMode();
     if (path.isEmpty()) throw platform::Error("no PDF file name is given");
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
@@ -505,11 +521,12 @@ void QtPrinter::setPdfOutput(const QString& path) {
     d->applyPageSize();
 }
 
-bool QtPrinter::hasOutput() const { return d->output != Private::Output::None; }
+bool QtPrinter::hasOutput() const { return d->text ? d->text->hasOutput() : d->output != Private::Output::None; }
 
-QString QtPrinter::pdfOutputPath() const { return d->output == Private::Output::Pdf ? d->pdfPath : QString(); }
+QString QtPrinter::pdfOutputPath() const { return !d->text && d->output == Private::Output::Pdf ? d->pdfPath : QString(); }
 
 QString QtPrinter::outputDescription() const {
+    if (d->text) return d->text->outputDescription();
     switch (d->output) {
         case Private::Output::Queue:
             return QStringLiteral("CUPS queue %1").arg(d->queue);
@@ -521,9 +538,10 @@ QString QtPrinter::outputDescription() const {
     return QLatin1String(kNoOutputDescription);
 }
 
-int QtPrinter::documentsSent() const { return d->sent; }
+int QtPrinter::documentsSent() const { return d->text ? d->text->documentsSent() : d->sent; }
 
 PrinterSetup QtPrinter::setup() const {
+    if (d->text) return d->text->setup();
     PrinterSetup current;
     if (d->output == Private::Output::Queue) current.queue = d->queue;
     if (d->output == Private::Output::Pdf) current.pdfPath = d->pdfPath;
@@ -533,6 +551,12 @@ PrinterSetup QtPrinter::setup() const {
 }
 
 void QtPrinter::applySetup(const PrinterSetup& choice) {
+    if (choice.textMode && !choice.queue.isEmpty()) {
+        if (!d->text) d->enterTextMode(*this);
+        d->text->applySetup(choice);
+        return;
+    }
+    if (d->text) d->leaveTextMode();
     if (!choice.pdfPath.isEmpty()) {
         const QString path = QFileInfo(choice.pdfPath).absoluteFilePath();
         if (d->output != Private::Output::Pdf || d->pdfPath != path) {
@@ -558,15 +582,27 @@ void QtPrinter::applySetup(const PrinterSetup& choice) {
     d->takeRequestFromDevice();
 }
 
-void QtPrinter::finish() { d->finishPdf(); }
+void QtPrinter::finish() {
+    if (d->text) return d->text->finish();
+    d->finishPdf();
+}
 
-void QtPrinter::completeOutput() { d->finishPdf(); }
+void QtPrinter::completeOutput() {
+    if (d->text) return d->text->completeOutput();
+    d->finishPdf();
+}
 
-void QtPrinter::discardOutput() { d->abandonPdf(); }
+void QtPrinter::discardOutput() {
+    if (d->text) return d->text->discardOutput();
+    d->abandonPdf();
+}
 
-void QtPrinter::abandonOutput() { d->abandonPdf(); }
+void QtPrinter::abandonOutput() {
+    if (d->text) return d->text->abandonOutput();
+    d->abandonPdf();
+}
 
-int QtPrinter::pagesQueued() const { return d->pagesQueued; }
+int QtPrinter::pagesQueued() const { return d->pagesQueued + (d->text ? d->text->pagesQueued() : 0); }
 
 const std::vector<QtPrinter::Page>& QtPrinter::openPages() const { return d->pages; }
 int QtPrinter::resolution() const { return d->dpi; }

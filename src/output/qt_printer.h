@@ -6,6 +6,11 @@
 // A document is spooled as recorded draw operations (text runs with their positions and fonts,
 // not pictures) and goes out when it is ended: as one CUPS job on the chosen queue, or appended to
 // the one PDF output file. Abandoning it drops the pages.
+//
+// A setup chosen with text mode for a queue (a dot-matrix printer) puts the printer in text mode:
+// from then on every operation is that of a TextModePrinter it holds, which takes over the paper
+// and the font, until a setup without text mode (or a PDF output) brings them back. The printer
+// stays the same object, so whoever holds it keeps printing on it.
 #include <Velmora/velmora_output_export.h>
 
 #include <Velmora/output/grid_text.h>
@@ -26,6 +31,8 @@ struct PrinterSetup {
     QString pdfPath;      // the absolute PDF file name, when the output is a file
     QPageLayout layout;   // paper, orientation and margins
     Duplex duplex = Duplex::None;
+    // The queue is a dot-matrix printer that takes the table as text (TextModePrinter), not as PDF.
+    bool textMode = false;
 };
 
 class VELMORA_OUTPUT_EXPORT QtPrinter : public Printer {
@@ -73,7 +80,8 @@ public:
     PrinterSetup setup() const;
     // Takes what a setup dialog chose: the queue, or the PDF file when `pdfPath` is set (the output
     // stays when neither is), and its paper, margins and duplex. The requested page size becomes
-    // the chosen paper. Switching the output completes the PDF file written so far.
+    // the chosen paper. Switching the output completes the PDF file written so far. `textMode` with
+    // a queue switches text mode on, without it off (see above).
     void applySetup(const PrinterSetup& choice);
 
     // Completes the PDF output file so that it is valid on disk with every document ended so far.

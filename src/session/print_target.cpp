@@ -3,10 +3,13 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/session/ui.h>
 
 #include <QDir>
 #include <QRegularExpression>
+
 
 namespace velmora::session {
 
@@ -38,6 +41,21 @@ PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& d
             proposal = path;
         }
     }
+}
+
+std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer) {
+    if (const auto* qt = dynamic_cast<const output::QtPrinter*>(&printer)) return qt->setup();
+    if (const auto* text = dynamic_cast<const output::TextModePrinter*>(&printer)) return text->setup();
+    return std::nullopt;
+}
+
+void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice) {
+    if (auto* qt = dynamic_cast<output::QtPrinter*>(&printer)) return qt->applySetup(choice);
+    auto* text = dynamic_cast<output::TextModePrinter*>(&printer);
+    if (!text) throw platform::Error("this printer has no setup dialog");
+    if (!choice.textMode || choice.queue.isEmpty())
+        throw platform::Error("this printer prints in text mode to a queue only; PDF printing needs the system printer");
+    text->applySetup(choice);
 }
 
 QString systemDefaultQueue() {

@@ -6,10 +6,13 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace velmora::output {
 class Printer;
+struct PrinterSetup;
 }  // namespace velmora::output
 namespace velmora::session {
 class Ui;
@@ -34,6 +37,15 @@ VELMORA_SESSION_EXPORT QString pdfNotWritableMessage(const QString& path);
 // when the seam has no chooser.
 VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent = nullptr);
+
+// The setup the printer setup dialog opens on: that of the PDF and CUPS printer (QtPrinter) or of
+// the text-mode printer (TextModePrinter, textMode set); nullopt for any other printer.
+VELMORA_SESSION_EXPORT std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer);
+
+// Gives `printer` a choice confirmed in the printer setup dialog: the PDF and CUPS printer takes
+// any (text mode on or off included, see QtPrinter), a text-mode printer one with text mode for a
+// queue. Throws platform::Error for any other choice or printer.
+VELMORA_SESSION_EXPORT void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice);
 
 // The system's default CUPS destination now; empty when there is none.
 VELMORA_SESSION_EXPORT QString systemDefaultQueue();

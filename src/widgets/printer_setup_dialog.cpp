@@ -1,11 +1,21 @@
 #include <Velmora/widgets/printer_setup_dialog.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/session/print_target.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace velmora::widgets {
 
@@ -49,17 +59,50 @@ std::unique_ptr<QPrinter> deviceFor(const output::PrinterSetup& setup) {
 
 }  // namespace
 
-detail::SetupDevice::SetupDevice(const output::QtPrinter& printer) : device(deviceFor(printer.setup())) {}
+detail::SetupDevice::SetupDevice(const output::PrinterSetup& setup) : device(deviceFor(setup)) {}
 detail::SetupDevice::~SetupDevice() = default;
 
-PrinterSetupDialog::PrinterSetupDialog(const output::QtPrinter& printer, QWidget* parent)
-    : SetupDevice(printer), QPrintDialog(device.get(), parent) {
+PrinterSetupDialog::PrinterSetupDialog(const output::PrinterSetup& setup, QWidget* parent)
+    : SetupDevice(setup), QPrintDialog(device.get(), parent) {
+    // Qt's dialog points its printer at the first queue while it builds its list, before the PDF
+    // file is one of the choices: the file chosen before is given back, so the dialog opens on it.
+    if (!setup.pdfPath.isEmpty()) {
+        device->setOutputFormat(QPrinter::PdfFormat);
+        device->setOutputFileName(setup.pdfPath);
+    }
     setWindowTitle(QStringLiteral("打印设置"));
     setOptions(QAbstractPrintDialog::PrintToFile);
     // The dialog only chooses the printer and the paper; Qt's print dialog names its confirm
     // button 打印 as if it printed.
     if (auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
         if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok)) confirm->setText(QStringLiteral("确定"));
+    addTextModeBox(setup.textMode);
+}
+
+PrinterSetupDialog::PrinterSetupDialog(const output::QtPrinter& printer, QWidget* parent)
+    : PrinterSetupDialog(printer.setup(), parent) {}
+
+// The box goes under the printer's name in Qt's printer group; where that group is not found
+// (another Qt), at the foot of the dialog. It is enabled while the dialog's file name field is
+// not, that is while a queue and not the PDF file is chosen.
+void PrinterSetupDialog::addTextModeBox(bool ticked) {
+    textMode_ = new QCheckBox(QStringLiteral("文本方式（针式打印机）"), this);
+    textMode_->setObjectName(QStringLiteral("textMode"));
+    textMode_->setToolTip(QStringLiteral("把表格作为文字送往打印机，用打印机自带的字体打印（针式打印机的文本方式）"));
+    textMode_->setChecked(ticked);
+    auto* group = findChild<QGroupBox*>(QStringLiteral("printerGroup"));
+    auto* grid = group ? qobject_cast<QGridLayout*>(group->layout()) : nullptr;
+    if (grid) {
+        grid->addWidget(textMode_, grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
+        column->insertWidget(std::max(0, column->count() - 1), textMode_);
+    }
+    auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !fileName) return;
+    const auto follow = [this, fileName] { textMode_->setEnabled(!fileName->isEnabled()); };
+    connect(printers, &QComboBox::currentIndexChanged, this, follow);
+    follow();
 }
 
 PrinterSetupDialog::~PrinterSetupDialog() = default;
@@ -72,13 +115,16 @@ output::PrinterSetup PrinterSetupDialog::choice() const {
         chosen.queue = device->printerName();
     chosen.layout = device->pageLayout();
     chosen.duplex = fromQt(device->duplex());
+    chosen.textMode = !chosen.queue.isEmpty() && textMode_->isEnabled() && textMode_->isChecked();
     return chosen;
 }
 
-void runPrinterSetupDialog(output::QtPrinter& printer, QWidget* parent) {
-    PrinterSetupDialog dialog(printer, parent);
+void runPrinterSetupDialog(output::Printer& printer, QWidget* parent) {
+    const std::optional<output::PrinterSetup> current = session::printerSetupOf(printer);
+    if (!current) throw platform::Error("this printer has no setup dialog");
+    PrinterSetupDialog dialog(*current, parent);
     if (dialog.exec() != QDialog::Accepted) throw platform::Cancelled();
-    printer.applySetup(dialog.choice());
+    session::applyPrinterSetup(printer, dialog.choice());
 }
 
 }  // namespace velmora::widgets

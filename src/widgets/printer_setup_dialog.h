@@ -1,7 +1,10 @@
 #pragma once
-// Qt's print dialog as the printer setup dialog of the QtPrinter: it opens on the printer's chosen
-// queue or PDF file, paper and duplex, and hands the user's choice back to the printer. The dialog
-// works on a QPrinter of its own, made from the printer's setup.
+// Qt's print dialog as the printer setup dialog of the QtPrinter and the TextModePrinter: it opens
+// on the printer's chosen queue or PDF file, paper and duplex, and hands the user's choice back to
+// the printer. The dialog works on a QPrinter of its own, made from the printer's setup. Below
+// the printer's name it has the check box "文本方式（针式打印机）": ticked for a queue, the table
+// goes to that queue as printer text in the printer's own fonts (a dot-matrix printer's text
+// mode), not as PDF.
 #include <Velmora/velmora_widgets_export.h>
 
 #include <Velmora/output/qt_printer.h>
@@ -10,6 +13,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QPrinter;
 
 namespace velmora::widgets {
@@ -17,7 +21,7 @@ namespace velmora::widgets {
 namespace detail {
 // The dialog's QPrinter, made before and destroyed after the dialog that works on it.
 struct SetupDevice {
-    explicit SetupDevice(const output::QtPrinter& printer);
+    explicit SetupDevice(const output::PrinterSetup& setup);
     ~SetupDevice();
     std::unique_ptr<QPrinter> device;
 };
@@ -25,15 +29,25 @@ struct SetupDevice {
 
 class VELMORA_WIDGETS_EXPORT PrinterSetupDialog : private detail::SetupDevice, public QPrintDialog {
 public:
+    explicit PrinterSetupDialog(const output::PrinterSetup& setup, QWidget* parent = nullptr);
     explicit PrinterSetupDialog(const output::QtPrinter& printer, QWidget* parent = nullptr);
     ~PrinterSetupDialog() override;
 
-    // What the dialog holds now, in the form QtPrinter::applySetup takes.
+    // What the dialog holds now, in the form QtPrinter::applySetup takes; textMode only for a queue.
     output::PrinterSetup choice() const;
+    // "文本方式（针式打印机）": enabled while a queue is chosen, not the PDF file.
+    QCheckBox* textModeBox() const { return textMode_; }
+
+private:
+    void addTextModeBox(bool ticked);
+
+    QCheckBox* textMode_ = nullptr;
 };
 
-// Shows the dialog modally and applies the choice to `printer`. Throws platform::Cancelled when
-// the user cancels; the printer is then unchanged.
-VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(output::QtPrinter& printer, QWidget* parent);
+// Shows the dialog modally on the printer's setup and gives the printer the choice (see
+// session::applyPrinterSetup: the PDF and CUPS printer switches text mode on or off itself).
+// Throws platform::Cancelled when the user cancels, the printer then unchanged;
+// platform::Error for a printer without a setup dialog.
+VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(output::Printer& printer, QWidget* parent);
 
 }  // namespace velmora::widgets

@@ -176,11 +176,7 @@ void QtUi::sendTab(QWidget* from) { focusNext(from); }
 
 QDate QtUi::today() { return QDate::currentDate(); }
 
-void QtUi::showPrinterSetup(output::Printer& printer, QWidget* parent) {
-    auto* system = dynamic_cast<output::QtPrinter*>(&printer);
-    if (!system) throw platform::Error("this printer has no setup dialog");
-    runPrinterSetupDialog(*system, dialogParent(parent));
-}
+void QtUi::showPrinterSetup(output::Printer& printer, QWidget* parent) { runPrinterSetupDialog(printer, dialogParent(parent)); }
 
 session::FontChoice QtUi::chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) {
     QFontDialog dialog(dialogParent(parent));

@@ -1,0 +1,471 @@
+#include <Velmora/output/text_mode_printer.h>
+
+#include <Velmora/core/cells.h>
+#include <Velmora/output/cups_queues.h>
+#include <Velmora/output/fonts.h>
+#include <Velmora/output/grid_text.h>
+#include <Velmora/output/lp_submit_private.h>
+#include <Velmora/output/twips.h>
+#include <Velmora/platform/atomic_file.h>
+#include <Velmora/platform/error.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QTemporaryFile>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace velmora::output {
+
+namespace {
+
+constexpr double kTwipsPerDot = kTwipsPerInch / escp::kDotsPerInch;        // 8
+constexpr double kTwipsPerColumn = kTwipsPerInch / escp::kColumnsPerInch;  // 24
+// A4, the paper a new device starts with.
+constexpr std::int32_t kA4Width = 11906, kA4Height = 16838;
+
+QString fontKey(const QString& name, double size, bool bold, bool underline) {
+    return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
+}
+
+// Cells of a text by the table's rule: above code 128 two, else one.
+int cellsOf(const QString& text) {
+    int cells = 0;
+    for (const char32_t c : text.toUcs4()) cells += core::isWide(c) ? 2 : 1;
+    return cells;
+}
+
+// The paper of a page layout in twips, from the size's own definition (A4 in millimetres,
+// Letter in inches), so that a named size gives the same twips however it was chosen.
+QSizeF twipsOf(const QPageLayout& layout) {
+    const QPageSize size = layout.pageSize();
+    QSizeF twips;
+    if (size.definitionUnits() == QPageSize::Millimeter)
+        twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+    else if (size.definitionUnits() == QPageSize::Inch)
+        twips = size.definitionSize() * kTwipsPerInch;
+    else
+        twips = size.size(QPageSize::Point) * kTwipsPerPoint;
+    if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
+    return twips;
+}
+
+void checkFlushed(QFile& file, const QString& what) {
+    errno = 0;
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+    }
+}
+
+}  // namespace
+
+struct TextModePrinter::Private {
+    enum class Output { None, Queue, File, StandardOutput };
+
+    explicit Private(escp::Pitch p) : pitch(p) {}
+
+    const escp::Pitch pitch;
+    QString fontName = QStringLiteral("宋体");
+    double fontSize = 9;
+    bool bold = false;
+    bool underline = false;
+    std::map<QString, FontForm> forms;
+    const FontForm* current = nullptr;
+
+    TextCursor at;  // device units are twips
+    double reqW = kA4Width, reqH = kA4Height;
+
+    std::vector<escp::Page> pages;
+
+    Output output = Output::None;
+    QString queue;
+    QString textPath;  // absolute, or kStandardOutput
+    int sent = 0;
+    int pagesQueued = 0;
+    // The text output collects the documents in a temporary file: beside the target, renamed
+    // into place by finish(); or, for standard output, copied there by finish().
+    std::unique_ptr<platform::AtomicFile> textFile;
+    std::unique_ptr<QTemporaryFile> heldForStdout;
+    std::unique_ptr<platform::PendingTemporaryFile> heldRegistered;
+    bool textComplete = false;
+
+    const FontForm& form() {
+        if (!current) {
+            const QString key = fontKey(fontName, fontSize, bold, underline);
+            auto found = forms.find(key);
+            if (found == forms.end()) found = forms.emplace(key, measure()).first;
+            current = &found->second;
+        }
+        return *current;
+    }
+
+    // The font's line step on the PDF printer, rounded to whole dots, no less than the glyphs.
+    FontForm measure() const {
+        FontForm f;
+        f.style.enlarged = fontSize >= kEnlargedPoints;
+        f.style.bold = bold;
+        f.style.underline = underline;
+        const GridLayouter font(surfaceFont(fontName, fontSize, bold, underline), &printerMeasuringDevice());
+        const double dots = font.lineStep() * escp::kDotsPerInch / kPrinterDpi;
+        const int least = f.style.enlarged ? 2 * escp::kGlyphDots : escp::kGlyphDots;
+        f.lineStep = std::clamp(int(std::lround(dots)), least, escp::kMaxSpacing);
+        return f;
+    }
+
+    double cellTwips() const { return kTwipsPerInch / int(pitch); }
+
+    escp::Page& page() {
+        if (pages.empty()) pages.emplace_back();
+        return pages.back();
+    }
+
+    void resetScale() {
+        at.xs.setTwips(kTwipsPerInch);
+        at.ys.setTwips(kTwipsPerInch);
+    }
+
+    escp::DocumentSetup setup() {
+        escp::DocumentSetup s;
+        s.pitch = pitch;
+        s.lineSpacing = escp::commonLineStep(pages, form().lineStep);
+        s.pageLength = std::clamp(int(std::lround(reqH / kTwipsPerDot)), 1, escp::kMaxPageDots);
+        return s;
+    }
+
+    void sendToQueue(const QByteArray& bytes) {
+        QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
+        if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
+        const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
+        if (file.write(bytes) != bytes.size())
+            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(file.errorString()).toStdString());
+        checkFlushed(file, QStringLiteral("the spool file"));
+        submitToQueue(queue, file.fileName(), {QStringLiteral("-o"), QStringLiteral("raw")});
+        pagesQueued += int(pages.size());
+    }
+
+    QString textName() const {
+        return textPath == QLatin1String(kStandardOutput) ? QStringLiteral("standard output") : textPath;
+    }
+
+    QFile& openText() {
+        if (output == Output::File) {
+            if (!textFile) {
+                auto file = std::make_unique<platform::AtomicFile>(textPath);
+                if (!file->open())
+                    throw platform::Error(QStringLiteral("cannot write the text file %1: %2").arg(textPath, file->errorString()).toStdString());
+                textFile = std::move(file);
+            }
+            return *textFile->device();
+        }
+        if (!heldForStdout) {
+            auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
+            if (!file->open())
+                throw platform::Error(QStringLiteral("cannot hold the output for standard output: %1").arg(file->errorString()).toStdString());
+            heldRegistered = std::make_unique<platform::PendingTemporaryFile>(file->fileName());
+            heldForStdout = std::move(file);
+        }
+        return *heldForStdout;
+    }
+
+    void appendToText(const QByteArray& bytes) {
+        // After a completed output, the next document begins the next one at the same path.
+        if (textComplete) {
+            textComplete = false;
+            sent = 0;
+        }
+        try {
+            QFile& file = openText();
+            if (file.write(bytes) != bytes.size())
+                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), file.errorString()).toStdString());
+            checkFlushed(file, textName());
+        } catch (...) {
+            // The output is broken: nothing of it reaches the target, which keeps its old content.
+            abandonText();
+            textComplete = true;
+            throw;
+        }
+    }
+
+    void abandonText() {
+        if (textFile) textFile->discard();
+        textFile.reset();
+        heldRegistered.reset();
+        heldForStdout.reset();
+        sent = 0;
+    }
+
+    void finishText() {
+        if (textComplete) return;
+        textComplete = true;
+        if (textFile) {
+            std::unique_ptr<platform::AtomicFile> file = std::move(textFile);
+            if (!file->commit())
+                throw platform::Error(QStringLiteral("the text file %1 could not be completed: %2; the file was not changed")
+                                          .arg(textPath, file->errorString())
+                                          .toStdString());
+        }
+        if (heldForStdout) {
+            std::unique_ptr<QTemporaryFile> held = std::move(heldForStdout);
+            const std::unique_ptr<platform::PendingTemporaryFile> registered = std::move(heldRegistered);
+            held->seek(0);
+            errno = 0;
+            bool written = true;
+            while (written && !held->atEnd()) {
+                const QByteArray chunk = held->read(1 << 16);
+                written = !chunk.isEmpty() && std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout) == size_t(chunk.size());
+            }
+            if (!written || std::fflush(stdout) == EOF || std::ferror(stdout))
+                throw platform::Error(QStringLiteral("cannot write to standard output: %1")
+                                          .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)))
+                                          .toStdString());
+        }
+    }
+
+    // Completes a text output before another output is chosen.
+    void leaveOutput() {
+        if (output == Output::File || output == Output::StandardOutput) finishText();
+    }
+};
+
+TextModePrinter::TextModePrinter(escp::Pitch pitch) : d(std::make_unique<Private>(pitch)) {
+    ensureFonts();
+    d->resetScale();
+}
+
+TextModePrinter::~TextModePrinter() {
+    try {
+        d->leaveOutput();
+    } catch (const std::exception& e) {
+        qWarning("Velmora: %s", e.what());
+    }
+}
+
+void TextModePrinter::setFontName(const QString& name) {
+    d->fontName = name;
+    d->current = nullptr;
+}
+void TextModePrinter::setFontSize(double points) {
+    if (!(points > 0) || !std::isfinite(points))
+        throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
+    d->fontSize = points;
+    d->current = nullptr;
+}
+void TextModePrinter::setFontBold(bool bold) {
+    d->bold = bold;
+    d->current = nullptr;
+}
+void TextModePrinter::setFontUnderline(bool underline) {
+    d->underline = underline;
+    d->current = nullptr;
+}
+QString TextModePrinter::fontName() const { return d->fontName; }
+double TextModePrinter::fontSize() const { return d->fontSize; }
+bool TextModePrinter::fontBold() const { return d->bold; }
+bool TextModePrinter::fontUnderline() const { return d->underline; }
+
+double TextModePrinter::textWidth(const QString& text) {
+    const double factor = d->form().style.enlarged ? 2 : 1;
+    return d->at.xs.lengthToUser(cellsOf(text) * d->cellTwips() * factor);
+}
+
+double TextModePrinter::textHeight(const QString&) { return d->at.ys.lengthToUser(d->form().lineStep * kTwipsPerDot); }
+
+void TextModePrinter::setScale(double left, double top, double right, double bottom) {
+    AxisScale xs, ys;
+    xs.setUser(left, right, d->reqW);
+    ys.setUser(top, bottom, d->reqH);
+    if (!xs.valid() || !ys.valid())
+        throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
+    d->at.xs = xs;
+    d->at.ys = ys;
+    d->at.x = left;
+    d->at.y = top;
+}
+double TextModePrinter::currentX() const { return d->at.x; }
+double TextModePrinter::currentY() const { return d->at.y; }
+void TextModePrinter::setCurrentX(double x) { d->at.x = x; }
+void TextModePrinter::setCurrentY(double y) { d->at.y = y; }
+
+void TextModePrinter::print(const QString& text, bool lineEnd) {
+    escp::Page& page = d->page();
+    const FontForm& f = d->form();
+    double width = 0;
+    if (!text.isEmpty()) {
+        const QPointF at = d->at.device();
+        page.texts.push_back({int(std::lround(at.y() / kTwipsPerDot)), int(std::lround(at.x() / kTwipsPerColumn)), text, f.style});
+        width = cellsOf(text) * d->cellTwips() * (f.style.enlarged ? 2 : 1);
+    }
+    d->at.advance(width, f.lineStep * kTwipsPerDot, lineEnd);
+}
+
+void TextModePrinter::setPageWidth(std::int32_t twips) {
+    if (twips < 1)
+        throw platform::Error(QStringLiteral("paper width %1 twips is not valid: it must be greater than 0").arg(twips).toStdString());
+    d->reqW = twips;
+}
+
+void TextModePrinter::setPageHeight(std::int32_t twips) {
+    const double most = double(escp::kMaxPageDots) * kTwipsPerDot;
+    if (twips < 1 || twips > most)
+        throw platform::Error(QStringLiteral("paper height %1 twips is not valid for a text-mode printer: it must be from 1 to %2 twips")
+                                  .arg(twips)
+                                  .arg(most, 0, 'f', 0)
+                                  .toStdString());
+    d->reqH = twips;
+}
+
+std::int32_t TextModePrinter::pageWidth() { return std::int32_t(std::lround(d->reqW)); }
+std::int32_t TextModePrinter::pageHeight() { return std::int32_t(std::lround(d->reqH)); }
+
+void TextModePrinter::newPage() {
+    d->page();
+    d->pages.emplace_back();
+    d->at.x = 0;
+    d->at.y = 0;
+}
+
+void TextModePrinter::endDoc() {
+    if (!d->pages.empty()) {
+        switch (d->output) {
+            case Private::Output::None:
+                throw platform::Error("no printer is chosen: choose a printer queue or a text file for text mode");
+            case Private::Output::Queue:
+                d->sendToQueue(escp::encodeDocument(d->setup(), d->pages));
+                break;
+            case Private::Output::File:
+            case Private::Output::StandardOutput:
+                d->appendToText(escp::encodeDocument(d->setup(), d->pages));
+                break;
+        }
+        ++d->sent;
+        d->pages.clear();
+        d->pages.shrink_to_fit();
+    }
+    d->at.x = d->at.y = 0;
+}
+
+void TextModePrinter::killDoc() {
+    d->pages.clear();
+    d->pages.shrink_to_fit();
+    d->at.x = d->at.y = 0;
+}
+
+void TextModePrinter::setPrinterName(const QString& queue) {
+    const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
+    if (name.isEmpty()) throw platform::Error("there is no default printer queue");
+    if (!cupsQueueExists(name))
+        throw platform::Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+    if (d->output == Private::Output::Queue && d->queue == name) return;
+    d->leaveOutput();
+    d->output = Private::Output::Queue;
+    d->queue = name;
+    d->sent = 0;
+}
+
+void TextModePrinter::setPdfOutput(const QString& path) {
+    throw platform::Error(QStringLiteral("text mode sends printer commands, not PDF, so it cannot write the PDF file %1: "
+                                         "choose a printer queue or a text file")
+                              .arg(path)
+                              .toStdString());
+}
+
+void TextModePrinter::setTextOutput(const QString& path) {
+    if (path.isEmpty()) throw platform::Error("no text file name is given");
+    const bool toStdout = path == QLatin1String(kStandardOutput);
+    const QFileInfo info(path);
+    const QString absolute = toStdout ? path : info.absoluteFilePath();
+    if (d->textPath == absolute && !d->textComplete &&
+        (d->output == Private::Output::File || d->output == Private::Output::StandardOutput))
+        return;
+    if (!toStdout) {
+        const QFileInfo dir(info.absolutePath());
+        if (!dir.isDir())
+            throw platform::Error(QStringLiteral("cannot write the text file %1: the folder %2 does not exist")
+                                      .arg(path, info.absolutePath())
+                                      .toStdString());
+        if (info.isDir()) throw platform::Error(QStringLiteral("cannot write the text file %1: it is a folder").arg(path).toStdString());
+        if (info.exists() && !info.isFile())
+            throw platform::Error(QStringLiteral("cannot write the text file %1: it is not a regular file").arg(path).toStdString());
+        if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
+            throw platform::Error(QStringLiteral("cannot write the text file %1: permission denied").arg(path).toStdString());
+    }
+    d->leaveOutput();
+    d->output = toStdout ? Private::Output::StandardOutput : Private::Output::File;
+    d->textPath = absolute;
+    d->textComplete = false;
+    d->sent = 0;
+}
+
+QString TextModePrinter::textOutputPath() const {
+    return d->output == Private::Output::File || d->output == Private::Output::StandardOutput ? d->textPath : QString();
+}
+
+QString TextModePrinter::outputDescription() const {
+    switch (d->output) {
+        case Private::Output::Queue:
+            return QStringLiteral("CUPS queue %1 (text mode)").arg(d->queue);
+        case Private::Output::File:
+            return QStringLiteral("text file %1").arg(d->textPath);
+        case Private::Output::StandardOutput:
+            return QStringLiteral("standard output (text mode)");
+        case Private::Output::None:
+            break;
+    }
+    return QLatin1String(kNoOutputDescription);
+}
+
+bool TextModePrinter::hasOutput() const { return d->output != Private::Output::None; }
+int TextModePrinter::documentsSent() const { return d->sent; }
+
+void TextModePrinter::finish() {
+    if (d->output == Private::Output::File || d->output == Private::Output::StandardOutput) d->finishText();
+}
+
+void TextModePrinter::completeOutput() { finish(); }
+
+void TextModePrinter::discardOutput() { d->abandonText(); }
+
+void TextModePrinter::abandonOutput() { d->abandonText(); }
+
+int TextModePrinter::pagesQueued() const { return d->pagesQueued; }
+
+PrinterSetup TextModePrinter::setup() const {
+    PrinterSetup current;
+    if (d->output == Private::Output::Queue) current.queue = d->queue;
+    // As the PDF printer holds a size: a named one (A4, Letter) where the points match it, so that
+    // the dialog shows its name.
+    const QSizeF points(d->reqW / kTwipsPerPoint, d->reqH / kTwipsPerPoint);
+    current.layout = QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                                 QMarginsF(), QPageLayout::Point);
+    current.textMode = true;
+    return current;
+}
+
+void TextModePrinter::applySetup(const PrinterSetup& choice) {
+    if (!choice.queue.isEmpty() && (d->output != Private::Output::Queue || d->queue != choice.queue)) {
+        d->leaveOutput();
+        d->output = Private::Output::Queue;
+        d->queue = choice.queue;
+        d->sent = 0;
+    }
+    if (choice.layout.isValid()) {
+        const QSizeF twips = twipsOf(choice.layout);
+        setPageWidth(std::int32_t(std::lround(twips.width())));
+        setPageHeight(std::int32_t(std::lround(twips.height())));
+    }
+}
+
+TextModePrinter::FontForm TextModePrinter::currentForm() { return d->form(); }
+escp::Pitch TextModePrinter::pitch() const { return d->pitch; }
+const std::vector<escp::Page>& TextModePrinter::openPages() const { return d->pages; }
+escp::DocumentSetup TextModePrinter::documentSetup() const { return d->setup(); }
+
+}  // namespace velmora::output

@@ -1,0 +1,118 @@
+#pragma once
+// The printer as a dot-matrix printer in its Chinese text mode: the table goes out as text that
+// the printer draws in its own fonts (escp_stream.h), not as a picture of the page.
+//
+// The device measures as such a printer prints. Every half-width character takes one cell of
+// the pitch (1/10 inch at 10 cpi) and every character above code 128 two, so the font check of
+// the print job always passes. The printer has two sizes of its fonts: a font of at least
+// kEnlargedPoints prints enlarged (double width and height), a smaller one at the normal size.
+// A line steps by the font's own line step on the PDF printer rounded to 1/180 inch, at least
+// the height of the printer's glyphs (24 dots, 48 enlarged): textHeight() is that step, so the
+// layout counts the rows the printer puts on its page. Bold and underline are kept; the family
+// and the exact size are not.
+//
+// Documents are recorded as placed text and sent when ended: as one raw job to a CUPS queue
+// (lp -o raw), or appended to one text file that appears only when the output is finished (or
+// written to standard output then).
+#include <Velmora/velmora_output_export.h>
+
+#include <Velmora/output/escp_stream.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+
+#include <memory>
+#include <vector>
+
+namespace velmora::output {
+
+class VELMORA_OUTPUT_EXPORT TextModePrinter : public Printer {
+public:
+    // Fonts from this size on print enlarged: nearer the printer's 19.2 pt (48 dots) than its
+    // 9.6 pt (24 dots).
+    static constexpr double kEnlargedPoints = 14.4;
+    // The path of setTextOutput() that means standard output.
+    static constexpr const char* kStandardOutput = "-";
+
+    // No output until a queue or a text file is chosen. A4 paper.
+    explicit TextModePrinter(escp::Pitch pitch = escp::Pitch::Cpi10);
+    // Finishes a text file output (see finish()); a failure is only warned about.
+    ~TextModePrinter() override;
+    TextModePrinter(const TextModePrinter&) = delete;
+    TextModePrinter& operator=(const TextModePrinter&) = delete;
+
+    void setFontName(const QString& name) override;
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void setFontUnderline(bool underline) override;
+    QString fontName() const override;
+    double fontSize() const override;
+    bool fontBold() const override;
+    bool fontUnderline() const override;
+    double textWidth(const QString& text) override;
+    double textHeight(const QString& text) override;
+    void setScale(double left, double top, double right, double bottom) override;
+    double currentX() const override;
+    double currentY() const override;
+    void setCurrentX(double x) override;
+    void setCurrentY(double y) override;
+    void print(const QString& text, bool lineEnd = true) override;
+
+    // Any size from 1 twip up; the height at most escp::kMaxPageDots (about 180 inches), the
+    // longest page the printer can be told. The device holds what was asked for.
+    void setPageWidth(std::int32_t twips) override;
+    void setPageHeight(std::int32_t twips) override;
+    std::int32_t pageWidth() override;
+    std::int32_t pageHeight() override;
+    void newPage() override;
+    void endDoc() override;
+    void killDoc() override;
+    // A CUPS queue that passes the printer commands through unchanged (a raw queue).
+    void setPrinterName(const QString& queue) override;
+    // Refused: text mode writes printer commands, never PDF.
+    void setPdfOutput(const QString& path) override;
+    QString outputDescription() const override;
+    bool hasOutput() const override;
+    int documentsSent() const override;
+    // finish() and abandonOutput(), as the print job settles its output when it ends.
+    void completeOutput() override;
+    void discardOutput() override;
+
+    // A file that receives the documents one after the other, exactly as a queue would get them;
+    // kStandardOutput for standard output. Nothing is written before finish(). Throws
+    // platform::Error when the file cannot be written.
+    void setTextOutput(const QString& path);
+    // The text file (or kStandardOutput) ended documents go to; empty when the output is a queue.
+    QString textOutputPath() const;
+    // Completes the text output with every document ended so far: the file replaces the one at
+    // its path, or the bytes go to standard output. Also done when the output is switched and
+    // when the printer is destroyed. A document ended afterwards begins the next output at the
+    // same path. Throws platform::Error when that fails.
+    void finish();
+    // Drops the text output written so far: a file at its path stays as it was.
+    void abandonOutput();
+    // Pages of the documents the queue has taken.
+    int pagesQueued() const;
+
+    // The queue and paper in the form a setup dialog shows and chooses (textMode set).
+    PrinterSetup setup() const;
+    // Takes a setup dialog's choice: its queue (a choice without one keeps the output) and its
+    // paper's size.
+    void applySetup(const PrinterSetup& choice);
+
+    // How the current font prints: its style and its line step in dots (1/180 inch).
+    struct FontForm {
+        escp::TextStyle style;
+        int lineStep = escp::kGlyphDots;
+    };
+    FontForm currentForm();
+    escp::Pitch pitch() const;
+    // The open document as recorded, and the setup it would be sent with now.
+    const std::vector<escp::Page>& openPages() const;
+    escp::DocumentSetup documentSetup() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> const d;
+};
+
+}  // namespace velmora::output

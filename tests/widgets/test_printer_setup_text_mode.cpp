@@ -1,0 +1,129 @@
+// The printer setup dialog's 文本方式（针式打印机） box over a real queue of the private CUPS
+// scheduler: it follows the choice of queue or PDF file, and ticking it for a queue makes the
+// process-wide printer the text-mode printer on that queue (and unticking it, the PDF printer).
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/widgets/printer_setup_dialog.h>
+#include <Velmora/widgets/qt_ui.h>
+
+#include "support/cups_server.h"
+#include "support/modal_driver.h"
+#include "support/socket_printer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmora::testing {
+namespace {
+
+class TextModeSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VELMORA_REQUIRE_CUPS(cups);
+        addRawQueue(kQueue, printer.deviceUri());
+        previous_ = output::setPrinter(std::make_unique<output::QtPrinter>());
+    }
+    // The scheduler serves the whole program: the other tests of it see no queue of ours.
+    void TearDown() override {
+        output::setPrinter(std::move(previous_));
+        if (cups.running()) cups.removeQueue(kQueue);
+    }
+
+    // Picks `entry` in the dialog's printer list: the queue, or the PDF file when empty.
+    static void choose(QDialog& dialog, const QString& entry) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        const int index = entry.isEmpty() ? printers->count() - 1 : printers->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        printers->setCurrentIndex(index);
+    }
+
+    static inline const QString kQueue = QStringLiteral("velmora_setup_dot_matrix");
+    CupsServer& cups = CupsServer::instance();
+    SocketPrinter printer;
+    std::unique_ptr<output::Printer> previous_;
+};
+
+TEST_F(TextModeSetup, BoxIsOfferedForAQueueOnly) {
+    output::PrinterSetup setup;
+    setup.queue = kQueue;
+    setup.textMode = true;
+    setup.layout = output::QtPrinter().setup().layout;
+    widgets::PrinterSetupDialog dialog(setup);
+    dialog.show();  // the dialog lists the PDF file only once shown
+    QCheckBox* box = dialog.textModeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("文本方式（针式打印机）"));
+    EXPECT_TRUE(box->isChecked());
+    choose(dialog, kQueue);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(dialog.choice().textMode);
+    EXPECT_EQ(dialog.choice().queue, kQueue);
+    choose(dialog, QString());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(dialog.choice().textMode) << "a PDF file is never text mode";
+    choose(dialog, kQueue);
+    box->setChecked(false);
+    EXPECT_FALSE(dialog.choice().textMode);
+}
+
+// 纸 张 → No → the dialog: the queue with the box ticked puts the printer in text mode, the same
+// printer object (whoever holds it goes on printing on it) with the same paper; the same dialog
+// with the box cleared gives PDF printing back.
+TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
+    output::Printer& held = output::printer();
+    held.setPageWidth(21000);
+    held.setPageHeight(16032);
+    widgets::QtUi ui;
+    const auto answer = [](bool textMode) {
+        return [textMode](QWidget* modal) {
+            auto* dialog = dynamic_cast<widgets::PrinterSetupDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            choose(*dialog, kQueue);
+            dialog->textModeBox()->setChecked(textMode);
+            dialog->accept();
+        };
+    };
+    whenModal(answer(true));
+    ui.showPrinterSetup(held, nullptr);
+    ASSERT_EQ(&output::printer(), &held);
+    auto& qt = dynamic_cast<output::QtPrinter&>(held);
+    EXPECT_TRUE(qt.setup().textMode);
+    EXPECT_EQ(qt.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
+    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 288) << "measured as the dot-matrix printer prints";
+    const std::int32_t width = qt.pageWidth(), height = qt.pageHeight();
+
+    whenModal(answer(false));
+    ui.showPrinterSetup(held, nullptr);
+    EXPECT_FALSE(qt.setup().textMode);
+    EXPECT_EQ(qt.setup().queue, kQueue);
+    EXPECT_EQ(qt.pageWidth(), width);
+    EXPECT_EQ(qt.pageHeight(), height);
+}
+
+// With a queue to choose from, a dialog opened on the PDF file chosen before opens on that file,
+// box cleared and disabled: Qt's dialog points its printer at the first queue while it builds
+// its list.
+TEST_F(TextModeSetup, DialogOnAPdfFileStaysOnIt) {
+    QTemporaryDir dir;
+    output::QtPrinter printer;
+    printer.setPdfOutput(dir.filePath("kept.pdf"));
+    widgets::PrinterSetupDialog dialog(printer);
+    EXPECT_EQ(dialog.choice().pdfPath, dir.filePath("kept.pdf"));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.choice().pdfPath, dir.filePath("kept.pdf"));
+    EXPECT_TRUE(dialog.choice().queue.isEmpty());
+    EXPECT_FALSE(dialog.textModeBox()->isEnabled());
+    EXPECT_FALSE(dialog.choice().textMode);
+}
+
+}  // namespace
+}  // namespace velmora::testing

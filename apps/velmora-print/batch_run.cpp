@@ -3,6 +3,7 @@
 #include "exit_status.h"
 #include "stop_on_signal.h"
 
+#include "db_url.h"
 #include "preview_picture.h"
 
 #include <Velmora/core/print_state.h>
@@ -11,6 +12,7 @@
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/child_process.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
@@ -20,27 +22,40 @@
 #include <Velmora/platform/rdo_resultset.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
+#include <Velmora/session/print_job.h>
 #include <Velmora/session/settings_answers.h>
 #include <Velmora/session/table_document.h>
 #include <Velmora/session/velmora_properties.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include <unistd.h>
 
 namespace velmora::print_cli {
 
+// Clears the progress line, when one is shown, before the run says anything more.
+void endProgressLine();
+
 namespace {
 
-void fail(const QString& message) { std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData()); }
+void fail(const QString& message) {
+    endProgressLine();
+    std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData());
+}
 
 QFont toFont(const FontOption& f) {
     QFont font(f.name);
@@ -59,15 +74,94 @@ void put(const char* text) {
     if (std::fputs(text, stdout) == EOF) stdoutError = errno ? errno : EIO;
 }
 
-std::unique_ptr<platform::ResultSet> openResultSet(const Options& o) {
+// A query larger than this is no query a person wrote; reading it whole would be the risk.
+constexpr qint64 kMaxQueryBytes = 1 << 20;
+
+// The query's text from --sql, stdin (--sql -) or --sql-file: UTF-8, one statement; nullopt
+// with the reason said.
+std::optional<QString> queryText(const Options& o) {
+    if (o.sqlSource == SqlSource::Text) return o.sql;
+    QFile in;
+    const QString from = o.sqlSource == SqlSource::File ? QStringLiteral("--sql-file %1").arg(o.sql) : QStringLiteral("--sql - (stdin)");
+    if (o.sqlSource == SqlSource::File) {
+        const QString problem = platform::inputFileProblem(o.sql, QStringLiteral("the query file"));
+        if (!problem.isEmpty()) {
+            fail("--sql-file: " + problem);
+            return std::nullopt;
+        }
+        in.setFileName(o.sql);
+        if (!in.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+            return std::nullopt;
+        }
+    } else if (!in.open(stdin, QIODevice::ReadOnly)) {
+        fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = in.read(kMaxQueryBytes + 1);
+    if (bytes.size() > kMaxQueryBytes) {
+        fail(QStringLiteral("%1: the query is larger than %2 bytes").arg(from).arg(kMaxQueryBytes));
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        fail(from + ": the query is not UTF-8 text");
+        return std::nullopt;
+    }
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.trimmed().isEmpty()) {
+        fail(from + ": there is no query in it");
+        return std::nullopt;
+    }
+    return text;
+}
+
+// --password-file: its first line, without the line end; nullopt with the reason said.
+std::optional<QString> passwordFromFile(const QString& path) {
+    QFile f(path);
+    const QString problem = platform::inputFileProblem(path, QStringLiteral("the password file"));
+    if (!problem.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("--password-file: %1").arg(problem.isEmpty() ? path + ": " + f.errorString() : problem));
+        return std::nullopt;
+    }
+    QString line = QString::fromUtf8(f.readLine(4096));
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return line;
+}
+
+std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QString& sql, const std::optional<DatabaseUrl>& url,
+                                                   const std::optional<QString>& password) {
     if (!o.sqliteFile.isEmpty()) {
         platform::DaoRecordset::OpenOptions options;
         options.busyTimeoutMs = o.busyTimeoutMs;
         options.integrityCheck = true;
-        return std::make_unique<platform::DaoRecordset>(o.sqliteFile, o.sql, options);
+        return std::make_unique<platform::DaoRecordset>(o.sqliteFile, sql, options);
     }
-    return std::make_unique<platform::RdoResultset>(o.odbcConnection, o.sql);
+    if (url) return openDatabaseUrl(*url, o.databaseUrl, sql, password);
+    return std::make_unique<platform::RdoResultset>(o.odbcConnection, sql);
 }
+
+// After the job: the values that did not fit their column, counted, and the first of them. The
+// table is as it must be; a person reading the paper should know where to look.
+void warnAboutOverflow(const core::TableText& table) {
+    const core::CellOverflow& o = table.overflow;
+    if (o.cells() == 0) return;
+    QStringList kinds;
+    if (o.wider > 0) kinds << QStringLiteral("%1 wider than its column, which shifts the rules of its row").arg(o.wider);
+    if (o.cut > 0) kinds << QStringLiteral("%1 text(s) cut to their column").arg(o.cut);
+    QString value = QString::fromStdString(o.firstValue);
+    value.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    if (value.size() > 60) value = value.left(57) + QStringLiteral("...");
+    fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: row %3, column %4, \"%5\"%6")
+             .arg(o.cells())
+             .arg(kinds.join(QStringLiteral("; ")))
+             .arg(o.firstRow)
+             .arg(QString::fromStdString(o.firstColumn), value,
+                  o.firstWasCut ? QStringLiteral(" (cut)") : QStringLiteral(" (wider)")));
+}
+
+
 
 // Ticks 汇总 and confirms the named columns.
 bool chooseTotals(session::TableDocument& doc, const QStringList& names) {
@@ -107,6 +201,40 @@ bool stdoutComplete() {
     return false;
 }
 
+// --pdf -: the PDF is made in a file of the run's own and goes to stdout once it is complete.
+class PdfToStdout {
+public:
+    bool open() {
+        file_.setFileTemplate(QDir::temp().filePath(QStringLiteral("velmora-print-XXXXXX.pdf")));
+        if (!file_.open()) {
+            fail(QStringLiteral("--pdf -: cannot make a file for the PDF: %1").arg(file_.errorString()));
+            return false;
+        }
+        file_.close();
+        removedOnStop_ = std::make_unique<platform::PendingTemporaryFile>(file_.fileName());
+        return true;
+    }
+    QString path() const { return file_.fileName(); }
+    // The complete PDF to stdout; false with the reason said.
+    bool deliver() {
+        QFile pdf(path());
+        if (!pdf.open(QIODevice::ReadOnly) || pdf.size() == 0) return true;  // nothing was written
+        errno = 0;
+        while (!pdf.atEnd()) {
+            const QByteArray chunk = pdf.read(1 << 16);
+            if (chunk.isEmpty() || std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()), stdout) != std::size_t(chunk.size())) {
+                stdoutError = errno ? errno : EIO;
+                break;
+            }
+        }
+        return stdoutComplete();
+    }
+
+private:
+    QTemporaryFile file_;
+    std::unique_ptr<platform::PendingTemporaryFile> removedOnStop_;
+};
+
 // The printer cuts every line at the paper's right edge: say so when the table is wider than the
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
@@ -124,6 +252,8 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
                  .arg(std::lround(room / platform::kTwipsPerUserMillimetre)));
 }
 
+QString printServiceProblem();
+
 // What a job that ended early left: the documents it had ended are kept (in the PDF file, or
 // taken by the queue), the rest is not printed.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
@@ -137,13 +267,15 @@ QString whatWasKept(const session::PrintResult& result, const Options& o) {
             .arg(result.documentsSent);
     }
     if (!o.pdf.isEmpty()) {
+        const bool toStdout = o.pdf == QLatin1String("-");
         if (result.documentsSent == 0)
-            return QStringLiteral("%1%2 was not written (a file there is unchanged)")
+            return QStringLiteral("%1%2")
                 .arg(result.outcome == session::PrintOutcome::Cancelled ? QStringLiteral("no document had been ended, so ")
                                                                         : QString(),
-                     o.pdf);
+                     toStdout ? QStringLiteral("no PDF was written to stdout")
+                              : QStringLiteral("%1 was not written (a file there is unchanged)").arg(o.pdf));
         return QStringLiteral("%1 holds the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
-            .arg(o.pdf)
+            .arg(toStdout ? QStringLiteral("the PDF on stdout") : o.pdf)
             .arg(result.pagesSent)
             .arg(result.documentsSent);
     }
@@ -155,10 +287,23 @@ QString whatWasKept(const session::PrintResult& result, const Options& o) {
 }
 
 int printTable(session::TableDocument& doc, const Options& o) {
-    output::Printer& printer = output::printer();
+    output::Printer& printer = doc.printer();
     auto* textPrinter = dynamic_cast<output::TextModePrinter*>(&printer);
+    // A queue needs a scheduler that answers: say so as --list-printers does, not that the queue
+    // is unknown.
+    if (!o.printerQueue.isEmpty()) {
+        const QString problem = printServiceProblem();
+        if (!problem.isEmpty()) {
+            fail(problem);
+            return kOutputError;
+        }
+    }
+    PdfToStdout pdfToStdout;
+    if (o.pdf == QLatin1String("-") && !pdfToStdout.open()) return kOutputError;
     try {
-        if (!o.pdf.isEmpty())
+        if (o.pdf == QLatin1String("-"))
+            printer.setPdfOutput(pdfToStdout.path());
+        else if (!o.pdf.isEmpty())
             printer.setPdfOutput(o.pdf);
         else if (textPrinter && !o.textFile.isEmpty())
             textPrinter->setTextOutput(o.textFile);
@@ -176,8 +321,11 @@ int printTable(session::TableDocument& doc, const Options& o) {
     answers.copies = o.copies;
     noteJobStarted();
     const session::PrintResult result =
-        doc.print([&doc, &answers] { session::answerSettings(doc.state(), session::ui(), answers); });
+        doc.print([&doc, &answers] { session::answerSettings(doc.state(), doc.ui(), answers); });
     stopIfSignalled();
+    endProgressLine();
+    // What the job kept (all of it, or the documents ended before a Cancel) goes to stdout whole.
+    if (o.pdf == QLatin1String("-") && result.documentsSent > 0 && !pdfToStdout.deliver()) return kOutputError;
     switch (result.outcome) {
         case session::PrintOutcome::Completed:
             return kPrinted;
@@ -231,20 +379,42 @@ QString printServiceProblem() {
 
 }  // namespace
 
-// A progress line on a terminal: "读取数据 12288/32761", rewritten in place, ended when the task is.
-// The reports are also the points where a signal stops the run.
-void showProgressOnTerminal() {
-    const bool terminal = isatty(fileno(stderr));
-    platform::setProgressSink([terminal](const char* task, std::int64_t done, std::int64_t total) {
+namespace {
+
+// The progress line: "读取数据 12288/32761" while the rows are read, "第 12/993 页" while the
+// pages are printed, rewritten in place and cleared when the work is done or a message of the
+// job is written.
+bool progressShown = false;
+
+void clearProgressLine() {
+    if (!progressShown) return;
+    std::fputs("\r\x1b[K", stderr);
+    std::fflush(stderr);
+    progressShown = false;
+}
+
+}  // namespace
+
+void endProgressLine() { clearProgressLine(); }
+
+void showProgress(bool onStderr) {
+    platform::setProgressSink([onStderr](const char* task, std::int64_t done, std::int64_t total) {
         stopIfSignalled();
         noteJobProgress();
-        if (!terminal) return;
-        if (total > 0)
-            std::fprintf(stderr, "\r%s %lld/%lld", task, static_cast<long long>(done), static_cast<long long>(total));
+        if (!onStderr) return;
+        const std::string_view name(task);
+        QString text;
+        if (name == session::kPagesProgressTask)
+            text = total > 0 ? QStringLiteral("第 %1/%2 页").arg(done).arg(total) : QStringLiteral("第 %1 页").arg(done);
+        else if (name == "读取数据" || name == "汇总")
+            text = total > 0 ? QStringLiteral("%1 %2/%3").arg(QString::fromUtf8(task)).arg(done).arg(total)
+                             : QStringLiteral("%1 %2").arg(QString::fromUtf8(task)).arg(done);
         else
-            std::fprintf(stderr, "\r%s %lld", task, static_cast<long long>(done));
-        if (total > 0 && done >= total) std::fputc('\n', stderr);
+            return;  // the row walk of the print: its pages say more
+        std::fprintf(stderr, "\r\x1b[K%s", text.toUtf8().constData());
         std::fflush(stderr);
+        progressShown = true;
+        if (total > 0 && done >= total && name != session::kPagesProgressTask) clearProgressLine();
     });
 }
 
@@ -258,10 +428,34 @@ int runBatch(const Options& o) {
         for (const QString& name : output::printerNames()) put((name + "\n").toUtf8().constData());
         return stdoutComplete() ? kPrinted : kOutputError;
     }
+    std::optional<DatabaseUrl> url;
+    if (!o.databaseUrl.isEmpty()) {
+        QString problem;
+        url = parseDatabaseUrl(o.databaseUrl, &problem);
+        if (!url) {
+            fail(problem);
+            return kBadInput;
+        }
+        if (url->passwordInUrl)
+            fail(QStringLiteral("warning: the password is written in the --db URL, where other users see it in the "
+                                "process list; give it with --password-file FILE or the driver's own places instead"));
+    }
+    std::optional<QString> password;
+    if (o.passwordFile && !(password = passwordFromFile(*o.passwordFile))) return kBadInput;
+    const std::optional<QString> sql = queryText(o);
+    if (!sql) return kBadInput;
+
     // The files the run reads: the SQLite database, or those the ODBC connection names. Each is
     // looked at before anything opens it: a FIFO or a device would block the open for good.
-    const QStringList inputs =
-        o.sqliteFile.isEmpty() ? platform::databaseFilesIn(o.odbcConnection) : QStringList{o.sqliteFile};
+    QStringList inputs;
+    if (!o.sqliteFile.isEmpty())
+        inputs = {o.sqliteFile};
+    else if (url && url->driver == QLatin1String("QSQLITE"))
+        inputs = {url->database};
+    else if (url && url->driver == QLatin1String("QODBC"))
+        inputs = platform::databaseFilesIn(url->database);
+    else if (!o.odbcConnection.isEmpty())
+        inputs = platform::databaseFilesIn(o.odbcConnection);
     for (const QString& input : inputs) {
         const QString problem = platform::inputFileProblem(input, QStringLiteral("the database"));
         if (!problem.isEmpty()) {
@@ -269,7 +463,7 @@ int runBatch(const Options& o) {
             return kBadInput;
         }
     }
-    const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf},
+    const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf == "-" ? QString() : o.pdf},
                                                                      {QStringLiteral("--text-file"), o.textFile == "-" ? QString() : o.textFile},
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});
     if (!conflict.isEmpty()) {
@@ -278,13 +472,15 @@ int runBatch(const Options& o) {
     }
 
     auto* batchUi = new session::BatchUi(o.answers);
+    batchUi->beforeMessage = clearProgressLine;
     if (o.date) batchUi->setToday(QDate::fromString(*o.date, "yyyy-MM-dd"));
     session::setUi(std::unique_ptr<session::Ui>(batchUi));
 
-    showProgressOnTerminal();
+    showProgress(o.progress == Options::Progress::On ||
+                 (o.progress == Options::Progress::Auto && isatty(fileno(stderr))));
     std::unique_ptr<platform::ResultSet> set;
     try {
-        set = openResultSet(o);
+        set = openResultSet(o, *sql, url, password);
     } catch (const platform::DamagedDatabase& e) {
         stopIfSignalled();
         fail(QStringLiteral("打印内容错误，请检查！ ") + QString::fromStdString(e.what()));
@@ -350,6 +546,8 @@ int runBatch(const Options& o) {
 
     int status = kPrinted;
     if (o.printing()) status = printTable(doc, o);
+    endProgressLine();
+    warnAboutOverflow(doc.table);
     // What closing the preview did: any open document is abandoned.
     try {
         output::printer().killDoc();

@@ -64,17 +64,18 @@ QStringList closeFontMatches(const QString& name, int count) {
     return out;
 }
 
-void checkFontsInstalled(const Options& o) {
+QString uninstalledFont(const Options& o) {
     const std::pair<const char*, const std::optional<FontOption>*> fonts[] = {
         {"--font-title", &o.fontTitle}, {"--font-date", &o.fontDate}, {"--font-body", &o.fontBody}};
     for (const auto& [option, font] : fonts) {
         if (!*font || known((*font)->name)) continue;
         const QStringList close = closeFontMatches((*font)->name);
-        throw UsageError{QStringLiteral("%1: no font named \"%2\" is installed; %3")
-                             .arg(QLatin1String(option), (*font)->name,
-                                  close.isEmpty() ? QStringLiteral("no installed family is close to it (fc-list lists them)")
-                                                  : "close matches: " + close.join(", "))};
+        return QStringLiteral("%1: no font named \"%2\" is installed; %3")
+            .arg(QLatin1String(option), (*font)->name,
+                 close.isEmpty() ? QStringLiteral("no installed family is close to it (fc-list lists them)")
+                                 : "close matches: " + close.join(", "));
     }
+    return {};
 }
 
 }  // namespace velmora::print_cli

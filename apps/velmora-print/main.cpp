@@ -47,11 +47,9 @@ int run(int argc, char** argv) {
     // Our options are read before Qt sees them: QApplication would take --style for itself.
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    CommandLine line;
-    try {
-        line = parseCommandLine(args);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "velmora-print: %s\n", e.message.toUtf8().constData());
+    const CommandLine line = parseCommandLine(args);
+    if (line.request == Request::Refused) {
+        std::fprintf(stderr, "velmora-print: %s\n", line.refusal.toUtf8().constData());
         return kBadInput;
     }
     const auto say = [](const QString& text) {
@@ -74,10 +72,8 @@ int run(int argc, char** argv) {
     QGuiApplication::setFont(QFont(QStringLiteral("宋体"), 10));
     QGuiApplication::setApplicationName("velmora-print");
     velmora::platform::installQtChineseTranslator();
-    try {
-        checkFontsInstalled(line.options);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "velmora-print: %s\n", e.message.toUtf8().constData());
+    if (const QString font = uninstalledFont(line.options); !font.isEmpty()) {
+        std::fprintf(stderr, "velmora-print: %s\n", font.toUtf8().constData());
         return kBadInput;
     }
     const int status = runBatch(line.options);

@@ -16,10 +16,16 @@ struct FontOption {
     bool underline = false;
 };
 
+// Where the query's text comes from: --sql QUERY, --sql - (stdin) or --sql-file FILE.
+enum class SqlSource { Text, StandardInput, File };
+
 struct Options {
     QString sqliteFile;
     QString odbcConnection;
-    QString sql;
+    QString databaseUrl;             // --db URL, through Qt SQL
+    std::optional<QString> passwordFile;
+    QString sql;                     // the query, or the file it is in
+    SqlSource sqlSource = SqlSource::Text;
     int busyTimeoutMs = 5000;
     std::optional<QString> title;
     bool seq = false;
@@ -35,7 +41,7 @@ struct Options {
     QString previewPng;
     QString page = "1";
 
-    QString pdf;
+    QString pdf;                     // a file, or "-" for stdout (written when complete)
     QString printerQueue;
     // Text mode: the printer's own byte stream (ESC/P-K) to the raw queue of --printer, or to
     // --text-file (a file, or "-" for stdout); --text-file alone means text mode.
@@ -50,29 +56,44 @@ struct Options {
     QStringList totals;
     bool toggleSeq = false;
 
+    // Progress on stderr: by default when stderr is a terminal; --progress forces it, --quiet
+    // turns it off.
+    enum class Progress { Auto, On, Off };
+    Progress progress = Progress::Auto;
+
     bool printing() const { return !pdf.isEmpty() || !printerQueue.isEmpty() || !textFile.isEmpty(); }
 };
 
-// A command line that cannot run: the message says which option and value are wrong.
-struct UsageError {
-    QString message;
+// Why a command line cannot run, as a value: the first problem found, naming the option and the
+// value. Empty while there is none.
+class Usage {
+public:
+    void refuse(const QString& message) {
+        if (message_.isEmpty()) message_ = message;
+    }
+    bool refused() const { return !message_.isEmpty(); }
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
 };
 
-enum class Request { Run, Help, Version };
+enum class Request { Run, Help, Version, Refused };
 struct CommandLine {
     Request request = Request::Run;
     Options options;
+    QString refusal;  // with Request::Refused: what is wrong
 };
 
-// Parses the arguments (without the program name): "--opt value" and "--opt=value" alike.
-// Throws UsageError.
+// Reads the arguments (without the program name): "--opt value" and "--opt=value" alike. A
+// command line that cannot run comes back as Request::Refused with its reason.
 CommandLine parseCommandLine(const QStringList& args);
 QString helpText();
 QString versionText();
 
-// "NAME,SIZE[,bold][,underline]"
-FontOption parseFont(const QString& option, const QString& value);
+// "NAME,SIZE[,bold][,underline]"; nullopt with the reason in `usage`.
+std::optional<FontOption> parseFont(const QString& option, const QString& value, Usage& usage);
 // "A4", "A3", "B5", "Letter", "Legal" (any case), "WxHmm" in millimetres or "WxH" in twips.
-std::pair<int, int> parsePaper(const QString& value);
+std::optional<std::pair<int, int>> parsePaper(const QString& value, Usage& usage);
 
 }  // namespace velmora::print_cli

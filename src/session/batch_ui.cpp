@@ -52,6 +52,7 @@ int BatchUi::msgBox(const QString& text, int buttonsAndIcon, const QString&) {
     const QString line = describe(text, buttonsAndIcon, result);
     messages_.append(line);
     if (out_) {
+        if (beforeMessage) beforeMessage();
         std::fputs(line.toUtf8().constData(), out_);
         std::fputc('\n', out_);
         std::fflush(out_);

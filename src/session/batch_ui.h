@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 
 namespace velmora::session {
 
@@ -35,6 +36,9 @@ public:
 
     // Messages shown so far, in order.
     const QStringList& messages() const { return messages_; }
+
+    // Runs before a message's line is written (a progress line on the same stream is cleared).
+    std::function<void()> beforeMessage;
 
 private:
     std::deque<bool> affirmative_;  // true: yes/ok, false: no/cancel

@@ -76,7 +76,7 @@ const CliCase kCases[] = {
     // ---- refused, naming the option and the value
     {"UnknownOption", {"--colour", "red"}, 2, nullptr, "Unknown option 'colour'"},
     {"MissingValue", {"--style"}, 2, nullptr, "Missing value after '--style'"},
-    {"EmptyValue", {"--pdf="}, 2, nullptr, "--pdf needs a value (FILE)"},
+    {"EmptyValue", {"--pdf="}, 2, nullptr, "--pdf needs a value (FILE|-)"},
     {"ValueForASwitch", {"--seq=yes"}, 2, nullptr, "Unexpected value after '--seq'"},
     {"StrayArgument", {"out.pdf"}, 2, nullptr, "unexpected argument \"out.pdf\""},
     {"StyleOutOfRange", {"--style=3"}, 2, nullptr, "--style needs a whole number from 0 to 2, not \"3\""},
@@ -86,12 +86,13 @@ const CliCase kCases[] = {
     {"FromAfterTo", {"--from", "3", "--to", "2", "--lines"}, 2, nullptr, "--from 3 is after --to 2"},
     // Reading the database and printing nothing would look like success.
     {"NoOutput", {"--title", "表"}, 2, nullptr,
-     "nothing to do: give at least one output (--pdf FILE, --printer QUEUE, --lines, --layout, --preview-png FILE)"},
+     "nothing to do: give at least one output (--pdf FILE, --printer QUEUE, --text-file FILE, --lines, --layout, "
+     "--preview-png FILE)"},
     {"AnswerUnknown", {"--answers", "yes,perhaps"}, 2, nullptr, "--answers: \"perhaps\" is not an answer"},
     {"DateNotADate", {"--date", "2024-02-30"}, 2, nullptr, "--date needs a date as YYYY-MM-DD, not \"2024-02-30\""},
     {"BusyTimeoutNegative", {"--busy-timeout", "-1"}, 2, nullptr, "--busy-timeout needs a number of seconds from 0 to 3600, not \"-1\""},
     {"FontStyleUnknown", {"--font-date", "宋体,10,italic"}, 2, nullptr, "--font-date: unknown style \"italic\""},
-    {"NoSource", {"--sql", "SELECT 1"}, 2, nullptr, "give exactly one of --sqlite FILE and --odbc CONNECTION", false},
+    {"NoSource", {"--sql", "SELECT 1"}, 2, nullptr, "give exactly one of --sqlite FILE, --odbc CONNECTION and --db URL", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(VelmoraPrint, CliOptions, ::testing::ValuesIn(kCases),

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TextModeWithoutAnOutput", {"--text-mode"}, "--text-mode needs --printer QUEUE (a raw queue) or --text-file FILE|-"},
         RefusalCase{"TextModeToPdf", {"--text-mode", "--pdf", "x.pdf"}, "--text-mode sends the printer's own text, not PDF"},
         RefusalCase{"TextFileAndPrinter", {"--text-file", "x.prn", "--printer", "q"}, "give at most one of --pdf, --printer and --text-file"},
-        RefusalCase{"StdoutTwice", {"--text-file", "-", "--lines"}, "--text-file - and --lines or --layout would all write to stdout"},
+        RefusalCase{"StdoutTwice", {"--text-file", "-", "--lines"}, "--text-file - writes to stdout, and so would --lines or --layout"},
         RefusalCase{"EmptyTextFile", {"--text-file="}, "--text-file needs a value (FILE|-)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

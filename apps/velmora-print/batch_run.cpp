@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -90,6 +91,10 @@ std::optional<QString> queryText(const Options& o) {
             return std::nullopt;
         }
         in.setFileName(o.sql);
+        if (!QFileInfo::exists(o.sql)) {
+            fail(from + QStringLiteral(": there is no such file"));
+            return std::nullopt;
+        }
         if (!in.open(QIODevice::ReadOnly)) {
             fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
             return std::nullopt;

@@ -117,7 +117,7 @@ const Fault kFaults[] = {
      2, {"are the same file"}},
     // The PDF cannot grow past 2 KiB: the write fails part way, the previous file stays.
     {"WriteFailsMidPrint", [](Folder& f) { return f.args() << "--pdf" << f.target(); }, 3,
-     {"File too large", "the file was not changed"}, PrintRunSetup{{}, 2048, {}}},
+     {"File too large", "the file was not changed"}, PrintRunSetup{{}, 2048, {}, {}}},
     // Page after page goes into one PDF until the file cannot grow: the pages before are lost with
     // the file, and the message does not count them as sent.
     {"WriteFailsAfterSomeDocuments",
@@ -125,7 +125,7 @@ const Fault kFaults[] = {
          return f.args("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300) SELECT x FROM c")
                 << "--style" << "2" << "--pause" << "--pdf" << f.target();
      },
-     3, {"File too large", "was not written"}, PrintRunSetup{{}, 12288, {}}, {"此前已送出"}},
+     3, {"File too large", "was not written"}, PrintRunSetup{{}, 12288, {}, {}}, {"此前已送出"}},
     {"UnknownAnswer", [](Folder& f) { return f.args() << "--answers" << "yes,maybe" << "--pdf" << f.target(); }, 2,
      {"--answers: \"maybe\" is not an answer (allowed: yes, no, ok, cancel)"}},
     {"QueryWithoutEnd",
@@ -135,7 +135,7 @@ const Fault kFaults[] = {
      },
      2, {"打印内容错误，请检查！", "at least 32,762 rows; a table holds at most 32,761"}},
     {"LinesIntoAFullDisk", [](Folder& f) { return f.args() << "--lines"; }, 3,
-     {"cannot write to standard output: No space left on device"}, PrintRunSetup{"/dev/full", -1, {}}},
+     {"cannot write to standard output: No space left on device"}, PrintRunSetup{"/dev/full", -1, {}, {}}},
     {"CopiesZero", [](Folder& f) { return f.args() << "--copies" << "0" << "--pdf" << f.target(); }, 2,
      {"--copies needs a whole number from 1 to 32767, not \"0\""}},
     {"TruncatedDatabase", [](Folder& f) { truncated(f); return f.args() << "--lines" << "--pdf" << f.target(); }, 2,

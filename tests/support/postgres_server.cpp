@@ -188,6 +188,9 @@ void PostgresServer::stop() {
 
 PostgresServer::~PostgresServer() { stop(); }
 
+QString PostgresServer::user() { return QString::fromStdString(kUser); }
+QString PostgresServer::database() { return QString::fromStdString(kDatabase); }
+
 QString PostgresServer::connectionString() const { return connectionString(password_); }
 
 QString PostgresServer::connectionString(const QString& password) const {

@@ -38,6 +38,9 @@ public:
     void exec(std::string_view sql) const;
 
     int port() const { return port_; }
+    // The test user and database the connection strings name.
+    static QString user();
+    static QString database();
 
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;

@@ -53,6 +53,10 @@ VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args, const PrintRun
     process_->setArguments(args);
     process_->start();
     started_ = process_->waitForStarted(30000);
+    if (started_ && setup.standardInput) {
+        process_->write(*setup.standardInput);
+        process_->closeWriteChannel();
+    }
 }
 
 VelmoraPrintProcess::~VelmoraPrintProcess() {

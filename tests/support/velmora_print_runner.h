@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace velmora::testing {
@@ -42,6 +43,7 @@ struct PrintRunSetup {
     QString standardOutputFile;       // stdout goes to this file (e.g. /dev/full) instead of a pipe
     long long fileSizeLimitBytes = -1;  // RLIMIT_FSIZE of the child, SIGXFSZ ignored: writes past it fail
     QStringList environment;          // "NAME=VALUE" entries set for the child (e.g. TMPDIR, PATH)
+    std::optional<QByteArray> standardInput;  // written to the child's stdin, which is then closed
 };
 
 // A running velmora-print; wait() collects the result (killing the child after the time limit).

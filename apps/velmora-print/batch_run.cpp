@@ -244,7 +244,7 @@ private:
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    output::Printer& printer = output::printer();
+    output::Printer& printer = doc.printer();
     printer.setFontName(s.strBbName);
     printer.setFontSize(s.intBbSize);
     printer.setFontBold(false);
@@ -353,9 +353,9 @@ int printTable(session::TableDocument& doc, const Options& o) {
 
 // The margin widens the page by its own width; refuse one that makes it wider than a page can be,
 // naming the margin rather than the paper.
-bool marginFits(const Options& o) {
+bool marginFits(const Options& o, output::Printer& printer) {
     if (!o.margin) return true;
-    const double width = double(output::printer().pageWidth());
+    const double width = double(printer.pageWidth());
     const double margin = o.margin->trimmed().toDouble() * platform::kTwipsPerUserMillimetre;
     if (width + margin <= platform::kMaxPageTwips) return true;
     fail(QStringLiteral("--margin %1: with the paper's width of %2 mm the page would be %3 mm wide; "
@@ -513,11 +513,13 @@ int runBatch(const Options& o) {
     props.bolBgJD = core::toFlag(o.simple);
     props.AboutEnable = core::kTrue;
     props.DyReslutset = set.get();
-    session::fillPrintStateForShow(props, core::printState(), output::screenDpiY(), ambient.family());
-
     // Text mode lays out and prints on the dot-matrix printer's device from the start.
     if (o.textMode) output::setPrinter(std::make_unique<output::TextModePrinter>());
-    session::TableDocument doc(session::processContext());
+    // The run's one reach for the process-wide record, printer and UI seam, as the control's
+    // FormShow: the document is handed them.
+    const session::Context context = session::processContext();
+    session::fillPrintStateForShow(props, context.state, output::screenDpiY(), ambient.family());
+    session::TableDocument doc(context);
     doc.open();
     stopIfSignalled();
     if (!doc.bolReady) {
@@ -528,7 +530,7 @@ int runBatch(const Options& o) {
         return kBadInput;
     }
     if (o.margin) {
-        if (!marginFits(o)) return kBadInput;
+        if (!marginFits(o, doc.printer())) return kBadInput;
         doc.setMargin(*o.margin);
     }
     if (!o.totals.isEmpty() && !chooseTotals(doc, o.totals)) return kBadInput;
@@ -555,7 +557,7 @@ int runBatch(const Options& o) {
     warnAboutOverflow(doc.table);
     // What closing the preview did: any open document is abandoned.
     try {
-        output::printer().killDoc();
+        doc.printer().killDoc();
     } catch (const std::exception&) {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }

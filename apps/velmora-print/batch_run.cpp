@@ -1,25 +1,23 @@
 #include "batch_run.h"
 
-#include "exit_status.h"
-#include "stop_on_signal.h"
-
+#include "cli_output.h"
 #include "db_url.h"
+#include "exit_status.h"
 #include "preview_picture.h"
+#include "run_input.h"
+#include "stop_on_signal.h"
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
-#include <Velmora/platform/dao_recordset.h>
-#include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/child_process.h>
+#include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/output_paths.h>
-#include <Velmora/platform/progress.h>
-#include <Velmora/platform/rdo_resultset.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/session/print_job.h>
@@ -27,36 +25,20 @@
 #include <Velmora/session/table_document.h>
 #include <Velmora/session/velmora_properties.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QStringDecoder>
-#include <QTemporaryFile>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include <unistd.h>
 
 namespace velmora::print_cli {
 
-// Clears the progress line, when one is shown, before the run says anything more.
-void endProgressLine();
-
 namespace {
-
-void fail(const QString& message) {
-    endProgressLine();
-    std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData());
-}
 
 QFont toFont(const FontOption& f) {
     QFont font(f.name);
@@ -64,87 +46,6 @@ QFont toFont(const FontOption& f) {
     font.setBold(f.bold);
     font.setUnderline(f.underline);
     return font;
-}
-
-
-// Set once a write to stdout failed; the run then ends with kOutputError.
-int stdoutError = 0;
-
-void put(const char* text) {
-    if (stdoutError) return;
-    if (std::fputs(text, stdout) == EOF) stdoutError = errno ? errno : EIO;
-}
-
-// A query larger than this is no query a person wrote; reading it whole would be the risk.
-constexpr qint64 kMaxQueryBytes = 1 << 20;
-
-// The query's text from --sql, stdin (--sql -) or --sql-file: UTF-8, one statement; nullopt
-// with the reason said.
-std::optional<QString> queryText(const Options& o) {
-    if (o.sqlSource == SqlSource::Text) return o.sql;
-    QFile in;
-    const QString from = o.sqlSource == SqlSource::File ? QStringLiteral("--sql-file %1").arg(o.sql) : QStringLiteral("--sql - (stdin)");
-    if (o.sqlSource == SqlSource::File) {
-        const QString problem = platform::inputFileProblem(o.sql, QStringLiteral("the query file"));
-        if (!problem.isEmpty()) {
-            fail("--sql-file: " + problem);
-            return std::nullopt;
-        }
-        in.setFileName(o.sql);
-        if (!QFileInfo::exists(o.sql)) {
-            fail(from + QStringLiteral(": there is no such file"));
-            return std::nullopt;
-        }
-        if (!in.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
-            return std::nullopt;
-        }
-    } else if (!in.open(stdin, QIODevice::ReadOnly)) {
-        fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
-        return std::nullopt;
-    }
-    const QByteArray bytes = in.read(kMaxQueryBytes + 1);
-    if (bytes.size() > kMaxQueryBytes) {
-        fail(QStringLiteral("%1: the query is larger than %2 bytes").arg(from).arg(kMaxQueryBytes));
-        return std::nullopt;
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        fail(from + ": the query is not UTF-8 text");
-        return std::nullopt;
-    }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    if (text.trimmed().isEmpty()) {
-        fail(from + ": there is no query in it");
-        return std::nullopt;
-    }
-    return text;
-}
-
-// --password-file: its first line, without the line end; nullopt with the reason said.
-std::optional<QString> passwordFromFile(const QString& path) {
-    QFile f(path);
-    const QString problem = platform::inputFileProblem(path, QStringLiteral("the password file"));
-    if (!problem.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("--password-file: %1").arg(problem.isEmpty() ? path + ": " + f.errorString() : problem));
-        return std::nullopt;
-    }
-    QString line = QString::fromUtf8(f.readLine(4096));
-    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    return line;
-}
-
-std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QString& sql, const std::optional<DatabaseUrl>& url,
-                                                   const std::optional<QString>& password) {
-    if (!o.sqliteFile.isEmpty()) {
-        platform::DaoRecordset::OpenOptions options;
-        options.busyTimeoutMs = o.busyTimeoutMs;
-        options.integrityCheck = true;
-        return std::make_unique<platform::DaoRecordset>(o.sqliteFile, sql, options);
-    }
-    if (url) return openDatabaseUrl(*url, o.databaseUrl, sql, password);
-    return std::make_unique<platform::RdoResultset>(o.odbcConnection, sql);
 }
 
 // After the job: the values that did not fit their column, counted, and the first of them. The
@@ -183,7 +84,7 @@ bool chooseTotals(session::TableDocument& doc, const QStringList& names) {
 
 void writeLines(const session::TableDocument& doc) {
     const auto& table = doc.table;
-    for (int i = 0; i <= table.intLine && i < int(table.strLines.size()) && !stdoutError; ++i) {
+    for (int i = 0; i <= table.intLine && i < int(table.strLines.size()) && !stdoutFailed(); ++i) {
         put(table.strLines[i].c_str());
         put("\n");
         if ((i & 255) == 255) stopIfSignalled();
@@ -197,48 +98,6 @@ void writeLayout(const session::TableDocument& doc) {
             .toUtf8().constData());
     put(QStringLiteral("Label4(1)=%1\nstrIndent=%2\n").arg(l.pagesCaption).arg(l.strIndent.size()).toUtf8().constData());
 }
-
-// Everything for stdout is out (or failed); false with a message when it failed.
-bool stdoutComplete() {
-    if (!stdoutError && (std::fflush(stdout) == EOF || std::ferror(stdout))) stdoutError = errno ? errno : EIO;
-    if (!stdoutError) return true;
-    fail(QStringLiteral("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(stdoutError))));
-    return false;
-}
-
-// --pdf -: the PDF is made in a file of the run's own and goes to stdout once it is complete.
-class PdfToStdout {
-public:
-    bool open() {
-        file_.setFileTemplate(QDir::temp().filePath(QStringLiteral("velmora-print-XXXXXX.pdf")));
-        if (!file_.open()) {
-            fail(QStringLiteral("--pdf -: cannot make a file for the PDF: %1").arg(file_.errorString()));
-            return false;
-        }
-        file_.close();
-        removedOnStop_ = std::make_unique<platform::PendingTemporaryFile>(file_.fileName());
-        return true;
-    }
-    QString path() const { return file_.fileName(); }
-    // The complete PDF to stdout; false with the reason said.
-    bool deliver() {
-        QFile pdf(path());
-        if (!pdf.open(QIODevice::ReadOnly) || pdf.size() == 0) return true;  // nothing was written
-        errno = 0;
-        while (!pdf.atEnd()) {
-            const QByteArray chunk = pdf.read(1 << 16);
-            if (chunk.isEmpty() || std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()), stdout) != std::size_t(chunk.size())) {
-                stdoutError = errno ? errno : EIO;
-                break;
-            }
-        }
-        return stdoutComplete();
-    }
-
-private:
-    QTemporaryFile file_;
-    std::unique_ptr<platform::PendingTemporaryFile> removedOnStop_;
-};
 
 // The printer cuts every line at the paper's right edge: say so when the table is wider than the
 // paper beside the margin, since nothing on the page shows what is missing.
@@ -384,45 +243,6 @@ QString printServiceProblem() {
 
 }  // namespace
 
-namespace {
-
-// The progress line: "读取数据 12288/32761" while the rows are read, "第 12/993 页" while the
-// pages are printed, rewritten in place and cleared when the work is done or a message of the
-// job is written.
-bool progressShown = false;
-
-void clearProgressLine() {
-    if (!progressShown) return;
-    std::fputs("\r\x1b[K", stderr);
-    std::fflush(stderr);
-    progressShown = false;
-}
-
-}  // namespace
-
-void endProgressLine() { clearProgressLine(); }
-
-void showProgress(bool onStderr) {
-    platform::setProgressSink([onStderr](const char* task, std::int64_t done, std::int64_t total) {
-        stopIfSignalled();
-        noteJobProgress();
-        if (!onStderr) return;
-        const std::string_view name(task);
-        QString text;
-        if (name == session::kPagesProgressTask)
-            text = total > 0 ? QStringLiteral("第 %1/%2 页").arg(done).arg(total) : QStringLiteral("第 %1 页").arg(done);
-        else if (name == "读取数据" || name == "汇总")
-            text = total > 0 ? QStringLiteral("%1 %2/%3").arg(QString::fromUtf8(task)).arg(done).arg(total)
-                             : QStringLiteral("%1 %2").arg(QString::fromUtf8(task)).arg(done);
-        else
-            return;  // the row walk of the print: its pages say more
-        std::fprintf(stderr, "\r\x1b[K%s", text.toUtf8().constData());
-        std::fflush(stderr);
-        progressShown = true;
-        if (total > 0 && done >= total && name != session::kPagesProgressTask) clearProgressLine();
-    });
-}
-
 int runBatch(const Options& o) {
     if (o.listPrinters) {
         const QString problem = printServiceProblem();
@@ -477,7 +297,7 @@ int runBatch(const Options& o) {
     }
 
     auto* batchUi = new session::BatchUi(o.answers);
-    batchUi->beforeMessage = clearProgressLine;
+    batchUi->beforeMessage = endProgressLine;
     if (o.date) batchUi->setToday(QDate::fromString(*o.date, "yyyy-MM-dd"));
     session::setUi(std::unique_ptr<session::Ui>(batchUi));
 

@@ -1,0 +1,86 @@
+#include "run_input.h"
+
+#include "cli_output.h"
+
+#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/input_file.h>
+#include <Velmora/platform/rdo_resultset.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace velmora::print_cli {
+
+namespace {
+// A query larger than this is no query a person wrote; reading it whole would be the risk.
+constexpr qint64 kMaxQueryBytes = 1 << 20;
+}  // namespace
+
+std::optional<QString> queryText(const Options& o) {
+    if (o.sqlSource == SqlSource::Text) return o.sql;
+    QFile in;
+    const QString from = o.sqlSource == SqlSource::File ? QStringLiteral("--sql-file %1").arg(o.sql) : QStringLiteral("--sql - (stdin)");
+    if (o.sqlSource == SqlSource::File) {
+        const QString problem = platform::inputFileProblem(o.sql, QStringLiteral("the query file"));
+        if (!problem.isEmpty()) {
+            fail("--sql-file: " + problem);
+            return std::nullopt;
+        }
+        in.setFileName(o.sql);
+        if (!QFileInfo::exists(o.sql)) {
+            fail(from + QStringLiteral(": there is no such file"));
+            return std::nullopt;
+        }
+        if (!in.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+            return std::nullopt;
+        }
+    } else if (!in.open(stdin, QIODevice::ReadOnly)) {
+        fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = in.read(kMaxQueryBytes + 1);
+    if (bytes.size() > kMaxQueryBytes) {
+        fail(QStringLiteral("%1: the query is larger than %2 bytes").arg(from).arg(kMaxQueryBytes));
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        fail(from + ": the query is not UTF-8 text");
+        return std::nullopt;
+    }
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.trimmed().isEmpty()) {
+        fail(from + ": there is no query in it");
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<QString> passwordFromFile(const QString& path) {
+    QFile f(path);
+    const QString problem = platform::inputFileProblem(path, QStringLiteral("the password file"));
+    if (!problem.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("--password-file: %1").arg(problem.isEmpty() ? path + ": " + f.errorString() : problem));
+        return std::nullopt;
+    }
+    QString line = QString::fromUtf8(f.readLine(4096));
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return line;
+}
+
+std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QString& sql, const std::optional<DatabaseUrl>& url,
+                                                   const std::optional<QString>& password) {
+    if (!o.sqliteFile.isEmpty()) {
+        platform::DaoRecordset::OpenOptions options;
+        options.busyTimeoutMs = o.busyTimeoutMs;
+        options.integrityCheck = true;
+        return std::make_unique<platform::DaoRecordset>(o.sqliteFile, sql, options);
+    }
+    if (url) return openDatabaseUrl(*url, o.databaseUrl, sql, password);
+    return std::make_unique<platform::RdoResultset>(o.odbcConnection, sql);
+}
+
+}  // namespace velmora::print_cli

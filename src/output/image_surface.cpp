@@ -87,41 +87,13 @@ void ImageSurface::clear() {
 }
 
 GridLayouter& ImageSurface::font() {
-    if (!current_) {
-        const QString key = QStringLiteral("%1|%2|%3%4")
-                                .arg(fontName_)
-                                .arg(fontSize_, 0, 'g', 17)
-                                .arg(bold_ ? 'B' : '-')
-                                .arg(underline_ ? 'U' : '-');
-        auto& slot = layouters_[key];
-        if (!slot)
-            slot = std::make_unique<GridLayouter>(surfaceFont(fontName_, fontSize_, bold_, underline_),
-                                                  &measure_);
-        current_ = slot.get();
-    }
-    return *current_;
+    return *font_.form([this] { return std::make_unique<GridLayouter>(font_.font(), &measure_); });
 }
 
-void ImageSurface::setFontName(const QString& name) {
-    fontName_ = name;
-    current_ = nullptr;
-}
-void ImageSurface::setFontSize(double points) {
-    if (!(points > 0) || !std::isfinite(points))
-        throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0")
-                        .arg(points)
-                        .toStdString());
-    fontSize_ = points;
-    current_ = nullptr;
-}
-void ImageSurface::setFontBold(bool bold) {
-    bold_ = bold;
-    current_ = nullptr;
-}
-void ImageSurface::setFontUnderline(bool underline) {
-    underline_ = underline;
-    current_ = nullptr;
-}
+void ImageSurface::setFontName(const QString& name) { font_.setName(name); }
+void ImageSurface::setFontSize(double points) { font_.setSize(points); }
+void ImageSurface::setFontBold(bool bold) { font_.setBold(bold); }
+void ImageSurface::setFontUnderline(bool underline) { font_.setUnderline(underline); }
 
 double ImageSurface::textWidth(const QString& text) {
     return at_.xs.lengthToUser(font().metrics().horizontalAdvance(text));
@@ -129,14 +101,7 @@ double ImageSurface::textWidth(const QString& text) {
 double ImageSurface::textHeight(const QString&) { return at_.ys.lengthToUser(font().lineStep()); }
 
 void ImageSurface::setScale(double left, double top, double right, double bottom) {
-    if (!(right - left != 0) || !(bottom - top != 0) || !std::isfinite(right - left) ||
-        !std::isfinite(bottom - top))
-        throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area")
-                        .arg(left)
-                        .arg(top)
-                        .arg(right)
-                        .arg(bottom)
-                        .toStdString());
+    requireScaleArea(left, top, right, bottom);
     userScale_ = true;
     scaleLeft_ = left;
     scaleTop_ = top;

@@ -9,6 +9,7 @@
 #include <Velmora/velmora_output_export.h>
 
 #include <Velmora/core/surface.h>
+#include <Velmora/output/chosen_font.h>
 #include <Velmora/output/grid_text.h>
 #include <Velmora/output/twips.h>
 
@@ -18,7 +19,6 @@
 #include <QSize>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 namespace velmora::output {
@@ -62,10 +62,10 @@ public:
     void setFontSize(double points) override;
     void setFontBold(bool bold) override;
     void setFontUnderline(bool underline) override;
-    QString fontName() const override { return fontName_; }
-    double fontSize() const override { return fontSize_; }
-    bool fontBold() const override { return bold_; }
-    bool fontUnderline() const override { return underline_; }
+    QString fontName() const override { return font_.name(); }
+    double fontSize() const override { return font_.size(); }
+    bool fontBold() const override { return font_.bold(); }
+    bool fontUnderline() const override { return font_.underline(); }
     double textWidth(const QString& text) override;
     double textHeight(const QString& text) override;
     void setScale(double left, double top, double right, double bottom) override;
@@ -87,12 +87,7 @@ private:
     QImage measure_;  // 1 × 1 at the logical DPI: the device text is measured and laid out on
     QRectF lastDrawn_;
 
-    QString fontName_ = QStringLiteral("宋体");
-    double fontSize_ = 9;
-    bool bold_ = false;
-    bool underline_ = false;
-    std::map<QString, std::unique_ptr<GridLayouter>> layouters_;
-    GridLayouter* current_ = nullptr;
+    ChosenFont<std::unique_ptr<GridLayouter>> font_;
 
     bool userScale_ = false;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleRight_ = 0, scaleBottom_ = 0;

@@ -1,5 +1,6 @@
 #include <Velmora/output/qt_printer.h>
 
+#include <Velmora/output/chosen_font.h>
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/lp_submit_private.h>
@@ -21,7 +22,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace velmora::output {
 
@@ -37,10 +37,6 @@ bool marginsCover(const QPageLayout& layout, const QPageLayout& minimum) {
     const QMarginsF m = layout.margins(QPageLayout::Point);
     const QMarginsF least = minimum.margins(QPageLayout::Point);
     return m.left() >= least.left() && m.top() >= least.top() && m.right() >= least.right() && m.bottom() >= least.bottom();
-}
-
-QString fontKey(const QString& name, double size, bool bold, bool underline) {
-    return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
 }
 
 // Paints recorded pages on a PDF writer whose painter is open; the first page is the writer's
@@ -90,12 +86,7 @@ struct QtPrinter::Private {
     const QPaintDevice* measure = &printerMeasuringDevice();  // text is measured and laid out on it
     int dpi = kPrinterDpi;
 
-    QString fontName = QStringLiteral("宋体");
-    double fontSize = 9;
-    bool bold = false;
-    bool underline = false;
-    std::map<QString, std::unique_ptr<GridLayouter>> layouters;
-    GridLayouter* current = nullptr;
+    ChosenFont<std::unique_ptr<GridLayouter>> chosen;
 
     TextCursor at;
     double reqW = 12240, reqH = 15840;  // twips
@@ -123,10 +114,10 @@ struct QtPrinter::Private {
         auto device = std::make_unique<TextModePrinter>();
         device->setPageWidth(self.pageWidth());
         device->setPageHeight(self.pageHeight());
-        device->setFontName(fontName);
-        device->setFontSize(fontSize);
-        device->setFontBold(bold);
-        device->setFontUnderline(underline);
+        device->setFontName(chosen.name());
+        device->setFontSize(chosen.size());
+        device->setFontBold(chosen.bold());
+        device->setFontUnderline(chosen.underline());
         finishPdf();
         pages.clear();
         text = std::move(device);
@@ -136,11 +127,10 @@ struct QtPrinter::Private {
     // as it goes.
     void leaveTextMode() {
         std::unique_ptr<TextModePrinter> device = std::move(text);
-        fontName = device->fontName();
-        fontSize = device->fontSize();
-        bold = device->fontBold();
-        underline = device->fontUnderline();
-        current = nullptr;
+        chosen.setName(device->fontName());
+        chosen.setSize(device->fontSize());
+        chosen.setBold(device->fontBold());
+        chosen.setUnderline(device->fontUnderline());
         reqW = device->pageWidth();
         reqH = device->pageHeight();
         pagesQueued += device->pagesQueued();
@@ -153,12 +143,7 @@ struct QtPrinter::Private {
     }
 
     GridLayouter& font() {
-        if (!current) {
-            auto& slot = layouters[fontKey(fontName, fontSize, bold, underline)];
-            if (!slot) slot = std::make_unique<GridLayouter>(surfaceFont(fontName, fontSize, bold, underline), measure);
-            current = slot.get();
-        }
-        return *current;
+        return *chosen.form([this] { return std::make_unique<GridLayouter>(chosen.font(), measure); });
     }
 
     Page& page() {
@@ -342,30 +327,24 @@ QtPrinter::~QtPrinter() {
 
 void QtPrinter::setFontName(const QString& name) {
     if (d->text) return d->text->setFontName(name);
-    d->fontName = name;
-    d->current = nullptr;
+    d->chosen.setName(name);
 }
 void QtPrinter::setFontSize(double points) {
     if (d->text) return d->text->setFontSize(points);
-    if (!(points > 0) || !std::isfinite(points))
-        throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
-    d->fontSize = points;
-    d->current = nullptr;
+    d->chosen.setSize(points);
 }
 void QtPrinter::setFontBold(bool bold) {
     if (d->text) return d->text->setFontBold(bold);
-    d->bold = bold;
-    d->current = nullptr;
+    d->chosen.setBold(bold);
 }
 void QtPrinter::setFontUnderline(bool underline) {
     if (d->text) return d->text->setFontUnderline(underline);
-    d->underline = underline;
-    d->current = nullptr;
+    d->chosen.setUnderline(underline);
 }
-QString QtPrinter::fontName() const { return d->text ? d->text->fontName() : d->fontName; }
-double QtPrinter::fontSize() const { return d->text ? d->text->fontSize() : d->fontSize; }
-bool QtPrinter::fontBold() const { return d->text ? d->text->fontBold() : d->bold; }
-bool QtPrinter::fontUnderline() const { return d->text ? d->text->fontUnderline() : d->underline; }
+QString QtPrinter::fontName() const { return d->text ? d->text->fontName() : d->chosen.name(); }
+double QtPrinter::fontSize() const { return d->text ? d->text->fontSize() : d->chosen.size(); }
+bool QtPrinter::fontBold() const { return d->text ? d->text->fontBold() : d->chosen.bold(); }
+bool QtPrinter::fontUnderline() const { return d->text ? d->text->fontUnderline() : d->chosen.underline(); }
 
 double QtPrinter::textWidth(const QString& text) {
     if (d->text) return d->text->textWidth(text);
@@ -379,16 +358,8 @@ double QtPrinter::textHeight(const QString& text) {
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
     if (d->text) return d->text->setScale(left, top, right, bottom);
     const QRectF area = d->layout.paintRect(QPageLayout::Point);
-    AxisScale xs, ys;
     const DeviceUnits device{double(d->dpi)};
-    xs.setUser(left, right, device.fromPoints(area.width()));
-    ys.setUser(top, bottom, device.fromPoints(area.height()));
-    if (!xs.valid() || !ys.valid())
-        throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
-    d->at.xs = xs;
-    d->at.ys = ys;
-    d->at.x = left;
-    d->at.y = top;
+    d->at.setUserArea(left, top, right, bottom, device.fromPoints(area.width()), device.fromPoints(area.height()));
 }
 double QtPrinter::currentX() const { return d->text ? d->text->currentX() : d->at.x; }
 double QtPrinter::currentY() const { return d->text ? d->text->currentY() : d->at.y; }

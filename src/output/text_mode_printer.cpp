@@ -1,6 +1,7 @@
 #include <Velmora/output/text_mode_printer.h>
 
 #include <Velmora/core/cells.h>
+#include <Velmora/output/chosen_font.h>
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/grid_text.h>
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace velmora::output {
 
@@ -30,10 +30,6 @@ constexpr double kTwipsPerDot = kTwipsPerInch / escp::kDotsPerInch;        // 8
 constexpr double kTwipsPerColumn = kTwipsPerInch / escp::kColumnsPerInch;  // 24
 // A4, the paper a new device starts with.
 constexpr std::int32_t kA4Width = 11906, kA4Height = 16838;
-
-QString fontKey(const QString& name, double size, bool bold, bool underline) {
-    return QStringLiteral("%1|%2|%3%4").arg(name).arg(size, 0, 'g', 17).arg(bold ? 'B' : '-').arg(underline ? 'U' : '-');
-}
 
 // Cells of a text by the table's rule: above code 128 two, else one.
 int cellsOf(const QString& text) {
@@ -73,12 +69,7 @@ struct TextModePrinter::Private {
     explicit Private(escp::Pitch p) : pitch(p) {}
 
     const escp::Pitch pitch;
-    QString fontName = QStringLiteral("宋体");
-    double fontSize = 9;
-    bool bold = false;
-    bool underline = false;
-    std::map<QString, FontForm> forms;
-    const FontForm* current = nullptr;
+    ChosenFont<FontForm> chosen;
 
     TextCursor at;  // device units are twips
     double reqW = kA4Width, reqH = kA4Height;
@@ -98,22 +89,16 @@ struct TextModePrinter::Private {
     bool textComplete = false;
 
     const FontForm& form() {
-        if (!current) {
-            const QString key = fontKey(fontName, fontSize, bold, underline);
-            auto found = forms.find(key);
-            if (found == forms.end()) found = forms.emplace(key, measure()).first;
-            current = &found->second;
-        }
-        return *current;
+        return chosen.form([this] { return measure(); });
     }
 
     // The font's line step on the PDF printer, rounded to whole dots, no less than the glyphs.
     FontForm measure() const {
         FontForm f;
-        f.style.enlarged = fontSize >= kEnlargedPoints;
-        f.style.bold = bold;
-        f.style.underline = underline;
-        const GridLayouter font(surfaceFont(fontName, fontSize, bold, underline), &printerMeasuringDevice());
+        f.style.enlarged = chosen.size() >= kEnlargedPoints;
+        f.style.bold = chosen.bold();
+        f.style.underline = chosen.underline();
+        const GridLayouter font(chosen.font(), &printerMeasuringDevice());
         const double dots = font.lineStep() * escp::kDotsPerInch / kPrinterDpi;
         const int least = f.style.enlarged ? 2 * escp::kGlyphDots : escp::kGlyphDots;
         f.lineStep = std::clamp(int(std::lround(dots)), least, escp::kMaxSpacing);
@@ -248,28 +233,14 @@ TextModePrinter::~TextModePrinter() {
     }
 }
 
-void TextModePrinter::setFontName(const QString& name) {
-    d->fontName = name;
-    d->current = nullptr;
-}
-void TextModePrinter::setFontSize(double points) {
-    if (!(points > 0) || !std::isfinite(points))
-        throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
-    d->fontSize = points;
-    d->current = nullptr;
-}
-void TextModePrinter::setFontBold(bool bold) {
-    d->bold = bold;
-    d->current = nullptr;
-}
-void TextModePrinter::setFontUnderline(bool underline) {
-    d->underline = underline;
-    d->current = nullptr;
-}
-QString TextModePrinter::fontName() const { return d->fontName; }
-double TextModePrinter::fontSize() const { return d->fontSize; }
-bool TextModePrinter::fontBold() const { return d->bold; }
-bool TextModePrinter::fontUnderline() const { return d->underline; }
+void TextModePrinter::setFontName(const QString& name) { d->chosen.setName(name); }
+void TextModePrinter::setFontSize(double points) { d->chosen.setSize(points); }
+void TextModePrinter::setFontBold(bool bold) { d->chosen.setBold(bold); }
+void TextModePrinter::setFontUnderline(bool underline) { d->chosen.setUnderline(underline); }
+QString TextModePrinter::fontName() const { return d->chosen.name(); }
+double TextModePrinter::fontSize() const { return d->chosen.size(); }
+bool TextModePrinter::fontBold() const { return d->chosen.bold(); }
+bool TextModePrinter::fontUnderline() const { return d->chosen.underline(); }
 
 double TextModePrinter::textWidth(const QString& text) {
     const double factor = d->form().style.enlarged ? 2 : 1;
@@ -279,15 +250,7 @@ double TextModePrinter::textWidth(const QString& text) {
 double TextModePrinter::textHeight(const QString&) { return d->at.ys.lengthToUser(d->form().lineStep * kTwipsPerDot); }
 
 void TextModePrinter::setScale(double left, double top, double right, double bottom) {
-    AxisScale xs, ys;
-    xs.setUser(left, right, d->reqW);
-    ys.setUser(top, bottom, d->reqH);
-    if (!xs.valid() || !ys.valid())
-        throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
-    d->at.xs = xs;
-    d->at.ys = ys;
-    d->at.x = left;
-    d->at.y = top;
+    d->at.setUserArea(left, top, right, bottom, d->reqW, d->reqH);
 }
 double TextModePrinter::currentX() const { return d->at.x; }
 double TextModePrinter::currentY() const { return d->at.y; }

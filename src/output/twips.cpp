@@ -1,5 +1,7 @@
 #include <Velmora/output/twips.h>
 
+#include <Velmora/platform/error.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -7,6 +9,10 @@ namespace velmora::output {
 
 namespace {
 const QScreen* orPrimary(const QScreen* screen) { return screen ? screen : QGuiApplication::primaryScreen(); }
+
+[[noreturn]] void refuseScale(double left, double top, double right, double bottom) {
+    throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
+}
 }  // namespace
 
 double screenDpiX(const QScreen* screen) {
@@ -16,6 +22,23 @@ double screenDpiX(const QScreen* screen) {
 double screenDpiY(const QScreen* screen) {
     const QScreen* s = orPrimary(screen);
     return s ? s->logicalDotsPerInchY() : 96;
+}
+
+void requireScaleArea(double left, double top, double right, double bottom) {
+    const double width = right - left, height = bottom - top;
+    if (!(width != 0) || !(height != 0) || !std::isfinite(width) || !std::isfinite(height)) refuseScale(left, top, right, bottom);
+}
+
+void TextCursor::setUserArea(double left, double top, double right, double bottom, double deviceWidth, double deviceHeight) {
+    requireScaleArea(left, top, right, bottom);
+    AxisScale across, down;
+    across.setUser(left, right, deviceWidth);
+    down.setUser(top, bottom, deviceHeight);
+    if (!across.valid() || !down.valid()) refuseScale(left, top, right, bottom);
+    xs = across;
+    ys = down;
+    x = left;
+    y = top;
 }
 
 }  // namespace velmora::output

@@ -63,6 +63,10 @@ private:
     double deviceSpan_ = 96;
 };
 
+// Throws platform::Error unless left..right and top..bottom each span a finite length other than 0:
+// the user scale of a surface has to cover an area.
+VELMORA_OUTPUT_EXPORT void requireScaleArea(double left, double top, double right, double bottom);
+
 // The current position of a text surface in user units and the two axes that place it on the
 // device: where a text is drawn and how far drawing it moves the position on.
 struct TextCursor {
@@ -70,6 +74,11 @@ struct TextCursor {
     double x = 0, y = 0;
 
     QPointF device() const { return {xs.toDevice(x), ys.toDevice(y)}; }
+    // User units left..right and top..bottom over `deviceWidth` × `deviceHeight` device units, the
+    // position at (left, top). Throws platform::Error (and changes nothing) when either axis spans
+    // no length.
+    VELMORA_OUTPUT_EXPORT void setUserArea(double left, double top, double right, double bottom, double deviceWidth,
+                                           double deviceHeight);
     // Past a text `deviceWidth` wide: on along the line, or with a line end to the start of the
     // next line, `deviceLineStep` further down (both in device units).
     void advance(double deviceWidth, double deviceLineStep, bool lineEnd) {

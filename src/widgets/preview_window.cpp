@@ -113,6 +113,15 @@ void PreviewWindow::build() {
         place(e, r);
         return e;
     };
+    auto upDown = [&](QWidget* parent, const char* name, const TwipsRect& r, QLineEdit* buddy, int lowest, int highest, int step) {
+        auto* u = new UpDown(parent);
+        named(u, name);
+        place(u, r);
+        u->setBuddy(buddy);
+        u->setRange(lowest, highest);
+        u->setIncrement(step);
+        return u;
+    };
 
     d->Picture1 = new Canvas(this);
     named(d->Picture1, "Picture1");
@@ -155,23 +164,13 @@ void PreviewWindow::build() {
 
     d->Frame6 = frame("Frame6", QStringLiteral("左边距"), {5685, 4140, 1140, 645});
     d->Text1 = box(d->Frame6, "Text1", QStringLiteral("0"), {105, 240, 450, 300}, 10.5);
-    d->UpDown1 = new UpDown(d->Frame6);
-    named(d->UpDown1, "UpDown1");
-    place(d->UpDown1, {540, 240, 270, 300});
-    d->UpDown1->setBuddy(d->Text1);
-    d->UpDown1->setRange(0, 200);
-    d->UpDown1->setIncrement(5);
+    d->UpDown1 = upDown(d->Frame6, "UpDown1", {540, 240, 270, 300}, d->Text1, 0, 200, 5);
     d->Label1 = label(d->Frame6, "Label1", QStringLiteral("mm"), {855, 285, 300, 255}, 10.5);
 
     d->Frame7 = frame("Frame7", QStringLiteral("预览页号"), {6855, 4140, 1965, 645});
     d->Label4[0] = label(d->Frame7, "Label4", QStringLiteral("第"), {90, 315, 255, 210}, 9);
     d->Text3 = box(d->Frame7, "Text3", QStringLiteral("1"), {285, 240, 405, 300}, 10.5);
-    d->UpDown2 = new UpDown(d->Frame7);
-    named(d->UpDown2, "UpDown2");
-    place(d->UpDown2, {675, 240, 270, 300});
-    d->UpDown2->setBuddy(d->Text3);
-    d->UpDown2->setRange(1, 1);
-    d->UpDown2->setIncrement(1);
+    d->UpDown2 = upDown(d->Frame7, "UpDown2", {675, 240, 270, 300}, d->Text3, 1, 1, 1);
     d->UpDown2->setValue(1);
     d->Label4[1] = label(d->Frame7, "Label4", QStringLiteral("页/共 1页"), {960, 330, 960, 210}, 9);
     d->Label4[0]->setProperty("Index", 0);

@@ -138,12 +138,7 @@ protected:
         env.insert("PATH", bin + ":" + env.value("PATH"));
         return env;
     }
-    QStringList documents(int count) {
-        EXPECT_TRUE(cups.waitForJobs(queue, count)) << "jobs did not end; pending: "
-                                                    << cups.pendingJobs(queue).join('\n').toStdString() << "\n"
-                                                    << cups.logTail().toStdString();
-        return cups.jobDocuments(queue);
-    }
+    QStringList documents(int count) { return cups.documentsOfJobs(queue, count); }
 
     CupsServer& cups = CupsServer::instance();
     const QString queue = QStringLiteral("velmora_cmd_%1").arg(++queues);

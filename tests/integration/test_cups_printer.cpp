@@ -6,6 +6,7 @@
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include "support/job_fixture.h"
+#include "support/output_folder.h"
 #include <Velmora/session/print_job.h>
 #include "support/cups_server.h"
 #include "support/pdf_readback.h"
@@ -22,12 +23,6 @@ namespace velmora::testing {
 namespace {
 
 using session::PrintOutcome;
-
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The longest run of dark pixels in any row of page 1, rendered at 100 dpi by pdftoppm: the
 // picture check that the queue's document draws its rules as joined lines.
@@ -62,13 +57,7 @@ protected:
         output::ensureFonts();
         cups.addFileQueue(queue);
     }
-    // Waits for `count` jobs and returns the documents the queue received.
-    QStringList documents(int count) {
-        EXPECT_TRUE(cups.waitForJobs(queue, count)) << "jobs did not end; pending: "
-                                                    << cups.pendingJobs(queue).join('\n').toStdString() << "\n"
-                                                    << cups.logTail().toStdString();
-        return cups.jobDocuments(queue);
-    }
+    QStringList documents(int count) { return cups.documentsOfJobs(queue, count); }
     CupsServer& cups = CupsServer::instance();
     // A queue of its own for every test: the scheduler serves the whole test program.
     const QString queue = QStringLiteral("velmora_keep_%1").arg(++queues);
@@ -173,9 +162,6 @@ INSTANTIATE_TEST_SUITE_P(Cups, CupsQueueFault, ::testing::ValuesIn(kQueueFaults)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the print job, pausing after every page, while the queue changes under it ----
-
-
-
 
 // Answers every question with its default and runs `atPrompt` when the paper prompt for page 2
 // is shown, i.e. while the job pauses after the first document went to the queue.

@@ -2,6 +2,7 @@
 // complete and identical to the file's, the layout on the printer's line spacing, and the
 // documents already ended kept in the file when the job is cancelled at a prompt.
 #include "support/escp_reader.h"
+#include "support/output_folder.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
@@ -15,11 +16,6 @@ namespace velmora::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class TextModeCli : public ::testing::Test {
 protected:

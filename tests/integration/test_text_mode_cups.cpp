@@ -7,6 +7,7 @@
 
 #include "support/cups_server.h"
 #include "support/escp_reader.h"
+#include "support/output_folder.h"
 #include "support/socket_printer.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
@@ -18,11 +19,6 @@
 
 namespace velmora::testing {
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class TextModeQueue : public ::testing::Test {
 protected:

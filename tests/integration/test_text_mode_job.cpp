@@ -18,6 +18,7 @@
 
 #include "support/escp_reader.h"
 #include "support/job_fixture.h"
+#include "support/output_folder.h"
 #include "support/pdf_readback.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_fixture.h"
@@ -44,11 +45,6 @@ const char* kGoods =
     "CREATE TABLE 货品(编号 INTEGER, 名称 VARCHAR(8), 数量 INTEGER, 金额 REAL);"
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80)"
     " INSERT INTO 货品 SELECT i, '货品' || i, i * 7 % 113, i * 12.5 FROM n;";
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 std::string collapsed(const QString& line) {
     static const QRegularExpression blanks(QStringLiteral(" +"));

@@ -4,6 +4,7 @@
 // picture of docs/text-mode.md (VELMORA_TEXT_MODE_PICTURE names the file to write).
 #include "support/escp_picture.h"
 #include "support/escp_reader.h"
+#include "support/output_folder.h"
 #include "support/velmora_print_runner.h"
 
 #include <QFile>
@@ -17,11 +18,6 @@ namespace velmora::testing {
 namespace {
 
 constexpr double kDpi = 100;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The longest run of dark pixels in one pixel row between rows `from` and `to`.
 int longestDarkRun(const QImage& image, int from, int to) {

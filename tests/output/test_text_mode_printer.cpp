@@ -7,6 +7,7 @@
 #include <Velmora/platform/error.h>
 
 #include "support/escp_reader.h"
+#include "support/output_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,20 +23,7 @@ namespace {
 using output::TextModePrinter;
 using ::testing::HasSubstr;
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class TextModeDevice : public ::testing::Test {
-protected:
-    void SetUp() override {
-        output::ensureFonts();
-        ASSERT_TRUE(dir_.isValid());
-    }
-    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    QTemporaryDir dir_;
-};
+using TextModeDevice = OutputFolderTest;
 
 // Cells, not the font's advances: every font passes the job's check that "田" is two digits
 // wide, even one that does not on the PDF printer; an enlarged font is twice as wide.

@@ -4,6 +4,7 @@
 #include <Velmora/session/print_job.h>
 
 #include "support/job_fixture.h"
+#include "support/output_folder.h"
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/fonts.h>
 #include "support/pdf_readback.h"
@@ -23,24 +24,7 @@ namespace {
 using session::PrintOutcome;
 namespace answer = session::answer;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-
-
-
-
-class PrintJobPdf : public ::testing::Test {
-protected:
-    void SetUp() override {
-        output::ensureFonts();
-        ASSERT_TRUE(dir_.isValid());
-    }
-    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    QTemporaryDir dir_;
-};
+using PrintJobPdf = OutputFolderTest;
 
 // Style 2, two rows a page, a pause after every page; page 2 is answered No.
 TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
@@ -99,7 +83,7 @@ TEST_F(PrintJobPdf, UnwritablePdfTakesTheFailurePathWithTheReason) {
 // the job refuses before any page, the database keeps every byte.
 TEST_F(PrintJobPdf, PdfOverTheDatabaseIsRefusedAndTheDatabaseKept) {
     SqliteFixture db("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (2);");
-    const QByteArray before = readAll(db.path());
+    const QByteArray before = fileBytes(db.path());
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
     output::QtPrinter printer;
     printer.setPdfOutput(QFileInfo(db.path()).absolutePath() + "/./" + QFileInfo(db.path()).fileName());
@@ -115,7 +99,7 @@ TEST_F(PrintJobPdf, PdfOverTheDatabaseIsRefusedAndTheDatabaseKept) {
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
     EXPECT_TRUE(result.message.contains(QStringLiteral("是正在打印的数据库"))) << result.message.toStdString();
     printer.finish();
-    EXPECT_EQ(readAll(db.path()), before) << "the database was written";
+    EXPECT_EQ(fileBytes(db.path()), before) << "the database was written";
 }
 
 }  // namespace

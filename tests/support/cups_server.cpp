@@ -353,6 +353,12 @@ QStringList CupsServer::jobDocuments(const QString& queue) const {
 
 QString CupsServer::deviceFile(const QString& queue) const { return d->path("devices/" + queue + ".out"); }
 
+QStringList CupsServer::documentsOfJobs(const QString& queue, int count) {
+    EXPECT_TRUE(waitForJobs(queue, count)) << "jobs did not end; pending: " << pendingJobs(queue).join('\n').toStdString() << "\n"
+                                           << logTail().toStdString();
+    return jobDocuments(queue);
+}
+
 QString CupsServer::logTail(int lines) const {
     QFile log(d->path("log/error_log"));
     if (!log.open(QIODevice::ReadOnly)) return {};

@@ -63,6 +63,9 @@ public:
     QStringList endedJobs(const QString& queue) const;
     // The documents the file queue received, one file per job, in job order.
     QStringList jobDocuments(const QString& queue) const;
+    // Waits for `count` jobs of the queue and returns the documents it received; a timeout fails
+    // the test with the jobs still pending and the scheduler's log.
+    QStringList documentsOfJobs(const QString& queue, int count);
     // The file queue's device file (the last job's document).
     QString deviceFile(const QString& queue) const;
 

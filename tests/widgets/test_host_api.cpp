@@ -323,6 +323,13 @@ protected:
         output::setPrinter(std::move(saved_));
     }
     QString out() const { return dir_.filePath(QStringLiteral("host.pdf")); }
+    // The window's print settings answered with 确 定: every page, `copies` copies.
+    static void chooseCopies(widgets::PreviewWindow* window, int copies) {
+        window->setSettingsDialog([copies](QWidget*) {
+            core::applySettings(core::printState(),
+                                core::checkSettings({"1", "1", QString::number(copies), 0, 0}, core::printState().intPages));
+        });
+    }
 
     QTemporaryDir dir_;
     testing::FreshPrintState freshState_;
@@ -351,9 +358,7 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    window->setSettingsDialog([](QWidget*) {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, core::printState().intPages));
-    });
+    chooseCopies(window, 2);
     part<QPushButton>(window, "cmd打印")->click();
     ASSERT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
     ASSERT_EQ(printed.count(), 1);
@@ -388,9 +393,7 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     control.FormShow();
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    window->setSettingsDialog([](QWidget*) {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, core::printState().intPages));
-    });
+    chooseCopies(window, 2);
     ui->setLenient(false);
     ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::Yes);
     ui->expect(session::copiesPrompt(2), session::mb::OkCancel + session::mb::Exclamation, session::answer::Cancel);
@@ -403,9 +406,7 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     EXPECT_EQ(testing::pdfPages(out()), 1) << "the ended copy is in the file as soon as the job is over";
 
     // One copy this time, answered No: nothing is ended, and the file of the first print stays.
-    window->setSettingsDialog([](QWidget*) {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
-    });
+    chooseCopies(window, 1);
     ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::No);
     part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();

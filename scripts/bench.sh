@@ -73,6 +73,7 @@ runBench bench_totals --benchmark_repetitions=5
 runBench bench_formshow --benchmark_repetitions=5
 runBench bench_preview --benchmark_repetitions=5
 runBench bench_printer
+runBench bench_text_mode
 
 # ---- whole processes
 # timed LABEL COMMAND...: runs the command once, stdout to $work/LABEL.out; appends
@@ -287,6 +288,8 @@ EOF
         "Max RSS of the whole-table print (\`/usr/bin/time\`), the largest of $runs runs."
     row print_rss_growth "Memory growth from ¼ to the whole table" \
         "Max RSS for $quarter / $half / $rows rows: $(mib "$(peak "$work/print$quarter.times")") / $(mib "$(peak "$work/print$half.times")") / $(mib "$printPeak") MiB ($(pages "$work/print$quarter.pdf") / $(pages "$work/print$half.pdf") / $printPages pages). The goal: no more than twice the growth of the table text itself ($(mib $((textGrowth / 1024))) MiB of lines, which the model holds by design); keeping finished pages would add tens of KiB a page. The floor grows $(mib "$floorGrowth") MiB over the same pages ($(mib "$(peak "$work/floor$quarter.times")") → $(mib "$(peak "$work/floor.times")") MiB)."
+    row raster_vs_text_mode_bytes "24-pin raster bytes / text-mode bytes, a page" \
+        "\`bench_text_mode\`: the sample table (360 rows, style 2, fanfold paper) printed in text mode (ESC/P-K, GB18030) against its PDF rasterised by ghostscript's \`lq850\` device, what a printer driver sends for it; text mode: $(awk '$2 == "text_mode_bytes_page" { print $3 }' "$figures") bytes a page, $(awk '$2 == "text_mode_vs_pdf_time" { print $3 }' "$figures")× faster a page than the PDF route."
     row lines_vs_box "velmora-print --lines / sqlite3 -box (whole process)" \
         "The whole headless build of the table text ($(fmt "$linesTime") s, peak $(mib "$(peak "$work/lines.times")") MiB) beside \`sqlite3 -box\` on the same query ($(fmt "$boxTime") s, peak $(mib "$(peak "$work/box.times")") MiB); fastest of 5 runs each. No goal: reported."
     cat <<EOF

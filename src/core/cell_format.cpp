@@ -107,8 +107,8 @@ std::string formatCell(std::string_view text, std::string_view tmpl) {
     return out;
 }
 
-void appendFitted(std::string& out, std::string_view text, std::size_t width) {
-    if (width == 0) return;
+bool appendFitted(std::string& out, std::string_view text, std::size_t width) {
+    if (width == 0) return text.empty();
     std::size_t used = 0;  // cells of the characters before position pos
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t next = pos;
@@ -116,24 +116,25 @@ void appendFitted(std::string& out, std::string_view text, std::size_t width) {
         if (c == U'\t' || c == U'\n' || c == U'\r') {
             appendBlanks(out, width - used);
             out += text.substr(0, pos);
-            return;
+            return false;
         }
         used += isWide(c) ? 2 : 1;
         if (used == width) {
             out += text.substr(0, next);
-            return;
+            return next == text.size();
         }
         if (used == width + 1) {
             // a wide character that no longer fits: one leading blank more instead
             out += ' ';
             out += text.substr(0, pos);
-            return;
+            return false;
         }
         pos = next;
     }
     // Past the end every empty position counts one cell: the whole text, right-aligned.
     appendBlanks(out, width - used);
     out += text;
+    return true;
 }
 
 std::string fitCell(std::string_view text, std::size_t width) {

@@ -47,8 +47,8 @@ inline void appendLeftAligned(std::string& out, std::string_view text, std::size
 
 // Fits a text into exactly `width` cells: cut at its first tab, line feed or carriage return
 // and at the width, right-aligned, one leading blank more where a wide character would stick
-// out by a cell. A width of 0 gives an empty cell.
-void appendFitted(std::string& out, std::string_view text, std::size_t width);
+// out by a cell. A width of 0 gives an empty cell. True when the whole text went in.
+bool appendFitted(std::string& out, std::string_view text, std::size_t width);
 VELMORA_CORE_EXPORT std::string fitCell(std::string_view text, std::size_t width);
 
 }  // namespace velmora::core

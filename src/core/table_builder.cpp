@@ -35,21 +35,10 @@ enum class Fit { Fits, Wider, Cut };
 
 // A right-aligned text is counted in characters, so it is wider than its column when its cells
 // (a wide character takes two) are more than the column's.
-Fit rightAlignedFit(std::string_view text, std::size_t width) {
+Fit appendRightAlignedCell(std::string& row, std::string_view text, std::size_t width) {
     const TextMeasure m = measure(text);
+    appendRightAligned(row, text, width, m.chars);
     return m.chars + m.wide > width ? Fit::Wider : Fit::Fits;
-}
-
-// A fitted text loses what lies past its column's width or its first line break.
-Fit fittedFit(std::string_view text, std::size_t width) {
-    std::size_t cells = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = nextCodePoint(text, pos);
-        if (c == U'\t' || c == U'\n' || c == U'\r') return Fit::Cut;
-        cells += isWide(c) ? 2 : 1;
-        if (cells > width) return Fit::Cut;
-    }
-    return Fit::Fits;
 }
 
 Fit appendDataCell(std::string& row, const ColumnShape& c, const platform::CellValue& v, const BooleanTexts& b) {
@@ -64,10 +53,7 @@ Fit appendDataCell(std::string& row, const ColumnShape& c, const platform::CellV
         if (v.text == "-1") row += b.trueText;
         else if (v.text == "0") row += b.falseText;
         else if (const auto n = textAsNumber(v.text)) row += *n < 0 ? b.trueText : b.falseText;
-        else {
-            appendRightAligned(row, v.text, c.width);
-            fit = rightAlignedFit(v.text, c.width);
-        }
+        else fit = appendRightAlignedCell(row, v.text, c.width);
         break;
     case Placing::LeftAligned: {
         const TextMeasure m = measure(v.text);
@@ -78,12 +64,11 @@ Fit appendDataCell(std::string& row, const ColumnShape& c, const platform::CellV
         break;
     }
     case Placing::Fitted:
-        appendFitted(row, v.text, c.width);
-        fit = fittedFit(v.text, c.width);
+        // a fitted text loses what lies past its column's width or its first line break
+        fit = appendFitted(row, v.text, c.width) ? Fit::Fits : Fit::Cut;
         break;
     case Placing::RightAligned:
-        appendRightAligned(row, v.text, c.width);
-        fit = rightAlignedFit(v.text, c.width);
+        fit = appendRightAlignedCell(row, v.text, c.width);
         break;
     case Placing::Raw:
         break;

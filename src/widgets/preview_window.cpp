@@ -40,7 +40,6 @@ using core::TwipsRect;
 
 constexpr std::uint32_t kCanvasBack = 0xFFF7F7;  // RGB(247, 247, 255)
 constexpr std::uint32_t kCanvasText = 0xC00000;  // RGB(0, 0, 192)
-const QColor kBlue(0, 0, 255);
 const QColor kDarkBlue(0, 0, 128);
 
 QFont fontOf(const QString& family, double points, bool bold = false) {

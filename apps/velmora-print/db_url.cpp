@@ -1,7 +1,6 @@
 #include "db_url.h"
 
 #include <Velmora/platform/error.h>
-#include <Velmora/platform/input_file.h>
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/qsql_resultset.h>
 
@@ -145,10 +144,6 @@ QString maskedUrl(const QString& text) {
 std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, const QString& urlText, const QString& sql,
                                                      const std::optional<QString>& passwordFromFile) {
     const QString shown = maskedUrl(urlText);
-    if (url.driver == QLatin1String("QSQLITE")) {
-        const QString problem = platform::inputFileProblem(url.database, QStringLiteral("the database"));
-        if (!problem.isEmpty()) throw platform::Error(problem);
-    }
     QString password = url.password;
     if (passwordFromFile) password = *passwordFromFile;
     else if (url.driver == QLatin1String("QMYSQL") && !qEnvironmentVariableIsEmpty("MYSQL_PWD") && !url.passwordInUrl)

@@ -38,7 +38,8 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& url, QString* error);
 QString maskedUrl(const QString& url);
 
 // Connects (read-only where the driver allows it), runs `sql` and reads its rows. Throws
-// platform::Error with the driver's words, naming the URL without its password.
+// platform::Error with the driver's words, naming the URL without its password. An sqlite: file
+// is looked at by the caller first (platform::inputFileProblem), as every input of the run is.
 std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, const QString& urlText, const QString& sql,
                                                      const std::optional<QString>& passwordFromFile);
 

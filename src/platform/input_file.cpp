@@ -23,7 +23,12 @@ QString inputFileProblem(const QString& path, const QString& what) {
     // stat() follows links and never opens the file, so it cannot block on a FIFO.
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
     if (S_ISREG(st.st_mode)) return {};
-    if (S_ISDIR(st.st_mode)) return QStringLiteral("%1 %2 is a folder, not a database file").arg(what, path);
+    if (S_ISDIR(st.st_mode)) {
+        // "the database" -> "a database file", "the query file" -> "a query file".
+        QString noun = what.startsWith(QLatin1String("the ")) ? what.mid(4) : what;
+        if (!noun.endsWith(QLatin1String("file"))) noun += QLatin1String(" file");
+        return QStringLiteral("%1 %2 is a folder, not a %3").arg(what, path, noun);
+    }
     return QStringLiteral("%1 %2 is not a regular file (it is %3)").arg(what, path, QLatin1String(kindOf(st.st_mode)));
 }
 

@@ -167,6 +167,9 @@ TEST(InputFile, AFifoADeviceOrAFolderIsRefusedWithoutOpeningIt) {
     EXPECT_EQ(inputFileProblem("/dev/zero", "the database"),
               "the database /dev/zero is not a regular file (it is a character device)");
     EXPECT_EQ(inputFileProblem(dir.path(), "the database"), "the database " + dir.path() + " is a folder, not a database file");
+    EXPECT_EQ(inputFileProblem(dir.path(), "the query file"), "the query file " + dir.path() + " is a folder, not a query file");
+    EXPECT_EQ(inputFileProblem(dir.path(), "the password file"),
+              "the password file " + dir.path() + " is a folder, not a password file");
     EXPECT_EQ(inputFileProblem(file, "the database"), QString());
     EXPECT_EQ(inputFileProblem(dir.filePath("link.db"), "the database"), QString());
     EXPECT_EQ(inputFileProblem(dir.filePath("missing.db"), "the database"), QString()) << "the open says that one";

@@ -56,12 +56,8 @@ QString fill(const char* pattern, const QStringList& args) {
     return out;
 }
 
-// A driver's words on one line: its line breaks become blanks.
-QString oneLine(QString words) {
-    for (qsizetype i = 0; i < words.size(); ++i)
-        if (words.at(i) == QLatin1Char('\n') || words.at(i) == QLatin1Char('\r')) words[i] = QLatin1Char(' ');
-    return words.simplified();
-}
+// A driver's words on one line: every run of white space, line breaks among it, becomes one blank.
+QString oneLine(const QString& words) { return words.simplified(); }
 
 }  // namespace
 

@@ -95,6 +95,8 @@ TEST(LoadFailureMessage, ALineBreakInADriverMessageStaysOnOneLine) {
     const platform::Error driver(std::string("ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x"));
     EXPECT_EQ(core::loadFailedMessage(driver),
               QStringLiteral("打印内容错误，请检查！\nERROR: relation \"x\" does not exist LINE 1: SELECT * FROM x"));
+    const platform::Error crLf(std::string("no such table: t\r\n\r\nnear \"t\": syntax error\r"));
+    EXPECT_EQ(core::loadFailedMessage(crLf), QStringLiteral("打印内容错误，请检查！\nno such table: t near \"t\": syntax error"));
     EXPECT_EQ(core::loadFailedMessage(QString()), QStringLiteral("打印内容错误，请检查！"));
 }
 

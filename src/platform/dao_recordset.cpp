@@ -288,12 +288,11 @@ void DaoRecordset::MoveFirst() { d->restart(); }
 
 void DaoRecordset::MoveNext() {
     switch (d->position) {
-        case Position::AfterLast: throw Error("no current row");
+        case Position::AfterLast: throwNoCurrentRow();
         case Position::LastNotFetched: d->position = Position::AfterLast; break;
         case Position::OnRow:
             if (d->row + 1 >= kReadRowLimit)
-                throw Error("reading stops at row " + std::to_string(kReadRowLimit) +
-                            ": the result has more rows than a table can hold");
+                throwReadLimit();
             if (d->step()) {
                 d->rowsSeen = std::max(d->rowsSeen, d->row + 2);
             } else {
@@ -308,9 +307,7 @@ void DaoRecordset::MoveNext() {
 bool DaoRecordset::Eof() const { return d->position == Position::AfterLast; }
 
 std::int32_t DaoRecordset::RecordCount() {
-    const std::int64_t n = rowCount();
-    if (n > INT32_MAX) throw Error("more rows than a 32-bit count can hold: " + std::to_string(n));
-    return static_cast<std::int32_t>(n);
+    return count32(rowCount());
 }
 
 std::int64_t DaoRecordset::rowCount() { return d->total >= 0 ? d->total : d->rowsSeen; }
@@ -318,13 +315,13 @@ std::int64_t DaoRecordset::rowCount() { return d->total >= 0 ? d->total : d->row
 int DaoRecordset::columnCount() const { return static_cast<int>(d->fields.size()); }
 
 const ColumnInfo& DaoRecordset::columnInfo(int index) const {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    checkColumn(index);
     return d->fields[std::size_t(index)].info;
 }
 
 CellValue DaoRecordset::value(int index) {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
-    if (d->position == Position::AfterLast) throw Error("no current row");
+    checkColumn(index);
+    if (d->position == Position::AfterLast) throwNoCurrentRow();
     if (d->position == Position::LastNotFetched) d->fetchLast();
     return d->valueOf(d->fields[std::size_t(index)], index);
 }

@@ -197,16 +197,14 @@ void QSqlResultset::MoveLast() { d->row = d->store.rows() > 0 ? d->store.rows() 
 void QSqlResultset::MoveFirst() { d->row = 0; }
 
 void QSqlResultset::MoveNext() {
-    if (Eof()) throw Error("no current row");
+    if (Eof()) throwNoCurrentRow();
     ++d->row;
 }
 
 bool QSqlResultset::Eof() const { return d->row >= d->store.rows(); }
 
 std::int32_t QSqlResultset::RowCount() {
-    const std::int64_t n = rowCount();
-    if (n > INT32_MAX) throw Error("more rows than a 32-bit count can hold: " + std::to_string(n));
-    return static_cast<std::int32_t>(n);
+    return count32(rowCount());
 }
 
 std::int64_t QSqlResultset::rowCount() { return d->store.rows(); }
@@ -214,13 +212,13 @@ std::int64_t QSqlResultset::rowCount() { return d->store.rows(); }
 int QSqlResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
 
 const ColumnInfo& QSqlResultset::columnInfo(int index) const {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    checkColumn(index);
     return d->columns[std::size_t(index)];
 }
 
 CellValue QSqlResultset::value(int index) {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
-    if (Eof()) throw Error("no current row");
+    checkColumn(index);
+    if (Eof()) throwNoCurrentRow();
     return d->store.value(d->row, std::size_t(index));
 }
 

@@ -293,8 +293,7 @@ struct RdoResultset::Private {
     void moveTo(std::int64_t index) {
         const bool there = index >= 0 && have(index);
         if (!there && limited && index >= kReadRowLimit)
-            throw Error("reading stops at row " + std::to_string(kReadRowLimit) +
-                        ": the result has more rows than a table can hold");
+            throwReadLimit();
         row = index;
         position = there ? Position::OnRow : Position::AfterLast;
     }
@@ -318,16 +317,14 @@ void RdoResultset::MoveLast() {
 void RdoResultset::MoveFirst() { d->moveTo(0); }
 
 void RdoResultset::MoveNext() {
-    if (d->position == Position::AfterLast) throw Error("no current row");
+    if (d->position == Position::AfterLast) throwNoCurrentRow();
     d->moveTo(d->row + 1);
 }
 
 bool RdoResultset::Eof() const { return d->position == Position::AfterLast; }
 
 std::int32_t RdoResultset::RowCount() {
-    const std::int64_t n = rowCount();
-    if (n > INT32_MAX) throw Error("more rows than a 32-bit count can hold: " + std::to_string(n));
-    return static_cast<std::int32_t>(n);
+    return count32(rowCount());
 }
 
 QString RdoResultset::Connect() const { return maskPassword(d->connection); }
@@ -339,13 +336,13 @@ std::int64_t RdoResultset::rowCount() { return d->store.rows(); }
 int RdoResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
 
 const ColumnInfo& RdoResultset::columnInfo(int index) const {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    checkColumn(index);
     return d->columns[std::size_t(index)];
 }
 
 CellValue RdoResultset::value(int index) {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
-    if (d->position == Position::AfterLast) throw Error("no current row");
+    checkColumn(index);
+    if (d->position == Position::AfterLast) throwNoCurrentRow();
     return d->store.value(d->row, std::size_t(index));
 }
 

@@ -81,6 +81,17 @@ public:
     // The files the result set reads (a SQLite database, the file an ODBC source names), so that
     // no output is written over one; empty when it reads no file of its own.
     virtual QStringList sourceFiles() const { return {}; }
+
+protected:
+    // The refusals every kind words alike, as platform::Error.
+    // "column index N out of range" unless 0 <= index < columnCount().
+    void checkColumn(int index) const;
+    [[noreturn]] static void throwNoCurrentRow();
+    // A count of rows for the 32-bit RecordCount / RowCount; more rows than it holds is refused.
+    static std::int32_t count32(std::int64_t rows);
+    // A walk past platform::kReadRowLimit rows, the first past what a table holds.
+    [[noreturn]] static void throwReadLimit();
+    friend class Columns;  // Item() checks its index as columnInfo() does
 };
 
 }  // namespace velmora::platform

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of a result read once and walked as often as asked: every value's text form back to
 // back in one buffer, with an offset and a length per cell (none for null), row after row. The
-// ODBC and the Qt SQL result sets fill one while they read; the table builders walk it. A store
-// is full at platform::kReadRowLimit rows, the first past what a table holds: readers stop there.
+// ODBC and the Qt SQL result sets fill one while they read and answer value() from it. A store is
+// full at platform::kReadRowLimit rows, the first past what a table holds: readers stop there.
 #include <Velmora/platform/resultset.h>
 #include <Velmora/platform/units.h>
 
@@ -17,7 +17,6 @@ namespace velmora::platform {
 class RowStore {
 public:
     void setColumns(std::size_t columns) { columns_ = columns; }
-    std::size_t columns() const { return columns_; }
     // Complete rows.
     std::int64_t rows() const { return rows_; }
     bool full() const { return rows_ >= kReadRowLimit; }

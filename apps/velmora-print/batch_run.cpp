@@ -8,11 +8,11 @@
 #include "stop_on_signal.h"
 
 #include <Velmora/core/print_state.h>
+#include <Velmora/output/cups_service.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
-#include <Velmora/platform/child_process.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
@@ -27,7 +27,6 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <cstdio>
@@ -116,8 +115,6 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
                  .arg(std::lround(room / platform::kTwipsPerUserMillimetre)));
 }
 
-QString printServiceProblem();
-
 // What a job that ended early left: the documents it had ended are kept (in the PDF file, or
 // taken by the queue), the rest is not printed.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
@@ -156,7 +153,7 @@ int printTable(session::TableDocument& doc, const Options& o) {
     // A queue needs a scheduler that answers: say so as --list-printers does, not that the queue
     // is unknown.
     if (!o.printerQueue.isEmpty()) {
-        const QString problem = printServiceProblem();
+        const QString problem = output::cupsServiceProblem();
         if (!problem.isEmpty()) {
             fail(problem);
             return kOutputError;
@@ -227,25 +224,11 @@ bool marginFits(const Options& o, output::Printer& printer) {
     return false;
 }
 
-// Whether a CUPS scheduler answers, as lpstat sees it (it follows CUPS_SERVER and client.conf).
-QString printServiceProblem() {
-    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-    if (lpstat.isEmpty()) return QStringLiteral("no print service reachable: the CUPS client program lpstat is not installed");
-    const platform::ChildRun p = platform::runChild(lpstat, {QStringLiteral("-r")}, 30000);
-    stopIfSignalled();
-    if (p.end == platform::ChildRun::End::TimedOut)
-        return QStringLiteral("no print service reachable: the CUPS scheduler did not answer in time");
-    const QString said = QString::fromLocal8Bit(p.out + p.err).trimmed();
-    if (!p.succeeded() || said.contains(QStringLiteral("not running")))
-        return QStringLiteral("no print service reachable (%1)").arg(said.isEmpty() ? QStringLiteral("lpstat -r failed") : said);
-    return {};
-}
-
 }  // namespace
 
 int runBatch(const Options& o) {
     if (o.listPrinters) {
-        const QString problem = printServiceProblem();
+        const QString problem = output::cupsServiceProblem();
         if (!problem.isEmpty()) {
             fail(problem);
             return kOutputError;

@@ -9,6 +9,7 @@
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/cups_service.h>
+#include <Velmora/output/page_painter.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
@@ -102,11 +103,9 @@ void writeLayout(const session::TableDocument& doc) {
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    output::Printer& printer = doc.printer();
-    printer.setFontName(s.strBbName);
-    printer.setFontSize(s.intBbSize);
-    printer.setFontBold(false);
-    const double width = printer.textWidth(QString::fromStdString(doc.table.strLines.at(5)));
+    output::PagePainter painter(doc.printer(), doc.table, s, output::Medium::Paper);
+    painter.bodyFont();
+    const double width = painter.ruleLineWidth();
     const double room = double(s.lonPaperW) - s.lonLeft;
     if (width > room + 1)
         fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "

@@ -7,6 +7,7 @@
 #include "run_input.h"
 #include "stop_on_signal.h"
 
+#include <Velmora/core/load_failure.h>
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/cups_service.h>
 #include <Velmora/output/page_painter.h>
@@ -288,13 +289,10 @@ int runBatch(const Options& o) {
     std::unique_ptr<platform::ResultSet> set;
     try {
         set = openResultSet(o, *sql, url, password);
-    } catch (const platform::DamagedDatabase& e) {
-        stopIfSignalled();
-        fail(QStringLiteral("打印内容错误，请检查！ ") + QString::fromStdString(e.what()));
-        return kBadInput;
     } catch (const platform::Error& e) {
         stopIfSignalled();
-        fail(QString::fromStdString(e.what()));
+        const bool damaged = dynamic_cast<const platform::DamagedDatabase*>(&e) != nullptr;
+        fail((damaged ? core::loadFailedText() + QLatin1Char(' ') : QString()) + QString::fromStdString(e.what()));
         return kBadInput;
     }
 

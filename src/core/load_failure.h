@@ -9,7 +9,7 @@
 namespace velmora::core {
 
 // "打印内容错误，请检查！" alone.
-QString loadFailedText();
+VELMORA_CORE_EXPORT QString loadFailedText();
 
 // loadFailedText(), then a line break and the reason as a user reads it (platform::userWords:
 // the library's own failures in Chinese with their figures, a driver's or the file system's words

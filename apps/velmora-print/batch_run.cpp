@@ -115,36 +115,29 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
                  .arg(std::lround(room / platform::kTwipsPerUserMillimetre)));
 }
 
-// What a job that ended early left: the documents it had ended are kept (in the PDF file, or
-// taken by the queue), the rest is not printed.
+// What a job that ended early left: the documents it had ended are kept (in the PDF or text file,
+// or taken by the queue), the rest is not printed.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
+    const bool cancelled = result.outcome == session::PrintOutcome::Cancelled;
+    QString target;       // where the ended documents are
+    QString verb = QStringLiteral("holds");
+    QString nothingKept;  // what was left there when no document had been ended
     if (!o.textFile.isEmpty()) {
-        const QString file = o.textFile == "-" ? QStringLiteral("stdout") : o.textFile;
-        if (result.documentsSent == 0)
-            return QStringLiteral("no document had been ended, so nothing was written to %1").arg(file);
-        return QStringLiteral("%1 holds the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
-            .arg(file)
-            .arg(result.pagesSent)
-            .arg(result.documentsSent);
+        target = o.textToStdout() ? QStringLiteral("stdout") : o.textFile;
+        nothingKept = QStringLiteral("no document had been ended, so nothing was written to ") + target;
+    } else if (!o.pdf.isEmpty()) {
+        target = o.pdfToStdout() ? QStringLiteral("the PDF on stdout") : o.pdf;
+        nothingKept = (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) +
+                      (o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
+                                       : o.pdf + QStringLiteral(" was not written (a file there is unchanged)"));
+    } else {
+        target = QStringLiteral("the queue ") + o.printerQueue;
+        verb = QStringLiteral("took");
+        nothingKept = QStringLiteral("nothing was sent to ") + target;
     }
-    if (!o.pdf.isEmpty()) {
-        const bool toStdout = o.pdf == QLatin1String("-");
-        if (result.documentsSent == 0)
-            return QStringLiteral("%1%2")
-                .arg(result.outcome == session::PrintOutcome::Cancelled ? QStringLiteral("no document had been ended, so ")
-                                                                        : QString(),
-                     toStdout ? QStringLiteral("no PDF was written to stdout")
-                              : QStringLiteral("%1 was not written (a file there is unchanged)").arg(o.pdf));
-        return QStringLiteral("%1 holds the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
-            .arg(toStdout ? QStringLiteral("the PDF on stdout") : o.pdf)
-            .arg(result.pagesSent)
-            .arg(result.documentsSent);
-    }
-    if (result.documentsSent == 0) return QStringLiteral("nothing was sent to the queue %1").arg(o.printerQueue);
-    return QStringLiteral("the queue %1 took the %2 page(s) of the %3 document(s) already ended; the rest was not printed")
-        .arg(o.printerQueue)
-        .arg(result.pagesSent)
-        .arg(result.documentsSent);
+    if (result.documentsSent == 0) return nothingKept;
+    return QStringLiteral("%1 %2 the %3 page(s) of the %4 document(s) already ended; the rest was not printed")
+        .arg(target, verb, QString::number(result.pagesSent), QString::number(result.documentsSent));
 }
 
 int printTable(session::TableDocument& doc, const Options& o) {
@@ -271,8 +264,8 @@ int runBatch(const Options& o) {
             return kBadInput;
         }
     }
-    const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdf == "-" ? QString() : o.pdf},
-                                                                     {QStringLiteral("--text-file"), o.textFile == "-" ? QString() : o.textFile},
+    const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdfToStdout() ? QString() : o.pdf},
+                                                                     {QStringLiteral("--text-file"), o.textToStdout() ? QString() : o.textFile},
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});
     if (!conflict.isEmpty()) {
         fail(conflict);

@@ -137,8 +137,8 @@ void checkCombinations(const Options& o, bool twoQueries, bool busyTimeoutSet, U
         usage.refuse("--text-mode sends the printer's own text, not PDF: give --printer QUEUE or --text-file FILE instead of --pdf");
     if (o.textMode && o.printerQueue.isEmpty() && o.textFile.isEmpty())
         usage.refuse("--text-mode needs --printer QUEUE (a raw queue) or --text-file FILE|-");
-    for (const auto& [option, name] : {std::pair{o.pdf, "--pdf -"}, std::pair{o.textFile, "--text-file -"}})
-        if (option == QLatin1String("-") && (o.lines || o.layout))
+    for (const auto& [toStdout, name] : {std::pair{o.pdfToStdout(), "--pdf -"}, std::pair{o.textToStdout(), "--text-file -"}})
+        if (toStdout && (o.lines || o.layout))
             usage.refuse(QStringLiteral("%1 writes to stdout, and so would --lines or --layout: give %2 a file name")
                              .arg(QLatin1String(name), QLatin1String(name).chopped(2)));
     if (o.fromPage.has_value() != o.toPage.has_value()) usage.refuse("--from and --to go together");

@@ -62,6 +62,9 @@ struct Options {
     Progress progress = Progress::Auto;
 
     bool printing() const { return !pdf.isEmpty() || !printerQueue.isEmpty() || !textFile.isEmpty(); }
+    // --pdf - and --text-file -: the output goes to stdout.
+    bool pdfToStdout() const { return pdf == QLatin1String("-"); }
+    bool textToStdout() const { return textFile == QLatin1String("-"); }
 };
 
 // Why a command line cannot run, as a value: the first problem found, naming the option and the

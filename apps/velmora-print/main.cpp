@@ -3,6 +3,7 @@
 // and drives the preview session (load, margin, totals, sequence numbers, layout, print) as a
 // user would drive the preview window. It builds no window and links no Qt Widgets.
 #include "batch_run.h"
+#include "cli_output.h"
 #include "exit_status.h"
 #include "font_check.h"
 #include "options.h"
@@ -16,9 +17,7 @@
 #include <QFile>
 #include <QFont>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -49,17 +48,12 @@ int run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = parseCommandLine(args);
     if (line.request == Request::Refused) {
-        std::fprintf(stderr, "velmora-print: %s\n", line.refusal.toUtf8().constData());
+        fail(line.refusal);
         return kBadInput;
     }
     const auto say = [](const QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()) ||
-            std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "velmora-print: cannot write to standard output: %s\n", std::strerror(errno));
-            return int(kOutputError);
-        }
-        return int(kPrinted);
+        put(text.toUtf8().constData());
+        return stdoutComplete() ? kPrinted : kOutputError;
     };
     if (line.request == Request::Help) return say(helpText());
     if (line.request == Request::Version) return say(versionText());
@@ -73,7 +67,7 @@ int run(int argc, char** argv) {
     QGuiApplication::setApplicationName("velmora-print");
     velmora::platform::installQtChineseTranslator();
     if (const QString font = uninstalledFont(line.options); !font.isEmpty()) {
-        std::fprintf(stderr, "velmora-print: %s\n", font.toUtf8().constData());
+        fail(font);
         return kBadInput;
     }
     const int status = runBatch(line.options);
@@ -90,9 +84,9 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "velmora-print: %s\n", e.what());
+        velmora::print_cli::fail(QString::fromUtf8(e.what()));
     } catch (...) {
-        std::fprintf(stderr, "velmora-print: an unexpected failure stopped the run\n");
+        velmora::print_cli::fail(QStringLiteral("an unexpected failure stopped the run"));
     }
     velmora::print_cli::stopIfSignalled();
     return velmora::print_cli::kOutputError;

@@ -21,6 +21,11 @@
 
 namespace velmora::session {
 
+QString pagesProgressText(std::int64_t done, std::int64_t total) {
+    if (total > 0) return QStringLiteral("第 %1/%2 页").arg(done).arg(total);
+    return QStringLiteral("第 %1 页").arg(done);
+}
+
 QString fontCheckMessage() {
     return QStringLiteral("    此种字体、此种字号打印出的") + "\n\n" + QStringLiteral("表格线不齐，请换一种设置。  ");
 }

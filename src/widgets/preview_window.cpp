@@ -383,7 +383,7 @@ void PreviewWindow::Form_QueryUnload() {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }
     hide();
-    if (!core::isTrue(doc_.state().bolAbout)) showAboutBox(nullptr, &d->aboutBox);
+    if (!core::isTrue(doc_.state().bolAbout)) showAboutBox(doc_.ui(), nullptr, &d->aboutBox);
 }
 
 void PreviewWindow::Form_Unload() {

@@ -1,5 +1,6 @@
 #include <Velmora/session/font_settings.h>
 
+#include <Velmora/core/round_half_even.h>
 #include <Velmora/core/surface.h>
 
 #include <cmath>
@@ -28,10 +29,7 @@ FontLabelTexts labelTexts(const core::打印专用& s, FontKind kind) {
 
 std::int16_t wholePoints(double points) {
     if (!std::isfinite(points)) return 0;
-    // Exact halves go to the even neighbour, independent of the current rounding mode.
-    double whole = std::floor(points);
-    const double fraction = points - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+    const double whole = core::roundHalfEven(points);
     constexpr double lo = std::numeric_limits<std::int16_t>::min();
     constexpr double hi = std::numeric_limits<std::int16_t>::max();
     if (whole < lo) return std::numeric_limits<std::int16_t>::min();

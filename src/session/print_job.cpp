@@ -14,11 +14,17 @@
 #include <Velmora/platform/units.h>
 
 #include <algorithm>
-#include <functional>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace velmora::session {
+
+QString pagesProgressText(std::int64_t done, std::int64_t total) {
+    if (total > 0) return QStringLiteral("第 %1/%2 页").arg(done).arg(total);
+    return QStringLiteral("第 %1 页").arg(done);
+}
 
 QString fontCheckMessage() {
     return QStringLiteral("    此种字体、此种字号打印出的") + "\n\n" + QStringLiteral("表格线不齐，请换一种设置。  ");
@@ -135,9 +141,12 @@ public:
         out_.pageBegun = [this] { platform::reportProgress(kPagesProgressTask, ++pagesBegun_, pagesToPrint_); };
     }
 
+    // The job, its output settled once whatever the pages' end.
     PrintResult run();
 
 private:
+    // The job up to its output's settling; throws on a failure.
+    PrintResult runPages();
     void checkRowsPerPage() const;
     void refuseOutputOverInput() const;
     void pageSetup();
@@ -151,6 +160,7 @@ private:
     bool pageChange(int page);
     void reportWalked(std::int32_t i);
     bool copy();
+    bool copies(std::int16_t count);
     void settleOutput();
 
     const PrintJobInput& in_;
@@ -309,61 +319,72 @@ bool Job::copy() {
     return true;
 }
 
-PrintResult Job::run() {
-    try {
-        checkRowsPerPage();
-        refuseOutputOverInput();
-        prn_.endDoc();
-        out_.takeDocumentPages();
-        sentBefore_ = prn_.documentsSent();
+// All copies, the copies prompt between two; false when one was cancelled.
+bool Job::copies(std::int16_t count) {
+    for (int copyNumber = 1; copyNumber <= count; ++copyNumber) {
+        if (!copy()) return false;
+        if (copyNumber == count) break;
+        const int a = ui_.msgBox(copiesPrompt(copyNumber + 1), mb::OkCancel + mb::Exclamation);
+        s_.intPaperAns = std::int16_t(a);
+        if (a == answer::Cancel) return false;
         pageSetup();
         paint_.bodyFont();
-        if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
-            ui_.msgBox(fontCheckMessage(), mb::OkOnly + mb::Information, fontCheckTitle());
-            prn_.killDoc();
-            settleOutput();
-            return {PrintOutcome::RefusedFont, fontCheckMessage(), 0};
-        }
-        measureTableWidth();
-        const std::int16_t copies = s_.intCopies;
-        pagesToPrint_ = style_ == 0 ? 0 : std::int64_t(std::max(0, s_.intToPage - s_.intFromPage + 1)) * copies;
-        bool cancelled = false;
-        for (int copyNumber = 1; copyNumber <= copies && !cancelled; ++copyNumber) {
-            cancelled = !copy();
-            if (!cancelled && copyNumber < copies) {
-                const int a = ui_.msgBox(copiesPrompt(copyNumber + 1), mb::OkCancel + mb::Exclamation);
-                s_.intPaperAns = std::int16_t(a);
-                cancelled = a == answer::Cancel;
-                if (!cancelled) {
-                    pageSetup();
-                    paint_.bodyFont();
-                }
-            }
-        }
-        // What was confirmed is kept: the documents ended so far become final (a PDF file is
-        // written with them) whether the job ran to its end or was cancelled part way.
-        settleOutput();
-        return {cancelled ? PrintOutcome::Cancelled : PrintOutcome::Completed, {}, sent(), pagesOf(sent())};
-    } catch (const std::exception& e) {
-        QString text = failureMessage();
-        const QString reason = QString::fromUtf8(e.what()).trimmed();
-        if (!reason.isEmpty()) text += "\n" + reason;
-        // The documents ended before the failure stay sent. Documents appended to a PDF file that
-        // could not be written are gone with the file: only what the printer still counts as
-        // delivered was sent.
-        QString settling;
-        try {
-            settleOutput();
-        } catch (const std::exception& late) {
-            settling = QString::fromUtf8(late.what()).trimmed();
-        }
-        if (!settling.isEmpty()) text += "\n" + settling;
-        const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent());
-        if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
-        ui_.msgBox(text, mb::OkOnly);
-        ui_.setWaitCursor(false);
-        return {PrintOutcome::Failed, text, delivered, pagesOf(delivered)};
     }
+    return true;
+}
+
+PrintResult Job::runPages() {
+    checkRowsPerPage();
+    refuseOutputOverInput();
+    prn_.endDoc();
+    out_.takeDocumentPages();
+    sentBefore_ = prn_.documentsSent();
+    pageSetup();
+    paint_.bodyFont();
+    if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
+        ui_.msgBox(fontCheckMessage(), mb::OkOnly + mb::Information, fontCheckTitle());
+        prn_.killDoc();
+        return {PrintOutcome::RefusedFont, fontCheckMessage(), 0};
+    }
+    measureTableWidth();
+    const std::int16_t count = s_.intCopies;
+    pagesToPrint_ = style_ == 0 ? 0 : std::int64_t(std::max(0, s_.intToPage - s_.intFromPage + 1)) * count;
+    const bool completed = copies(count);
+    return {completed ? PrintOutcome::Completed : PrintOutcome::Cancelled, {}, sent(), pagesOf(sent())};
+}
+
+PrintResult Job::run() {
+    const auto withReason = [](QString& text, const std::exception& e) {
+        const QString reason = platform::userWords(e).trimmed();
+        if (!reason.isEmpty()) text += "\n" + reason;
+    };
+    std::optional<PrintResult> ended;
+    QString text;
+    try {
+        ended = runPages();
+    } catch (const std::exception& e) {
+        text = failureMessage();
+        withReason(text, e);
+    }
+    // What was confirmed is kept: the documents ended so far become final (a PDF file is written
+    // with them) whether the job ran to its end, was cancelled part way or failed. A failure to
+    // settle is the job's failure.
+    try {
+        settleOutput();
+    } catch (const std::exception& late) {
+        if (ended) text = failureMessage();
+        withReason(text, late);
+        ended.reset();
+    }
+    if (ended) return *ended;
+    // The documents ended before the failure stay sent. Documents appended to a PDF file that
+    // could not be written are gone with the file: only what the printer still counts as
+    // delivered was sent.
+    const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent());
+    if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
+    ui_.msgBox(text, mb::OkOnly);
+    ui_.setWaitCursor(false);
+    return {PrintOutcome::Failed, text, delivered, pagesOf(delivered)};
 }
 
 // Documents ended: written out for good. None: the output drops what it holds, and a file that

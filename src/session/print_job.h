@@ -59,6 +59,8 @@ struct PrintResult {
 // The progress task of a job's pages: done is the pages begun so far, total the pages the job
 // prints (the range times the copies), 0 in style 0, whose run of sheets is not counted beforehand.
 inline constexpr const char* kPagesProgressTask = "打印页";
+// The words for a report of that task: "第 3/12 页", or without a total (style 0) "第 3 页".
+VELMORA_SESSION_EXPORT QString pagesProgressText(std::int64_t done, std::int64_t total);
 
 // Message texts of the job.
 QString fontCheckMessage();

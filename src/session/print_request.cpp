@@ -36,7 +36,9 @@ PrintResult runPrintRequest(const PrintJobInput& input, const Context& context, 
     if (settings) settings();
     if (!core::isTrue(state.intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0};
     try {
-        ensurePrintTarget(context.printer, ui, systemDefaultQueue(), suggestedPdfPath(state.strTitle), parent);
+        // The CUPS destinations are looked up only for a printer that has no output yet.
+        const QString defaultQueue = context.printer.hasOutput() ? QString() : systemDefaultQueue();
+        ensurePrintTarget(context.printer, ui, defaultQueue, suggestedPdfPath(state.strTitle), parent);
     } catch (const platform::Cancelled&) {
         return {PrintOutcome::NotConfirmed, {}, 0};
     } catch (const std::exception&) {

@@ -22,12 +22,12 @@ const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！�
 }
 
 TableDocument::TableDocument(const Context& context)
-    : state_(context.state), printer_(context.printer), ui_(context.ui) {}
+    : context_(context) {}
 
-bool TableDocument::isRdo() const { return state_.strSetKind.toUpper() == QStringLiteral("RDO"); }
+bool TableDocument::isRdo() const { return context_.state.strSetKind.toUpper() == QStringLiteral("RDO"); }
 
 platform::ResultSet* TableDocument::currentSet() const {
-    return isRdo() ? state_.objRdoSet.data() : state_.objDaoSet.data();
+    return isRdo() ? context_.state.objRdoSet.data() : context_.state.objDaoSet.data();
 }
 
 platform::ResultSet& TableDocument::resultSet() const {
@@ -55,7 +55,7 @@ void TableDocument::drawn() {
 // ---- Loading
 
 bool TableDocument::open(const LoadSteps& steps) {
-    Ui& ui = ui_;
+    Ui& ui = context_.ui;
     const auto step = [](const auto& hook, auto... args) {
         if (hook) hook(args...);
     };
@@ -84,14 +84,14 @@ bool TableDocument::open(const LoadSteps& steps) {
 }
 
 void TableDocument::beginLoad() {
-    auto& s = state_;
+    auto& s = context_.state;
     s.intCopies = 1;
     s.intFromPage = 1;
     s.intToPage = 1;
     s.intPrnMode = 0;
     s.lonLeft = 0;
 
-    output::Printer& prn = printer_;
+    output::Printer& prn = context_.printer;
     prn.setPageWidth(s.lonPaperW);
     prn.setPageHeight(s.lonPaperH);
     s.bolFanfold = core::toFlag(session::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
@@ -105,53 +105,53 @@ void TableDocument::beginLoad() {
 }
 
 bool TableDocument::checkKind() {
-    if (!state_.strSetKind.isEmpty()) return true;
-    ui_.msgBox(kNoKind, mb::OkOnly + mb::Information);
+    if (!context_.state.strSetKind.isEmpty()) return true;
+    context_.ui.msgBox(kNoKind, mb::OkOnly + mb::Information);
     bolReady = false;
     return false;
 }
 
 bool TableDocument::takeSeqNo() {
-    seqNo = core::isTrue(state_.bolSeqNo);
+    seqNo = core::isTrue(context_.state.bolSeqNo);
     return seqNo;
 }
 
 int TableDocument::takeStyle() {
-    if (state_.intStyle < 0 || state_.intStyle > 2)
-        throw platform::Error(platform::ErrorCode::StyleOutOfRange, {QString::number(state_.intStyle)});
-    style = state_.intStyle;
+    if (context_.state.intStyle < 0 || context_.state.intStyle > 2)
+        throw platform::Error(platform::ErrorCode::StyleOutOfRange, {QString::number(context_.state.intStyle)});
+    style = context_.state.intStyle;
     return style;
 }
 
 void TableDocument::loadTable() {
     platform::ResultSet* set = currentSet();
-    if (!set) throw platform::Error(platform::ErrorCode::ResultSetKindGone, {state_.strSetKind});
+    if (!set) throw platform::Error(platform::ErrorCode::ResultSetKindGone, {context_.state.strSetKind});
     core::loadTableText(table, *set);
     if (isRdo())
         rdoDy();
     else
         daoDy();
-    ui_.setWaitCursor(false);
+    context_.ui.setWaitCursor(false);
 }
 
 void TableDocument::failLoad(const std::exception& e) {
     bolLoaded = true;
     loadFailure = QString::fromUtf8(e.what());
-    ui_.msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
+    context_.ui.msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
     bolReady = false;
 }
 
 void TableDocument::rdoDy() {
-    buildTable(state_.objRdoSet.data(), core::rdoDy, {QStringLiteral("RDO"), QStringLiteral("result set")});
+    buildTable(context_.state.objRdoSet.data(), core::rdoDy, {QStringLiteral("RDO"), QStringLiteral("result set")});
 }
 
 void TableDocument::daoDy() {
-    buildTable(state_.objDaoSet.data(), core::daoDy, {QStringLiteral("DAO"), QStringLiteral("recordset")});
+    buildTable(context_.state.objDaoSet.data(), core::daoDy, {QStringLiteral("DAO"), QStringLiteral("recordset")});
 }
 
 void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind) {
     if (!set) throw platform::Error(platform::ErrorCode::NoResultSetToBuild, kind);
-    builder(table, *set, title, seqNo, ui_.today());
+    builder(table, *set, title, seqNo, context_.ui.today());
     laidOut();
 }
 
@@ -161,13 +161,13 @@ const core::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
     if (!bolReady || !table.built()) return layout;
     const core::LayoutInput input{style, table.intLine, table.strLines[5], windowWidthTwips};
     const QString fittedIndent = layout.strIndent;
-    layout = core::computeLayout(printer_, state_, input);
+    layout = core::computeLayout(context_.printer, context_.state, input);
     if (!layout.fits) {
         layout.strIndent = fittedIndent;
-        ui_.msgBox(QString::fromUtf8(core::kPaperTooSmall), mb::OkOnly + mb::Exclamation);
+        context_.ui.msgBox(QString::fromUtf8(core::kPaperTooSmall), mb::OkOnly + mb::Exclamation);
         return layout;
     }
-    core::applyPrintRange(state_, layout);
+    core::applyPrintRange(context_.state, layout);
     return layout;
 }
 
@@ -182,8 +182,8 @@ bool TableDocument::setMargin(const QString& millimetres) {
     marginBox = millimetres;
     const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
-    state_.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
-    state_.lonPaperW = core::toInt32(double(printer_.pageWidth()) + state_.lonLeft);
+    context_.state.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
+    context_.state.lonPaperW = core::toInt32(double(context_.printer.pageWidth()) + context_.state.lonLeft);
     laidOut();
     return true;
 }
@@ -191,7 +191,7 @@ bool TableDocument::setMargin(const QString& millimetres) {
 void TableDocument::setSeqNo(bool on) {
     seqNo = on;
     if (!bolLoaded) return;
-    Ui& ui = ui_;
+    Ui& ui = context_.ui;
     ui.setWaitCursor(true);
     // The first shown column's total is shown again by the column's label cell; without the result
     // set (released by the host) the first column's entry stands in.
@@ -219,7 +219,7 @@ std::vector<core::TotalsChoice> TableDocument::offerTotals() {
 void TableDocument::applyTotals(const std::vector<int>& columns, bool shown) {
     for (const int column : columns)
         if (column >= 0 && std::size_t(column) < table.intSumFlags.size()) table.intSumFlags[column] = -1;
-    Ui& ui = ui_;
+    Ui& ui = context_.ui;
     ui.setWaitCursor(true);
     try {
         platform::ResultSet& set = resultSet();

@@ -44,10 +44,10 @@ public:
     // The record of the context is shared by every control and keeps its values between sessions.
     explicit TableDocument(const Context& context);
 
-    core::打印专用& state() const { return state_; }
-    output::Printer& printer() const { return printer_; }
-    Ui& ui() const { return ui_; }
-    Context context() const { return {state_, printer_, ui_}; }
+    core::打印专用& state() const { return context_.state; }
+    output::Printer& printer() const { return context_.printer; }
+    Ui& ui() const { return context_.ui; }
+    const Context& context() const { return context_; }
 
     // ---- What the session holds (read and written by its window as its own fields).
     core::TableText table;
@@ -84,24 +84,9 @@ public:
         std::function<void()> beforeTable;
         std::function<void()> failed;
     };
-    // Everything at once, failures included (their message shown); returns bolReady.
+    // Everything at once, failures included (their message shown), calling `steps` between the
+    // load's own steps; returns bolReady.
     bool open(const LoadSteps& steps = {});
-    // The steps, for a window that sets its controls between them:
-    // the print settings and the left margin of a new session, the printer on the state's paper,
-    // ready, no totals, the title from the state;
-    void beginLoad();
-    // false (with its message shown and not ready) when the state names no kind of result set;
-    bool checkKind();
-    // the sequence-number switch and the style from the state (throws on a style not 0..2);
-    bool takeSeqNo();
-    int takeStyle();
-    // the table text from the result set, then rdoDy or daoDy;
-    void loadTable();
-    // a step that threw: loaded, not ready, the reason kept and shown.
-    void failLoad(const std::exception& e);
-    // The table of the RDO result set or the DAO recordset, then a new layout.
-    void rdoDy();
-    void daoDy();
 
     // ---- Layout (cmd预览_Click's arithmetic on the context's printer). A paper that holds no
     // row shows "纸张设置太小，无法打印，请重设！"; a layout that fits resets the print range.
@@ -142,6 +127,22 @@ public:
 private:
     using TableBuilder = void (*)(core::TableText&, platform::ResultSet&, const QString&, bool, const QDate&);
 
+    // The steps of open(), in order:
+    // the print settings and the left margin of a new session, the printer on the state's paper,
+    // ready, no totals, the title from the state;
+    void beginLoad();
+    // false (with its message shown and not ready) when the state names no kind of result set;
+    bool checkKind();
+    // the sequence-number switch and the style from the state (throws on a style not 0..2);
+    bool takeSeqNo();
+    int takeStyle();
+    // the table text from the result set, then rdoDy or daoDy;
+    void loadTable();
+    // a step that threw: loaded, not ready, the reason kept and shown.
+    void failLoad(const std::exception& e);
+    // The table of the RDO result set or the DAO recordset, then a new layout.
+    void rdoDy();
+    void daoDy();
     void laidOut();
     void drawn();
     // The result set of the state's kind; null when the host released it.
@@ -150,9 +151,7 @@ private:
     // `kind`: the kind and its noun, for the failure when the set is gone.
     void buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind);
 
-    core::打印专用& state_;
-    output::Printer& printer_;
-    Ui& ui_;
+    const Context context_;
 };
 
 }  // namespace velmora::session

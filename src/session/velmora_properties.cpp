@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <Velmora/session/font_settings.h>
 #include <Velmora/session/property_bag.h>
 #include <Velmora/platform/result_set_kind.h>
 #include <Velmora/platform/resultset.h>
@@ -143,9 +144,7 @@ std::int16_t wholePoints(const QFont& font, double dpi) {
     if (size <= 0 && font.pixelSize() > 0) size = font.pixelSize() * 72.0 / (dpi > 0 ? dpi : 96.0);
     if (!(size > 0)) return 0;
     // Font sizes are fixed-point with four decimals; take that value, then whole points.
-    size = roundHalfEven(size * 10000.0) / 10000.0;
-    const double points = roundHalfEven(size);
-    return static_cast<std::int16_t>(std::min(points, double(std::numeric_limits<std::int16_t>::max())));
+    return wholePoints(core::roundHalfEven(size * 10000.0) / 10000.0);
 }
 
 void fillPrintState(const VelmoraProperties& p, core::打印专用& s, double dpi) {

@@ -39,6 +39,8 @@ QLabel* textLine(QWidget* parent, const char* objectName, const QString& text) {
 
 QString aboutProductLine() { return QStringLiteral("Velmora 表格打印控件  版本 %1").arg(QStringLiteral(VELMORA_VERSION)); }
 
+AboutBox::AboutBox(session::Ui& ui, QWidget* parent) : AboutBox(parent) { ui_ = &ui; }
+
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlgAbout"));
     setWindowTitle(QStringLiteral("Velmora控件"));
@@ -71,7 +73,7 @@ int AboutBox::pxX(double twips) const { return widgets::twipsToPxX(twips, this);
 int AboutBox::pxY(double twips) const { return widgets::twipsToPxY(twips, this); }
 
 void AboutBox::done(int result) {
-    session::ui().setWaitCursor(false);
+    (ui_ ? *ui_ : session::ui()).setWaitCursor(false);
     QDialog::done(result);
 }
 
@@ -97,11 +99,19 @@ void AboutBox::paintEvent(QPaintEvent*) {
     painter.drawLine(light.bottomLeft(), light.topLeft());
 }
 
-void showAboutBox(QWidget* parent, QPointer<AboutBox>* holder) {
-    QPointer<AboutBox> box = new AboutBox(parent);
+namespace {
+void showModally(AboutBox* created, QPointer<AboutBox>* holder) {
+    QPointer<AboutBox> box = created;
     if (holder) *holder = box;
     box->exec();  // deletes the box (it deletes itself on close)
     delete box.data();
+}
+}  // namespace
+
+void showAboutBox(QWidget* parent, QPointer<AboutBox>* holder) { showModally(new AboutBox(parent), holder); }
+
+void showAboutBox(session::Ui& ui, QWidget* parent, QPointer<AboutBox>* holder) {
+    showModally(new AboutBox(ui, parent), holder);
 }
 
 }  // namespace velmora::widgets

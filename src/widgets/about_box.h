@@ -11,12 +11,18 @@
 class QLabel;
 class QPushButton;
 
+namespace velmora::session {
+class Ui;
+}  // namespace velmora::session
+
 namespace velmora::widgets {
 
 class VELMORA_WIDGETS_EXPORT AboutBox : public QDialog {
     Q_OBJECT
 public:
+    // Its closing sets the normal cursor on `ui`; without one, on the process-wide UI seam.
     explicit AboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(session::Ui& ui, QWidget* parent = nullptr);
     ~AboutBox() override;
 
     // Client area, twips.
@@ -38,11 +44,15 @@ protected:
 private:
     int pxX(double twips) const;
     int pxY(double twips) const;
+
+    session::Ui* ui_ = nullptr;  // null: the process-wide seam
 };
 
 // Shows a new About box modally; `holder`, when given, points at it while it is shown. When it has
-// closed, unloads it.
+// closed, unloads it. The box resets the cursor on `ui` (the first form: the process-wide seam).
 VELMORA_WIDGETS_EXPORT void showAboutBox(QWidget* parent = nullptr, QPointer<AboutBox>* holder = nullptr);
+VELMORA_WIDGETS_EXPORT void showAboutBox(session::Ui& ui, QWidget* parent = nullptr,
+                                         QPointer<AboutBox>* holder = nullptr);
 
 // The product line of the box: name and version.
 VELMORA_WIDGETS_EXPORT QString aboutProductLine();

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QScrollBar>
 
 #include <cmath>
@@ -67,12 +66,6 @@ int PreviewWindow::px(double twips) const { return widgets::twipsToPxX(twips, th
 PreviewWindow::PreviewWindow(const session::Context& context, QWidget* parent)
     : QWidget(parent), doc_(context), d(std::make_unique<Private>()) {
     build();
-}
-
-PreviewWindow::PreviewWindow(const session::TableDocument& shown, QWidget* parent)
-    : QWidget(parent), doc_(shown), d(std::make_unique<Private>()) {
-    build();
-    showDocument();
 }
 
 void PreviewWindow::build() {
@@ -291,27 +284,6 @@ PrintSettingsDialog* PreviewWindow::printSettingsDialog() const {
 }
 AboutBox* PreviewWindow::aboutBox() const { return d->aboutBox.data(); }
 
-void PreviewWindow::showDocument() {
-    {
-        // The boxes show the session as it is; their handlers would change it.
-        const QSignalBlocker seq(d->Check1), sum(d->Check2), plain(d->Option1[0]), single(d->Option1[1]), each(d->Option1[2]);
-        d->Text2->setText(doc_.title);
-        d->Text3->setText(doc_.pageBox);
-        d->Text1->setText(doc_.marginBox);
-        d->Check1->setChecked(doc_.seqNo);
-        d->Check2->setChecked(doc_.bolSumShown);
-        if (doc_.style >= 0 && doc_.style <= 2) d->Option1[doc_.style]->setChecked(true);
-    }
-    const auto& s = doc_.state();
-    d->Picture1->setBackColor(s.lonBack);
-    applyMode(core::isTrue(s.bolSimple));
-    if (!doc_.bolReady) {
-        disableControls();
-        return;
-    }
-    cmd预览_Click();
-}
-
 void PreviewWindow::syncInputs() {
     doc_.title = d->Text2->text();
     doc_.style = selectedStyle();
@@ -391,16 +363,6 @@ void PreviewWindow::applyMode(bool simple) {
     }
 }
 
-void PreviewWindow::rdoDy() {
-    syncInputs();
-    doc_.rdoDy();
-}
-
-void PreviewWindow::daoDy() {
-    syncInputs();
-    doc_.daoDy();
-}
-
 void PreviewWindow::cmd返回_Click() { close(); }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
@@ -421,7 +383,7 @@ void PreviewWindow::Form_QueryUnload() {
         // Nothing was printed, or the printer is gone: there is nothing left to abandon.
     }
     hide();
-    if (!core::isTrue(doc_.state().bolAbout)) showAboutBox(nullptr, &d->aboutBox);
+    if (!core::isTrue(doc_.state().bolAbout)) showAboutBox(doc_.ui(), nullptr, &d->aboutBox);
 }
 
 void PreviewWindow::Form_Unload() {

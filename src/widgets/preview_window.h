@@ -34,10 +34,6 @@ public:
     // A window on a new session in `context` (the control's: the process-wide record, printer and
     // UI seam); open() loads it.
     explicit PreviewWindow(const session::Context& context, QWidget* parent = nullptr);
-    // A window showing a copy of a session loaded elsewhere, in that session's context: its controls
-    // take the session's title, margin, page, style and boxes, and it lays the table out at once
-    // (no Form_Load).
-    explicit PreviewWindow(const session::TableDocument& shown, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     // Creates the window into `owned` when it holds none and loads it (Form_Load); afterwards
@@ -95,8 +91,6 @@ private:
     void Form_Resize();
     void cmd预览_Click();  // page layout
     void drawPreview();
-    void rdoDy();
-    void daoDy();
     void cmd打印_Click();
     void cmd设置_Click();
     void cmd字体_Click();
@@ -128,7 +122,6 @@ private:
     void Form_Unload();
 
     void build();
-    void showDocument();
     void connectHandlers();
     void runSettingsDialog();
     void setUpTotalsPanel();

@@ -14,8 +14,7 @@ constexpr int kShowAfterMs = 800;
 }  // namespace
 
 QString printProgressText(std::int64_t page, std::int64_t pages) {
-    if (pages > 0) return QStringLiteral("正在打印：第 %1/%2 页").arg(page).arg(pages);
-    return QStringLiteral("正在打印：第 %1 页").arg(page);
+    return QStringLiteral("正在打印：") + session::pagesProgressText(page, pages);
 }
 
 PrintProgress::PrintProgress(QWidget* owner) : owner_(owner) {

@@ -93,8 +93,9 @@ AboutBox* Velmora::aboutBox() const { return aboutBox_.data(); }
 
 void Velmora::FormShow() {
     guarded("FormShow", [this] {
-        // The one place the control reaches the process-wide record, printer and UI seam: every
-        // control shares them, and its windows and dialogs are handed them from here.
+        // The preview window works on the process-wide record, printer and UI seam, which every
+        // control shares: the window and its dialogs are handed them here. ShowAbout's box, shown
+        // without a window, resets the cursor on that same UI seam.
         const session::Context context = session::processContext();
         session::fillPrintStateForShow(p_, context.state, widgets::logicalDpiY(this), ambientFont().family());
         PreviewWindow* window = PreviewWindow::open(window_, context);

@@ -73,6 +73,7 @@ std::atomic<bool> ending{false};
     // The backstop and the program's own safe point may come at once: one of them ends the run.
     if (ending.exchange(true))
         for (;;) ::pause();
+    platform::cancelServerWork();
     platform::removePendingTemporaryFiles();
     std::fflush(stdout);
     std::fprintf(stderr, "\nvelmora-print: stopped by %s%s; %s\n", signalName(signal), how,

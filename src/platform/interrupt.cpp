@@ -6,12 +6,25 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace velmora::platform {
 
 namespace {
 std::atomic<int> requested{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the flag is set from a signal handler");
+
+struct ServerCancel {
+    unsigned long id;
+    std::function<void()> cancel;
+    bool done;
+};
+std::mutex cancelsMutex;
+std::vector<ServerCancel>& serverCancels() {
+    static std::vector<ServerCancel> cancels;
+    return cancels;
+}
+unsigned long nextCancelId = 0;
 
 StopAction& stopAction() {
     static StopAction action;
@@ -33,7 +46,34 @@ bool hasStopAction() { return bool(stopAction()); }
 
 void stopIfInterrupted() {
     const int signal = interruptSignal();
-    if (signal != 0 && stopAction()) stopAction()(signal);
+    if (signal == 0 || !stopAction()) return;
+    cancelServerWork();
+    stopAction()(signal);
+}
+
+CancelOnStop::CancelOnStop(std::function<void()> cancel) {
+    const std::lock_guard<std::mutex> lock(cancelsMutex);
+    id_ = ++nextCancelId;
+    serverCancels().push_back({id_, std::move(cancel), false});
+}
+
+CancelOnStop::~CancelOnStop() {
+    // Taking the lock waits for a cancelServerWork() that is calling this one.
+    const std::lock_guard<std::mutex> lock(cancelsMutex);
+    auto& cancels = serverCancels();
+    std::erase_if(cancels, [this](const ServerCancel& c) { return c.id == id_; });
+}
+
+void cancelServerWork() noexcept {
+    const std::lock_guard<std::mutex> lock(cancelsMutex);
+    for (auto& c : serverCancels()) {
+        if (c.done) continue;
+        c.done = true;
+        try {
+            c.cancel();
+        } catch (...) {
+        }
+    }
 }
 
 void runGivingWayToStop(const std::function<void()>& work) {

@@ -32,4 +32,23 @@ VELMORA_PLATFORM_EXPORT bool hasStopAction();
 // still waits; without one the wait goes on. What `work` throws is thrown here.
 VELMORA_PLATFORM_EXPORT void runGivingWayToStop(const std::function<void()>& work);
 
+// Work that runs in a server (a query) and must end there too when the program stops, or the
+// server goes on with a query nobody waits for. While a CancelOnStop lives, cancelServerWork()
+// calls its function (PQcancel, KILL QUERY, SQLCancel: something that returns within a second).
+// stopIfInterrupted() calls cancelServerWork() before the stop action; a program's own stop
+// paths (a backstop, a second signal's slow path) call it too.
+class VELMORA_PLATFORM_EXPORT CancelOnStop {
+public:
+    explicit CancelOnStop(std::function<void()> cancel);
+    ~CancelOnStop();  // waits for a cancel of this one that is under way
+    CancelOnStop(const CancelOnStop&) = delete;
+    CancelOnStop& operator=(const CancelOnStop&) = delete;
+
+private:
+    unsigned long id_;
+};
+// Calls each living cancel function once (a second call does nothing for the same one). Any
+// thread; not from a signal handler. What a cancel function throws is dropped.
+VELMORA_PLATFORM_EXPORT void cancelServerWork() noexcept;
+
 }  // namespace velmora::platform

@@ -108,7 +108,7 @@ TEST_F(TextModeSession, PaperButtonSwitchesThePrinterIntoTextMode) {
     EXPECT_EQ(bodyStep, 192) << "24/180 inch: the printer's glyph height";
     EXPECT_TRUE(printer.setup().textMode);
     EXPECT_EQ(printer.outputDescription(), QStringLiteral("CUPS queue dot_matrix (text mode)"));
-    EXPECT_EQ(printer.textWidth(QStringLiteral("田2")), 3 * 144);
+    EXPECT_EQ(printer.textWidth(QStringLiteral("田2")), 3 * 96);
     EXPECT_EQ(printer.pageWidth(), 11906);
     EXPECT_EQ(printer.pageHeight(), 7937);
     EXPECT_EQ(s_.lonPaperW, 11906 + 567);
@@ -121,7 +121,7 @@ TEST_F(TextModeSession, PaperButtonSwitchesThePrinterIntoTextMode) {
     EXPECT_FALSE(printer.setup().textMode);
     EXPECT_EQ(printer.pageWidth(), 11906);
     EXPECT_EQ(printer.fontSize(), 10);
-    EXPECT_NE(printer.textWidth(QStringLiteral("田2")), 3 * 144);
+    EXPECT_NE(printer.textWidth(QStringLiteral("田2")), 3 * 96);
 }
 
 TEST_F(TextModeSession, ATextModePrinterTakesTextModeOnly) {

@@ -97,7 +97,7 @@ TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
     auto& qt = dynamic_cast<output::QtPrinter&>(held);
     EXPECT_TRUE(qt.setup().textMode);
     EXPECT_EQ(qt.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
-    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 288) << "measured as the dot-matrix printer prints";
+    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 192) << "measured as the dot-matrix printer prints";
     const std::int32_t width = qt.pageWidth(), height = qt.pageHeight();
 
     whenModal(answer(false));

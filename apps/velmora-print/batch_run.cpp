@@ -58,15 +58,18 @@ void warnAboutOverflow(const core::TableText& table) {
     QStringList kinds;
     if (o.wider > 0) kinds << QStringLiteral("%1 wider than its column, which shifts the rules of its row").arg(o.wider);
     if (o.cut > 0) kinds << QStringLiteral("%1 text(s) cut to their column").arg(o.cut);
-    QString value = QString::fromStdString(o.firstValue);
+    if (o.totalsWider > 0)
+        kinds << QStringLiteral("%1 in the totals row wider than its column, which shifts the rules of that row").arg(o.totalsWider);
+    const bool firstInRows = o.wider + o.cut > 0;
+    QString value = QString::fromStdString(firstInRows ? o.firstValue : o.firstTotalsValue);
     value.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
     if (value.size() > 60) value = value.left(57) + QStringLiteral("...");
-    fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: row %3, column %4, \"%5\"%6")
+    const QString where = firstInRows ? QStringLiteral("row %1, column %2").arg(o.firstRow).arg(QString::fromStdString(o.firstColumn))
+                                      : QStringLiteral("the totals row, column %1").arg(QString::fromStdString(o.firstTotalsColumn));
+    fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: %3, \"%4\"%5")
              .arg(o.cells())
-             .arg(kinds.join(QStringLiteral("; ")))
-             .arg(o.firstRow)
-             .arg(QString::fromStdString(o.firstColumn), value,
-                  o.firstWasCut ? QStringLiteral(" (cut)") : QStringLiteral(" (wider)")));
+             .arg(kinds.join(QStringLiteral("; ")), where, value,
+                  firstInRows && o.firstWasCut ? QStringLiteral(" (cut)") : QStringLiteral(" (wider)")));
 }
 
 

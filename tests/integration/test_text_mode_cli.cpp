@@ -147,6 +147,28 @@ TEST_F(TextModeCli, CharactersOutsideTheFontAreCountedAndStandIn) {
     EXPECT_THAT(escpPagesText(readEscp(fileBytes(path("r.prn")))), HasSubstr("喆€ x"));
 }
 
+// One page plan for the job: --layout, --from/--to and the stream all use text mode's pages,
+// which are not the PDF's (34 rows on page 1 against 33 with these fonts): the last page chosen
+// by number is the last page text mode prints, ending in the last row and the bottom rule.
+TEST_F(TextModeCli, LayoutAndRangeUseTextModesPages) {
+    const PrintRun pdfLayout = runVelmoraPrint(args({"--pdf", path("p.pdf"), "--layout", "--answers", "no"}));
+    const PrintRun textLayout = runVelmoraPrint(args({"--text-file", path("p.prn"), "--layout", "--answers", "no"}));
+    ASSERT_EQ(textLayout.exitCode, 0) << textLayout;
+    EXPECT_THAT(pdfLayout.out.toStdString(), HasSubstr("lonRows1=33\n"));
+    EXPECT_THAT(textLayout.out.toStdString(), HasSubstr("lonRows1=34\n"));
+    const int pages = textLayout.out.section(QStringLiteral("intPages="), 1).section('\n', 0, 0).toInt();
+    ASSERT_GE(pages, 2);
+    const PrintRun last = runVelmoraPrint(args({"--text-file", path("last.prn"), "--from", QString::number(pages), "--to", QString::number(pages)}));
+    ASSERT_EQ(last.exitCode, 0) << last;
+    const EscpReading r = readEscp(fileBytes(path("last.prn")));
+    ASSERT_TRUE(r.ok()) << r;
+    ASSERT_EQ(r.pages.size(), 1u);
+    const std::string text = escpPagesText(r);
+    EXPECT_THAT(text, HasSubstr("行90"));
+    EXPECT_THAT(text, HasSubstr("┗"));
+    EXPECT_THAT(text, HasSubstr(QStringLiteral("第%1页").arg(pages).toStdString()));
+}
+
 TEST_F(TextModeCli, StdoutGetsExactlyTheFilesStream) {
     const PrintRun toFile = runVelmoraPrint(args({"--text-file", path("all.prn")}));
     ASSERT_EQ(toFile.exitCode, 0) << toFile;

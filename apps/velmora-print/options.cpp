@@ -88,9 +88,14 @@ const std::vector<OptionEntry>& optionEntries() {
                           "stdout, once it is complete (nothing else goes to stdout then)."},
         {"printer", "QUEUE", "Print to a CUPS queue."},
         {"text-mode", nullptr, "Text mode for dot-matrix printers: the table goes to the --printer queue as the printer's "
-                               "own text (ESC/P-K, GB18030) in its own fonts, one raw job (lp -o raw) a document."},
+                               "own text (ESC/P-K, 15 cpi, solid rules) in its own fonts, one raw job (lp -o raw) a document."},
         {"text-file", "FILE|-", "Write the text-mode byte stream to FILE (it replaces FILE only when complete), or to "
                                 "stdout for \"-\" (written when complete). Implies --text-mode."},
+        {"carriage", "80|136", "Text mode: the printer's carriage in columns of 10 cpi (8 or 13.6 inches); every line "
+                               "is cut at it or at the paper, whichever is narrower. Default: 136 on paper wider than "
+                               "10 inches, else 80."},
+        {"charset", "gb2312|gb18030", "Text mode: the characters the printer's Chinese font holds. A character "
+                                      "outside them prints as 〓 and is counted in a warning. Default: gb2312."},
         {"copies", "N", "Copies, 1 to 32767. Default 1."},
         {"from", "P", "First page to print (with --to). Default: the first."},
         {"to", "Q", "Last page to print (with --from). Default: the last."},
@@ -135,6 +140,9 @@ void checkCombinations(const Options& o, bool twoQueries, bool busyTimeoutSet, U
                                           : "give at most one of --pdf, --printer and --text-file");
     if (o.textMode && !o.pdf.isEmpty())
         usage.refuse("--text-mode sends the printer's own text, not PDF: give --printer QUEUE or --text-file FILE instead of --pdf");
+    if ((o.carriage || o.gb18030) && !o.textMode)
+        usage.refuse(QStringLiteral("%1 applies to text mode: give --text-mode --printer QUEUE or --text-file FILE|-")
+                         .arg(o.carriage ? QStringLiteral("--carriage") : QStringLiteral("--charset")));
     if (o.textMode && o.printerQueue.isEmpty() && o.textFile.isEmpty())
         usage.refuse("--text-mode needs --printer QUEUE (a raw queue) or --text-file FILE|-");
     for (const auto& [toStdout, name] : {std::pair{o.pdfToStdout(), "--pdf -"}, std::pair{o.textToStdout(), "--text-file -"}})
@@ -304,6 +312,23 @@ CommandLine parseCommandLine(const QStringList& args) {
     o.printerQueue = value("printer");
     o.textFile = value("text-file");
     o.textMode = set("text-mode") || set("text-file");
+    if (set("carriage")) {
+        const QString columns = value("carriage");
+        if (columns == QLatin1String("80") || columns == QLatin1String("136"))
+            o.carriage = columns.toInt();
+        else
+            usage.refuse("--carriage needs 80 or 136 (columns of 10 cpi), not \"" + columns + "\"");
+    }
+    if (set("charset")) {
+        const QString name = value("charset").toLower();
+        if (name == QLatin1String("gb2312") || name == QLatin1String("gb18030"))
+            o.gb18030 = name == QLatin1String("gb18030");
+        else
+            usage.refuse("--charset needs gb2312 or gb18030, not \"" + value("charset") + "\"");
+        // "--charset gb2312" given is still a text-mode option.
+        if (!o.gb18030 && !o.textMode)
+            usage.refuse("--charset applies to text mode: give --text-mode --printer QUEUE or --text-file FILE|-");
+    }
     if (set("copies")) o.copies = parseInt("--copies", value("copies"), 1, 32767, usage).value_or(1);
     if (set("from")) o.fromPage = parseInt("--from", value("from"), 1, 32767, usage);
     if (set("to")) o.toPage = parseInt("--to", value("to"), 1, 32767, usage);

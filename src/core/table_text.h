@@ -27,8 +27,13 @@ struct CellOverflow {
     std::string firstColumn;
     std::string firstValue;
     bool firstWasCut = false;
+    // The totals line's cells wider than their column (the label "合计" included), set whenever
+    // the line is made or removed, and the first of them.
+    std::int64_t totalsWider = 0;
+    std::string firstTotalsColumn;
+    std::string firstTotalsValue;
 
-    std::int64_t cells() const { return wider + cut; }
+    std::int64_t cells() const { return wider + cut + totalsWider; }
 };
 
 struct TableText {

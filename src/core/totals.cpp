@@ -11,17 +11,39 @@
 namespace velmora::core {
 namespace {
 
-void appendTotalCell(std::string& line, const ColumnShape& c, const SumValue& sum) {
+// Notes a totals cell written from `start` on that is wider than its column.
+void noteWider(CellOverflow& o, const std::string& line, std::size_t start, const ColumnShape& c) {
+    const std::string_view cell = std::string_view(line).substr(start);
+    if (cellWidth(cell) <= c.width) return;
+    if (o.totalsWider == 0) {
+        o.firstTotalsColumn = c.name;
+        const std::size_t first = cell.find_first_not_of(' ');
+        o.firstTotalsValue = std::string(first == std::string_view::npos ? std::string_view() : cell.substr(first));
+    }
+    ++o.totalsWider;
+}
+
+void appendTotalCell(std::string& line, const ColumnShape& c, const SumValue& sum, CellOverflow& o) {
+    const std::size_t start = line.size();
     if (std::holds_alternative<std::string>(sum)) appendBlanks(line, c.width);
     else appendFormatted(line, totalText(sum), c.cellTemplate);
+    noteWider(o, line, start, c);
 }
 
 // "合计" right-aligned in a column of `width` cells; alone when the column is narrower.
-void appendLabelCell(std::string& line, std::size_t width) {
-    appendRightAligned(line, lines::kTotalsLabel, width >= 2 ? width - 2 : 0);
+void appendLabelCell(std::string& line, const ColumnShape& c, CellOverflow& o) {
+    const std::size_t start = line.size();
+    appendRightAligned(line, lines::kTotalsLabel, c.width >= 2 ? c.width - 2 : 0);
+    noteWider(o, line, start, c);
 }
 
-std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector<SumValue>& sums, bool seqNo) {
+void clearTotalsOverflow(CellOverflow& o) {
+    o.totalsWider = 0;
+    o.firstTotalsColumn.clear();
+    o.firstTotalsValue.clear();
+}
+
+std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector<SumValue>& sums, bool seqNo, CellOverflow& o) {
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < shapes.size(); ++i)
         if (!shapes[i].isRaw()) shown.push_back(i);
@@ -37,12 +59,12 @@ std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector
             return line;
         }
         // The label takes the first shown column's cell; its own total is not shown.
-        appendLabelCell(line, shapes[shown[0]].width);
+        appendLabelCell(line, shapes[shown[0]], o);
         line += shown.size() == 1 ? lines::kBorder : lines::kSeparator;
         first = 1;
     }
     for (std::size_t k = first; k < shown.size(); ++k) {
-        appendTotalCell(line, shapes[shown[k]], sums[shown[k]]);
+        appendTotalCell(line, shapes[shown[k]], sums[shown[k]], o);
         line += k + 1 == shown.size() ? lines::kBorder : lines::kSeparator;
     }
     if (seqNo && shown.empty()) replaceLastChar(line, lines::kBorder);
@@ -100,6 +122,7 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
     const std::int64_t tableRows = table.intLine - 6;
     if (rows != tableRows)
         throw BuildError(platform::ErrorCode::RowCountChanged, {QString::number(rows), QString::number(tableRows)});
+    clearTotalsOverflow(table.overflow);
     if (!totals) return;  // intLine already indexes the bottom rule: 6 + rows
 
     const std::int64_t bottom = 6 + rows;  // the bottom rule, where the totals line goes
@@ -112,7 +135,7 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
         const bool isChosen = i < table.intSumFlags.size() && table.intSumFlags[i] == -1;
         sums[i] = isChosen ? SumValue(running[i]) : SumValue(std::string(" "));
     }
-    std::string line = totalsLine(shapes, sums, seqNo);
+    std::string line = totalsLine(shapes, sums, seqNo, table.overflow);
 
     table.strLines[std::size_t(bottom + 1)] = table.strLines[std::size_t(bottom)];
     table.strLines[std::size_t(bottom)] = std::move(line);
@@ -130,6 +153,7 @@ void daoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool tota
 
 void removeTotalsLine(TableText& table) {
     if (!table.built() || table.intLine < 7) return;
+    clearTotalsOverflow(table.overflow);
     const auto bottom = std::size_t(table.intLine);
     table.strLines[bottom - 1] = table.strLines[bottom];
     --table.intLine;

@@ -66,10 +66,12 @@ void checkFlushed(QFile& file, const QString& what) {
 struct TextModePrinter::Private {
     enum class Output { None, Queue, File, StandardOutput };
 
-    explicit Private(escp::Pitch p) : pitch(p) {}
-
-    const escp::Pitch pitch;
+    const escp::Pitch pitch = escp::kTextPitch;
     ChosenFont<FontForm> chosen;
+    int carriageSetting = kCarriageFromPaper;
+    escp::Charset charset = escp::Charset::Gb2312;
+    int textsCut = 0;
+    double widestCutEnd = 0;
 
     TextCursor at;  // device units are twips
     double reqW = kA4Width, reqH = kA4Height;
@@ -92,17 +94,47 @@ struct TextModePrinter::Private {
         return chosen.form([this] { return measure(); });
     }
 
-    // The font's line step on the PDF printer, rounded to whole dots, no less than the glyphs.
+    // The printer's size for the font, its line step the glyph height at that size.
     FontForm measure() const {
         FontForm f;
         f.style.enlarged = chosen.size() >= kEnlargedPoints;
         f.style.bold = chosen.bold();
         f.style.underline = chosen.underline();
-        const GridLayouter font(chosen.font(), &printerMeasuringDevice());
-        const double dots = font.lineStep() * escp::kDotsPerInch / kPrinterDpi;
-        const int least = f.style.enlarged ? 2 * escp::kGlyphDots : escp::kGlyphDots;
-        f.lineStep = std::clamp(int(std::lround(dots)), least, escp::kMaxSpacing);
+        f.lineStep = f.style.enlarged ? 2 * escp::kGlyphDots : escp::kGlyphDots;
         return f;
+    }
+
+    int carriage() const {
+        if (carriageSetting != kCarriageFromPaper) return carriageSetting;
+        return reqW > kNarrowPaperTwips ? kWideCarriage : kNarrowCarriage;
+    }
+    double printableWidth() const { return std::min(reqW, escp::carriageDots(carriage()) * kTwipsPerDot); }
+
+    // The part of `text` that ends within the printable width when it starts `start` twips from
+    // the left margin, `cell` twips a half-width cell.
+    QString cut(const QString& text, double start, double cell) {
+        const double limit = printableWidth() + 0.5;
+        double end = start;
+        qsizetype kept = 0;
+        const QList<uint> chars = text.toUcs4();
+        for (const uint c : chars) {
+            const double next = end + cell * (core::isWide(c) ? 2 : 1);
+            if (next > limit) break;
+            end = next;
+            ++kept;
+        }
+        if (kept == chars.size()) return text;
+        double asked = start;
+        for (const uint c : chars) asked += cell * (core::isWide(c) ? 2 : 1);
+        // Blanks past the edge carry no ink: only a cut of something printed counts.
+        bool inkLost = false;
+        for (qsizetype i = kept; i < chars.size() && !inkLost; ++i) inkLost = chars[i] != ' ';
+        if (inkLost) {
+            ++textsCut;
+            widestCutEnd = std::max(widestCutEnd, asked);
+        }
+        const QList<uint> head = chars.mid(0, kept);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size());
     }
 
     double cellTwips() const { return kTwipsPerInch / int(pitch); }
@@ -121,7 +153,8 @@ struct TextModePrinter::Private {
         escp::DocumentSetup s;
         s.pitch = pitch;
         s.lineSpacing = escp::commonLineStep(pages, form().lineStep);
-        s.pageLength = std::clamp(int(std::lround(reqH / kTwipsPerDot)), 1, escp::kMaxPageDots);
+        s.pageLength = std::clamp(reqH / kTwipsPerDot, 1.0, double(escp::kMaxPageDots));
+        s.charset = charset;
         return s;
     }
 
@@ -220,7 +253,7 @@ struct TextModePrinter::Private {
     }
 };
 
-TextModePrinter::TextModePrinter(escp::Pitch pitch) : d(std::make_unique<Private>(pitch)) {
+TextModePrinter::TextModePrinter() : d(std::make_unique<Private>()) {
     ensureFonts();
     d->resetScale();
 }
@@ -263,8 +296,11 @@ void TextModePrinter::print(const QString& text, bool lineEnd) {
     double width = 0;
     if (!text.isEmpty()) {
         const QPointF at = d->at.device();
-        page.texts.push_back({int(std::lround(at.y() / kTwipsPerDot)), int(std::lround(at.x() / kTwipsPerColumn)), text, f.style});
-        width = cellsOf(text) * d->cellTwips() * (f.style.enlarged ? 2 : 1);
+        const int column = std::max(0, int(std::lround(at.x() / kTwipsPerColumn)));
+        const double cell = d->cellTwips() * (f.style.enlarged ? 2 : 1);
+        const QString kept = d->cut(text, column * kTwipsPerColumn, cell);
+        if (!kept.isEmpty()) page.texts.push_back({int(std::lround(at.y() / kTwipsPerDot)), column, kept, f.style});
+        width = cellsOf(text) * cell;
     }
     d->at.advance(width, f.lineStep * kTwipsPerDot, lineEnd);
 }
@@ -409,6 +445,8 @@ PrinterSetup TextModePrinter::setup() const {
     current.layout = QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
                                  QMarginsF(), QPageLayout::Point);
     current.textMode = true;
+    current.carriage = d->carriageSetting;
+    current.charset = d->charset;
     return current;
 }
 
@@ -419,12 +457,36 @@ void TextModePrinter::applySetup(const PrinterSetup& choice) {
         d->queue = choice.queue;
         d->sent = 0;
     }
+    if (choice.carriage == kCarriageFromPaper || choice.carriage == kNarrowCarriage || choice.carriage == kWideCarriage)
+        d->carriageSetting = choice.carriage;
+    d->charset = choice.charset;
     if (choice.layout.isValid()) {
         const QSizeF twips = twipsOf(choice.layout);
         setPageWidth(std::int32_t(std::lround(twips.width())));
         setPageHeight(std::int32_t(std::lround(twips.height())));
     }
 }
+
+void TextModePrinter::setCarriage(int columns) {
+    if (columns != kCarriageFromPaper && columns != kNarrowCarriage && columns != kWideCarriage)
+        throw platform::Error(QStringLiteral("a carriage of %1 columns is not offered: it is %2 or %3 columns")
+                                  .arg(columns)
+                                  .arg(kNarrowCarriage)
+                                  .arg(kWideCarriage)
+                                  .toStdString());
+    d->carriageSetting = columns;
+}
+int TextModePrinter::carriageSetting() const { return d->carriageSetting; }
+int TextModePrinter::carriage() const { return d->carriage(); }
+double TextModePrinter::printableWidth() const { return d->printableWidth(); }
+int TextModePrinter::textsCut() const { return d->textsCut; }
+double TextModePrinter::widestCutEnd() const { return d->widestCutEnd; }
+void TextModePrinter::resetCutCount() {
+    d->textsCut = 0;
+    d->widestCutEnd = 0;
+}
+void TextModePrinter::setCharset(escp::Charset charset) { d->charset = charset; }
+escp::Charset TextModePrinter::charset() const { return d->charset; }
 
 TextModePrinter::FontForm TextModePrinter::currentForm() { return d->form(); }
 escp::Pitch TextModePrinter::pitch() const { return d->pitch; }

@@ -284,3 +284,28 @@ TEST(TotalsFaults, UnbuiltTableIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A total wider than its column is written whole, as a wide value is, and counted with the
+// column and the total; making the line again counts it afresh, removing it forgets it.
+TEST(Totals, ATotalWiderThanItsColumnIsCounted) {
+    SqliteFixture db("CREATE TABLE t(名称 CHAR(4), 数量 INTEGER);"
+                     "INSERT INTO t VALUES('甲', 9999999999), ('乙', 9999999999);");
+    Built b(db, "SELECT * FROM t", false);
+    EXPECT_EQ(b.table.overflow.cells(), 0) << "each value fits its column";
+    b.choose({1});
+    b.totals(false);
+    EXPECT_EQ(b.table.strLines[8], "┃合计│19999999998┃");
+    EXPECT_EQ(b.table.overflow.totalsWider, 1);
+    EXPECT_EQ(b.table.overflow.cells(), 1);
+    EXPECT_EQ(b.table.overflow.firstTotalsColumn, "数量");
+    EXPECT_EQ(b.table.overflow.firstTotalsValue, "19999999998");
+    removeTotalsLine(b.table);
+    EXPECT_EQ(b.table.overflow.cells(), 0);
+    b.choose({1});
+    b.totals(false);
+    EXPECT_EQ(b.table.overflow.totalsWider, 1) << "counted afresh, not added to";
+}
+
+}  // namespace

@@ -258,6 +258,20 @@ TEST_F(CliSources, ValuesThatDidNotFitTheirColumnAreCounted) {
     EXPECT_THAT(fits.err.toStdString(), Not(HasSubstr("did not fit"))) << fits;
 }
 
+// A total wider than its column shifts the rules of the totals row on either route: counted in
+// the same warning, with the column and the total.
+TEST_F(CliSources, ATotalWiderThanItsColumnIsCounted) {
+    SqliteFixture db("CREATE TABLE t(名称 CHAR(4), 数量 INTEGER); INSERT INTO t VALUES('甲', 9999999999), ('乙', 9999999999);");
+    for (const QStringList& output : {QStringList{"--pdf", path("t.pdf")}, QStringList{"--text-file", path("t.prn")}}) {
+        const PrintRun run = runVelmoraPrint(QStringList{"--sqlite", db.path(), "--sql", "SELECT * FROM t", "--totals", "数量"} + output);
+        ASSERT_EQ(run.exitCode, 0) << run;
+        EXPECT_THAT(run.err.toStdString(),
+                    HasSubstr("warning: 1 cell(s) did not fit their column (1 in the totals row wider than its column, which "
+                              "shifts the rules of that row); the first: the totals row, column 数量, \"19999999998\" (wider)"))
+            << run;
+    }
+}
+
 // The progress line: the pages as they are printed, each written over the last, cleared before a
 // message of the job and at the end; none with --quiet, nor by default when stderr is no terminal.
 TEST_F(CliSources, ProgressShowsThePagesAndGivesWayToMessages) {

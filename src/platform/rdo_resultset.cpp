@@ -223,6 +223,27 @@ struct RdoResultset::Private {
         }
     }
 
+    // A binary value shows as its size: the length the driver reports, or the bytes counted
+    // chunk by chunk when it does not know it. False for null.
+    bool readBinarySize(SQLUSMALLINT column, std::string& out) {
+        std::size_t total = 0;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, chunk.data(), kChunkBytes, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            if (indicator == SQL_NULL_DATA) return false;
+            if (indicator != SQL_NO_TOTAL) {
+                total += std::size_t(indicator);  // what is left of the value, this chunk included
+                break;
+            }
+            total += std::size_t(kChunkBytes);
+            if (rc == SQL_SUCCESS) break;
+        }
+        out += valuetext::binarySizeText(total);
+        return true;
+    }
+
     // Reads one value's text form onto `out`; false for null.
     bool readValue(SQLUSMALLINT column, OdbcRead read, std::string& out) {
         SQLLEN indicator = 0;
@@ -252,7 +273,7 @@ struct RdoResultset::Private {
                 out += valuetext::formatDouble(v, number);
                 return true;
             }
-            case OdbcRead::Binary: return readChunks(column, false, out);
+            case OdbcRead::Binary: return readBinarySize(column, out);
             case OdbcRead::Text: return readChunks(column, true, out);
         }
         return false;

@@ -250,7 +250,7 @@ const BadInput kCases[] = {
          EXPECT_EQ(lines[32766].toStdString(), "┃     32761┃");
      }},
     // ---- values
-    // A left-aligned CHAR value is not cut (it widens its row); a Text value is cut to its column.
+    // A left-aligned CHAR value and a Text value are both cut to their column, and counted.
     {"TenThousandCharacterValues",
      [](Scratch& s) {
          return sqlite(s.db("CREATE TABLE t(c CHAR(6), m TEXT(8)); INSERT INTO t VALUES(printf('%.*c', 10000, 'x'), "
@@ -258,10 +258,11 @@ const BadInput kCases[] = {
                        "SELECT * FROM t")
                 << "--lines" << "--pdf" << s.pdf();
      },
-     0, {}, Leaves::Pdf,
+     0, {"warning: 2 cell(s) did not fit their column (2 text(s) cut to their column); the first: row 1, column c"},
+     Leaves::Pdf,
      [](const QStringList& lines, Scratch&) {
          ASSERT_EQ(lines.size(), 8);
-         EXPECT_EQ(lines[6].toStdString(), "┃" + std::string(10000, 'x') + "│yyyyyyyy┃");
+         EXPECT_EQ(lines[6].toStdString(), "┃xxxxxx│yyyyyyyy┃");
      }},
     {"InvalidUtf8",
      [](Scratch& s) {

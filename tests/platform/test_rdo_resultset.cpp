@@ -59,7 +59,7 @@ TEST(RdoSqlite, ValuesHaveTheirTextForms) {
     RdoResultset rs(db.odbcConnectionString(), "SELECT * FROM 商品 ORDER BY 商品编号");
     EXPECT_EQ(readAllRows(rs),
               (std::vector<Row>{{"A00001", "铅笔", "12", "9000000000", "1.5", "-1", "2024-01-05", "10:11:12",
-                                 "2024-01-05 10:11:12", "第一行\n第二行", "CAFE", "3.25"},
+                                 "2024-01-05 10:11:12", "第一行\n第二行", "(二进制 2 字节)", "3.25"},
                                 {"A00002", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "0",
                                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt}}));

@@ -6,6 +6,7 @@
 #include "support/velmora_print_runner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -406,6 +407,21 @@ const BadInput kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(VelmoraPrint, BadInputTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --busy-timeout is the whole wait for the lock, however many statements the open runs.
+TEST(VelmoraPrintLock, BusyTimeoutIsTheWholeWait) {
+    Scratch s;
+    const QString db = s.db(kTwoRows);
+    s.lock(db);
+    QElapsedTimer clock;
+    clock.start();
+    const PrintRun run = runVelmoraPrint(sqlite(db, "SELECT * FROM t") << "--busy-timeout" << "1" << "--lines");
+    const qint64 waited = clock.elapsed();
+    EXPECT_EQ(run.exitCode, 2) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("database is locked")) << run;
+    EXPECT_GE(waited, 950) << run;
+    EXPECT_LT(waited, 2000) << "velmora-print took " << waited << " ms with --busy-timeout 1";
+}
 
 }  // namespace
 }  // namespace velmora::testing

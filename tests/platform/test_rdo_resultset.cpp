@@ -86,6 +86,18 @@ TEST(RdoSqlite, LongTextArrivesWhole) {
     EXPECT_EQ(rs.value(0).text, expected);
 }
 
+// A binary value shows as its size, however many chunks the driver hands it over in; the next
+// column still reads after it.
+TEST(RdoSqlite, BinaryValuesShowTheirSizeWhateverTheirLength) {
+    SqliteFixture db("CREATE TABLE t(b BLOB, n INTEGER);"
+                     "INSERT INTO t VALUES(zeroblob(1234567), 1), (x'', 2), (NULL, 3), (x'01', 4);");
+    RdoResultset rs(db.odbcConnectionString(), "SELECT b, n FROM t ORDER BY n");
+    EXPECT_EQ(readAllRows(rs), (std::vector<Row>{{"(二进制 1,234,567 字节)", "1"},
+                                                 {"(二进制 0 字节)", "2"},
+                                                 {std::nullopt, "3"},
+                                                 {"(二进制 1 字节)", "4"}}));
+}
+
 // Counted on the client up to the read limit, row 32,762; the walk stops there too.
 TEST(RdoSqlite, FortyThousandRowsCountedOnTheClientUpToTheReadLimit) {
     SqliteFixture db("CREATE TABLE t(n INTEGER, s TEXT);"

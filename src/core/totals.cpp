@@ -44,30 +44,27 @@ void clearTotalsOverflow(CellOverflow& o) {
 }
 
 std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector<SumValue>& sums, bool seqNo, CellOverflow& o) {
-    std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        if (!shapes[i].isRaw()) shown.push_back(i);
     std::string line;
-    std::size_t first = 0;  // the first shown column with a cell of its own
+    std::size_t first = 0;  // the first column with a cell of its own
     if (seqNo) {
         line = lines::kSeqTotals;
     } else {
         line = lines::kBorder;
-        if (shown.empty()) {
+        if (shapes.empty()) {
             line += lines::kTotalsLabel;
             line += lines::kBorder;
             return line;
         }
-        // The label takes the first shown column's cell; its own total is not shown.
-        appendLabelCell(line, shapes[shown[0]], o);
-        line += shown.size() == 1 ? lines::kBorder : lines::kSeparator;
+        // The label takes the first column's cell; its own total is not shown.
+        appendLabelCell(line, shapes[0], o);
+        line += shapes.size() == 1 ? lines::kBorder : lines::kSeparator;
         first = 1;
     }
-    for (std::size_t k = first; k < shown.size(); ++k) {
-        appendTotalCell(line, shapes[shown[k]], sums[shown[k]], o);
-        line += k + 1 == shown.size() ? lines::kBorder : lines::kSeparator;
+    for (std::size_t k = first; k < shapes.size(); ++k) {
+        appendTotalCell(line, shapes[k], sums[k], o);
+        line += k + 1 == shapes.size() ? lines::kBorder : lines::kSeparator;
     }
-    if (seqNo && shown.empty()) replaceLastChar(line, lines::kBorder);
+    if (seqNo && shapes.empty()) replaceLastChar(line, lines::kBorder);
     return line;
 }
 
@@ -94,7 +91,7 @@ std::string totalText(const SumValue& sum) {
 
 void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& dialect, bool seqNo, bool totals) {
     if (!table.built()) throw BuildError("the table has not been built");
-    const std::vector<ColumnShape> shapes = columnShapes(set, dialect);
+    const std::vector<ColumnShape> shapes = builtColumnShapes(table, set, dialect);
     const std::size_t n = shapes.size();
 
     std::vector<SumValue> sums = table.varSums;
@@ -159,13 +156,9 @@ void removeTotalsLine(TableText& table) {
     --table.intLine;
 }
 
-const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect) {
+const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect&) {
     static const SumValue kBlank{std::string(" ")};
-    for (int i = 0; i < set.columnCount(); ++i) {
-        if (dialect.isRaw(set.columnInfo(i).type)) continue;
-        return std::size_t(i) < table.varSums.size() ? table.varSums[std::size_t(i)] : kBlank;
-    }
-    return kBlank;
+    return set.columnCount() > 0 && !table.varSums.empty() ? table.varSums[0] : kBlank;
 }
 
 }  // namespace velmora::core

@@ -71,7 +71,6 @@ struct QSqlResultset::Private {
     std::vector<int> scales;  // digits after the point of each decimal column
     RowStore store;
     std::int64_t row = 0;     // current row; the row count when past the last
-    std::string scratch;
     valuetext::NumberBuffer number{};
     QStringList files;  // the SQLite database file the query ran on
 
@@ -106,12 +105,7 @@ struct QSqlResultset::Private {
         case kDate: appendText(arena, value.toDate().toString(Qt::ISODate)); return;
         case kTime: appendText(arena, value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
         case kTimestamp: appendText(arena, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
-        case kVarBinary: {
-            const QByteArray bytes = value.toByteArray();
-            valuetext::assignHex(scratch, bytes.constData(), std::size_t(bytes.size()));
-            arena.append(scratch);
-            return;
-        }
+        case kVarBinary: arena.append(valuetext::binarySizeText(std::size_t(value.toByteArray().size()))); return;
         default: appendText(arena, value.toString()); return;
         }
     }

@@ -23,8 +23,9 @@
 // Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integers as decimal,
 // floating values as "%.15G", decimals with their declared digits after the point (a driver that
 // hands numbers over as text, as QPSQL does for the queries run here, keeps its text), dates as
-// yyyy-MM-dd, times as HH:mm:ss, timestamps as "yyyy-MM-dd HH:mm:ss", binary values as
-// upper-case hex, text as UTF-8 (U+0000 and broken surrogates become U+FFFD).
+// yyyy-MM-dd, times as HH:mm:ss, timestamps as "yyyy-MM-dd HH:mm:ss", binary values as their
+// size ("(二进制 1,234 字节)", valuetext::binarySizeText), text as UTF-8 (U+0000 and broken
+// surrogates become U+FFFD).
 //
 // Failures: a query that is not valid or that failed, a statement without a result (UPDATE, DDL)
 // and a failure while reading raise platform::Error with the driver's message.

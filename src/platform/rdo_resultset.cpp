@@ -8,12 +8,15 @@
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
+#include <QRegularExpression>
+
 #include <sql.h>
 #include <sqlext.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <limits>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -127,6 +130,8 @@ struct RdoResultset::Private {
     Position position = Position::AfterLast;
     std::int64_t row = 0;
     std::vector<char16_t> chunk = std::vector<char16_t>(kChunkBytes / sizeof(char16_t));
+    std::optional<bool> narrowText;  // texts are read as UTF-8 (textAsUtf8)
+    std::string narrow;              // such a text's bytes
 
     ~Private() { release(); }
 
@@ -210,10 +215,16 @@ struct RdoResultset::Private {
             if (rc == SQL_NO_DATA) return true;
             check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
             if (indicator == SQL_NULL_DATA) return false;
-            const bool more = indicator == SQL_NO_TOTAL || indicator > room;
+            // SQL_SUCCESS_WITH_INFO: the value was cut to the buffer, whatever the length says
+            const bool more = rc == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL || indicator > room;
             const SQLLEN bytes = more ? room : indicator;
             if (text) {
-                valuetext::appendUtf16(out, chunk.data(), std::size_t(bytes) / sizeof(char16_t));
+                std::size_t units = std::size_t(bytes) / sizeof(char16_t);
+                // MariaDB Connector/ODBC 3.1 reports some wide texts two bytes short (twelve Chinese
+                // characters as 22 bytes) while it writes them whole: the text ends at its terminator.
+                if (!more)
+                    while (units < std::size_t(room) / sizeof(char16_t) && chunk[units] != 0) ++units;
+                valuetext::appendUtf16(out, chunk.data(), units);
             } else {
                 std::string hex;
                 valuetext::assignHex(hex, chunk.data(), std::size_t(bytes));
@@ -221,6 +232,64 @@ struct RdoResultset::Private {
             }
             if (!more || rc == SQL_SUCCESS) return true;
         }
+    }
+
+    // MariaDB Connector/ODBC 3.1 miscounts some texts it converts to wide characters (every "四"
+    // as one byte) and cuts a long one to that count, losing its end. Its narrow texts are the
+    // connection's character set, utf8mb4 unless the connection string names another: those are
+    // read as UTF-8 instead.
+    bool textAsUtf8() {
+        if (narrowText) return *narrowText;
+        SQLWCHAR name[64] = {};
+        SQLSMALLINT length = 0;
+        std::string driver;
+        if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, SQLSMALLINT(sizeof name), &length)))
+            valuetext::appendUtf16(driver, reinterpret_cast<const char16_t*>(name),
+                                   wideLength(name, SQLSMALLINT(length / SQLSMALLINT(sizeof(SQLWCHAR))), std::size(name)));
+        static const QRegularExpression otherCharset(QStringLiteral(R"((^|;)\s*CHARSET\s*=\s*(?!utf8mb4\s*(;|$)|utf8\s*(;|$)))"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        narrowText = driver.find("maodbc") != std::string::npos && !otherCharset.match(connection).hasMatch();
+        return *narrowText;
+    }
+
+    // A text read as UTF-8 bytes, in chunks put together before they are checked. False for null.
+    bool readUtf8Chunks(SQLUSMALLINT column, std::string& out) {
+        char* const buffer = reinterpret_cast<char*>(chunk.data());
+        const SQLLEN room = kChunkBytes - 1;  // narrow text ends in a NUL
+        narrow.clear();
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, kChunkBytes, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            if (indicator == SQL_NULL_DATA) return false;
+            const bool more = rc == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL || indicator > room;
+            narrow.append(buffer, std::size_t(more ? room : indicator));
+            if (!more) break;
+        }
+        valuetext::appendCleanUtf8(out, narrow);
+        return true;
+    }
+
+    // A binary value shows as its size: the length the driver reports, or the bytes counted
+    // chunk by chunk when it does not know it. False for null.
+    bool readBinarySize(SQLUSMALLINT column, std::string& out) {
+        std::size_t total = 0;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, chunk.data(), kChunkBytes, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            if (indicator == SQL_NULL_DATA) return false;
+            if (indicator != SQL_NO_TOTAL) {
+                total += std::size_t(indicator);  // what is left of the value, this chunk included
+                break;
+            }
+            total += std::size_t(kChunkBytes);
+            if (rc == SQL_SUCCESS) break;
+        }
+        out += valuetext::binarySizeText(total);
+        return true;
     }
 
     // Reads one value's text form onto `out`; false for null.
@@ -252,8 +321,8 @@ struct RdoResultset::Private {
                 out += valuetext::formatDouble(v, number);
                 return true;
             }
-            case OdbcRead::Binary: return readChunks(column, false, out);
-            case OdbcRead::Text: return readChunks(column, true, out);
+            case OdbcRead::Binary: return readBinarySize(column, out);
+            case OdbcRead::Text: return textAsUtf8() ? readUtf8Chunks(column, out) : readChunks(column, true, out);
         }
         return false;
     }

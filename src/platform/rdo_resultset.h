@@ -23,7 +23,8 @@
 // column size the driver reports.
 //
 // Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integer types as
-// decimal, floating types as "%.15G", binary types as upper-case hex, everything else (text,
+// decimal, floating types as "%.15G", binary types as their size ("(二进制 1,234 字节)",
+// valuetext::binarySizeText), everything else (text,
 // numeric/decimal, dates and times) as the driver's text read as wide characters and
 // converted to UTF-8 (U+0000 and broken surrogates become U+FFFD).
 //

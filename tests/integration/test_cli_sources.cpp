@@ -4,6 +4,7 @@
 // column, and the progress line.
 #include "support/pdf_readback.h"
 #include "support/postgres_server.h"
+#include "support/rule_gaps.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
@@ -270,6 +271,32 @@ TEST_F(CliSources, ATotalWiderThanItsColumnIsCounted) {
                               "shifts the rules of that row); the first: the totals row, column 数量, \"19999999998\" (wider)"))
             << run;
     }
+}
+
+// Left-aligned values longer than their column (a uuid in CHAR(16), twelve Chinese characters in
+// VARCHAR(20), both left-aligned VARCHAR through ODBC) are cut to it and counted like the others;
+// every row keeps the rules, on paper too.
+TEST_F(CliSources, LeftAlignedValuesThatDidNotFitAreCutCountedAndKeepTheRules) {
+    SqliteFixture db(
+        "CREATE TABLE t(键 CHAR(16), 名称 VARCHAR(20), 数量 INTEGER);"
+        "INSERT INTO t VALUES('短', '铅笔', 1);"
+        "INSERT INTO t VALUES('123e4567-e89b-12d3-a456-426614174000', '一二三四五六七八九十甲乙', 2);"
+        "INSERT INTO t VALUES('abc', 'a一二三四五六七八九十', 3);");
+    const QString pdf = path("left.pdf");
+    const PrintRun run =
+        runVelmoraPrint({"--odbc", db.odbcConnectionString(), "--sql", "SELECT * FROM t", "--seq", "--pdf", pdf, "--lines"});
+    ASSERT_EQ(run.exitCode, 0) << run;
+    EXPECT_THAT(run.err.toStdString(),
+                HasSubstr("warning: 3 cell(s) did not fit their column (3 text(s) cut to their column); the first: "
+                          "row 2, column 键, \"123e4567-e89b-12d3-a456-426614174000\" (cut)"))
+        << run;
+    const QStringList lines = run.stdoutLines();
+    ASSERT_EQ(lines.size(), 10) << run;
+    EXPECT_EQ(lines[7].toStdString(), "┃   2│123e4567-e89b-12│一二三四五六七八九十│         2┃");
+    EXPECT_EQ(lines[8].toStdString(), "┃   3│abc             │a一二三四五六七八九 │         3┃");
+    EXPECT_THAT(pdfText(pdf).toStdString(), HasSubstr("123e4567-e89b-12│一二三四五六七八九十│")) << pdfText(pdf).toStdString();
+    const RuleGaps gaps = ruleGaps(pdf, 1);
+    EXPECT_TRUE(gaps.joined()) << gaps;
 }
 
 // The progress line: the pages as they are printed, each written over the last, cleared before a

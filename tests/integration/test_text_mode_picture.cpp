@@ -37,7 +37,9 @@ TEST(TextModePicture, SamplePageOneAsTheStreamPutsIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString stream = dir.filePath("sample.prn");
-    const PrintRun run = runVelmoraPrint({"--sqlite", VELMORA_BINARY_DIR "/examples/sample.db", "--sql", "SELECT * FROM 商品销售",
+    const PrintRun run = runVelmoraPrint({"--sqlite", VELMORA_BINARY_DIR "/examples/sample.db", "--sql",
+                                          // every column but the pictures' sizes: the table fits the fanfold paper
+                                          "SELECT 商品编号, 商品名称, 门店, 数量, 单价, 金额, 折扣率, 销售日期, 已结算, 备注 FROM 商品销售",
                                           "--title", "商品销售表", "--seq", "--style", "2", "--date", "2024-03-09",
                                           "--font-title", "宋体,16,bold", "--font-date", "宋体,9", "--font-body", "宋体,10",
                                           "--from", "1", "--to", "1", "--text-file", stream});

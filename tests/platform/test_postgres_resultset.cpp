@@ -39,7 +39,7 @@ const PgCase kPgTypes[] = {
     {"日期", "date", "'2024-02-29'", 9, 10, "2024-02-29"},
     {"时刻", "timestamp", "'2024-02-29 23:59:58'", 11, 26, "2024-02-29 23:59:58"},
     {"在售", "bool", "true", -7, 1, "-1"},
-    {"图片", "bytea", "'\\xCAFE00'", -4, 0, "CAFE00"},
+    {"图片", "bytea", "'\\xCAFE00'", -4, 0, "(二进制 3 字节)"},
 };
 
 class Postgres : public ::testing::Test {

@@ -96,7 +96,7 @@ const std::vector<ColumnCase> kSqliteColumns = {
     {"名称", "VARCHAR(8)", "'铅笔盒'", 12, 6, "铅笔盒"},     // no declared length: the widest value
     {"备注", "TEXT", "'第一行\n第二行'", 12, 13, "第一行\n第二行"},
     {"在售", "BOOLEAN", "1", -7, 0, "-1"},
-    {"图片", "BLOB", "x'CAFE00'", -3, 0, "CAFE00"},
+    {"图片", "BLOB", "x'CAFE00'", -3, 0, "(二进制 3 字节)"},
 };
 
 class QSqliteResultset : public ::testing::Test {
@@ -260,7 +260,7 @@ const std::vector<ColumnCase> kPgColumns = {
     {"日期", "date", "'2024-02-29'", 9, 0, "2024-02-29"},
     {"时刻", "timestamp", "'2024-02-29 23:59:58'", 11, 0, "2024-02-29 23:59:58"},
     {"在售", "bool", "true", -7, 0, "-1"},
-    {"图片", "bytea", "'\\xCAFE00'", -3, 0, "CAFE00"},
+    {"图片", "bytea", "'\\xCAFE00'", -3, 0, "(二进制 3 字节)"},
 };
 
 // The server's database, user and password, from its ODBC connection string.

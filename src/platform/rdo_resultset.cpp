@@ -5,6 +5,7 @@
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
 #include <Velmora/platform/row_store.h>
+#include <Velmora/platform/statement_count.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -109,6 +111,35 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 
 enum class Position { OnRow, AfterLast };
 
+// The kind of server behind a connection, by the name the driver gives it.
+enum class Server { PostgreSQL, MySQL, Other };
+
+Server serverOf(SQLHDBC dbc) {
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &length))) return Server::Other;
+    const QString dbms = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                            qsizetype(wideLength(name, SQLSMALLINT(length / sizeof(SQLWCHAR)), std::size(name))));
+    if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Server::PostgreSQL;
+    if (dbms.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) || dbms.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        return Server::MySQL;
+    return Server::Other;
+}
+
+SqlDialect dialectOf(Server server) {
+    switch (server) {
+    case Server::PostgreSQL: return SqlDialect::PostgreSQL;
+    case Server::MySQL: return SqlDialect::MySQL;
+    case Server::Other: break;
+    }
+    return SqlDialect::Any;
+}
+
+std::size_t statementsIn(const QString& sql, SqlDialect dialect) {
+    const QByteArray text = sql.toUtf8();
+    return countStatements(std::string_view(text.constData(), std::size_t(text.size())), dialect);
+}
+
 }  // namespace
 
 struct RdoResultset::Private {
@@ -128,9 +159,12 @@ struct RdoResultset::Private {
     std::int64_t row = 0;
     std::vector<char16_t> chunk = std::vector<char16_t>(kChunkBytes / sizeof(char16_t));
 
+    std::optional<CancelOnStop> cancelOnStop;  // while the statement lives
+
     ~Private() { release(); }
 
     void release() {
+        cancelOnStop.reset();  // waits for a cancel under way, which uses the statement
         if (stmt) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         if (connected) {
             SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);  // undo whatever the statement may have written
@@ -155,7 +189,23 @@ struct RdoResultset::Private {
         if (!SQL_SUCCEEDED(rc)) fail(type, handle, what);
     }
 
+    // Runs one statement of the library's own; throws with the driver's words when it fails.
+    void runOwn(const char* sql, const char* what) {
+        SQLHSTMT own = SQL_NULL_HSTMT;
+        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own), SQL_HANDLE_DBC, dbc, what);
+        const QString text = QString::fromLatin1(sql);
+        if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS))) {
+            SQLFreeHandle(SQL_HANDLE_STMT, own);
+            return;
+        }
+        const std::string words = diagnostics(SQL_HANDLE_STMT, own);
+        SQLFreeHandle(SQL_HANDLE_STMT, own);
+        release();
+        throw Error(scrubPasswords(std::string(what) + ": " + words, connection));
+    }
+
     void open(const QString& sql) {
+        if (statementsIn(sql, SqlDialect::Any) == 0) throw Error("no SQL statement given");
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
             throw Error("cannot set up the ODBC environment");
         check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
@@ -165,10 +215,22 @@ struct RdoResultset::Private {
         SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
+        const Server server = serverOf(dbc);
+        if (statementsIn(sql, dialectOf(server)) > 1) {
+            release();
+            throw Error(ErrorCode::OnlyOneStatement, {});
+        }
+        // Transactions the server itself keeps read-only, set while auto-commit is still on: a
+        // session setting made inside the query's own transaction would reach only later ones.
+        const char* readOnly = server == Server::PostgreSQL ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"
+                               : server == Server::MySQL    ? "SET SESSION TRANSACTION READ ONLY"
+                                                            : nullptr;
+        if (readOnly) runOwn(readOnly, "cannot make the session read-only");
         // Read-only by construction: the statement runs in a transaction that is always rolled
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
         SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
+        cancelOnStop.emplace([statement = stmt] { SQLCancel(statement); });
         SQLRETURN rc;
         {
             const CancelOnInterrupt cancel(stmt);

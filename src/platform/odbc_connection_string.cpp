@@ -195,19 +195,30 @@ const QRegularExpression& passwordKeyword() {
 
 }  // namespace
 
+namespace {
+// The passwords to scrub from a masked connection string: where the string was read otherwise
+// than written (libpq's "p" of "p@ss@host"), a short piece would blot out the rest of the text.
+QStringList passwordsToScrub(const QString& connection) {
+    QStringList out = postgresPasswordsIn(connection);
+    out.removeIf([](const QString& p) { return p.size() < 4; });
+    return out;
+}
+}  // namespace
+
 QString maskPostgresConnection(const QString& connection) {
     const UriParts parts = uriParts(connection);
     if (!parts.isUri) {
         QString out = connection;
         out.replace(passwordKeyword(), QStringLiteral("\\1***"));
-        return out;
+        return QString::fromStdString(scrubPasswordList(out.toStdString(), passwordsToScrub(connection)));
     }
     QString out = connection;
     const auto parameters = passwordParameters(connection, parts.at >= 0 ? parts.at : parts.start);
     for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
         if (it->second > it->first) out.replace(it->first, it->second - it->first, QStringLiteral("***"));
     if (parts.colon >= 0 && parts.at > parts.colon + 1) out.replace(parts.colon + 1, parts.at - parts.colon - 1, QStringLiteral("***"));
-    return out;
+    // A password written once more elsewhere in the URL goes too.
+    return QString::fromStdString(scrubPasswordList(out.toStdString(), passwordsToScrub(connection)));
 }
 
 QStringList postgresPasswordsIn(const QString& connection) {

@@ -118,6 +118,20 @@ TEST_F(PostgresRoutes, AQueryWithTrailingSemicolonsAndCommentsIsOneStatement) {
     }
 }
 
+// Through libpq the paper shows what psql shows, in the session's time zone.
+TEST_F(PostgresRoutes, ValuesPrintAsPsqlShowsThem) {
+    const QString url = pg->url() + "?options=-c%20TimeZone%3DAsia%2FShanghai";
+    const PrintRun run = runVelmoraPrint(
+        {"--db", url, "--lines", "--date", "2024-03-09", "--sql",
+         "SELECT date 'infinity' AS d, date '0044-03-15 BC' AS bc, time '13:14:15.678' AS t, timetz '13:14:15+05:30' AS tz, "
+         "timestamptz '2024-02-29 13:14:15+00' AS ts, 'NaN'::float8 AS f, true AS b, '甲乙'::text AS 备注"},
+        withPassword());
+    ASSERT_EQ(run.exitCode, 0) << run;
+    for (const char* text : {"infinity", "0044-03-15 BC", "13:14:15.678", "13:14:15+05:30", "2024-02-29 21:14:15+08", "NaN",
+                             "甲乙"})
+        EXPECT_THAT(run.out.toStdString(), HasSubstr(text)) << run;
+}
+
 // A stop reaches the server: the query is cancelled there, not left running.
 TEST_F(PostgresRoutes, AStopEndsTheQueryOnTheServerWithinASecond) {
     struct Stop {

@@ -166,7 +166,7 @@ struct PgResultset::Private {
             PQcancel(cancel, error, int(sizeof error));
         }
         stopIfInterrupted();
-        fail("the query was stopped by signal " + std::to_string(interruptSignal()));
+        fail("stopped by signal " + std::to_string(interruptSignal()) + (cancel ? " (the query was cancelled on the server)" : ""));
     }
 
     // Waits until the socket is ready (POLLIN / POLLOUT) or the deadline passes; false then.

@@ -376,13 +376,20 @@ PgResultset::PgResultset(const QString& connection, const QString& sql, const st
     d->secrets = postgresPasswordsIn(connection);
     if (password) d->secrets << *password;
     const QByteArray text = sql.toUtf8();
-    const std::size_t statements = countStatements(std::string_view(text.constData(), std::size_t(text.size())),
-                                                   SqlDialect::PostgreSQL);
-    if (statements == 0) throw Error("no SQL statement given");
-    if (statements > 1) throw Error(ErrorCode::OnlyOneStatement, {});
+    const std::string_view statement(text.constData(), std::size_t(text.size()));
+    if (countStatements(statement, SqlDialect::PostgreSQL) == 0) throw Error("no SQL statement given");
     const QString problem = postgresUriProblem(connection);
     if (!problem.isEmpty()) throw Error(QStringLiteral("cannot connect to %1: %2").arg(d->shown, problem));
     d->connect(connection, password);
+    // Counted as this server lexes '...': the session reports standard_conforming_strings.
+    const char* conforming = PQparameterStatus(d->conn, "standard_conforming_strings");
+    const Backslashes backslashes = !conforming                       ? Backslashes::Unknown
+                                    : std::strcmp(conforming, "on") == 0 ? Backslashes::Literal
+                                                                         : Backslashes::Escape;
+    if (countStatements(statement, SqlDialect::PostgreSQL, backslashes) > 1) {
+        d->close();
+        throw Error(ErrorCode::OnlyOneStatement, {});
+    }
     d->run("BEGIN TRANSACTION READ ONLY");
     d->prepare(text);
     d->read();

@@ -135,9 +135,9 @@ SqlDialect dialectOf(Server server) {
     return SqlDialect::Any;
 }
 
-std::size_t statementsIn(const QString& sql, SqlDialect dialect) {
+std::size_t statementsIn(const QString& sql, SqlDialect dialect, Backslashes backslashes = Backslashes::Unknown) {
     const QByteArray text = sql.toUtf8();
-    return countStatements(std::string_view(text.constData(), std::size_t(text.size())), dialect);
+    return countStatements(std::string_view(text.constData(), std::size_t(text.size())), dialect, backslashes);
 }
 
 }  // namespace
@@ -204,6 +204,35 @@ struct RdoResultset::Private {
         throw Error(scrubPasswords(std::string(what) + ": " + words, connection));
     }
 
+    // The first value of a query of the library's own (a null as ""); nullopt when it fails.
+    std::optional<std::string> ownValue(const char* sql) {
+        SQLHSTMT own = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own))) return std::nullopt;
+        std::optional<std::string> out;
+        const QString text = QString::fromLatin1(sql);
+        if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(own))) {
+            char value[256] = {};
+            SQLLEN indicator = 0;
+            if (SQL_SUCCEEDED(SQLGetData(own, 1, SQL_C_CHAR, value, sizeof value, &indicator)))
+                out = indicator > 0 ? std::string(value, qstrnlen(value, sizeof value)) : std::string();
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, own);
+        return out;
+    }
+
+    // How the server lexes a backslash in '...', asked of it.
+    Backslashes backslashesOf(Server server) {
+        if (server == Server::PostgreSQL) {
+            const auto conforming = ownValue("SHOW standard_conforming_strings");
+            if (conforming == "on") return Backslashes::Literal;
+            if (conforming == "off") return Backslashes::Escape;
+        } else if (server == Server::MySQL) {
+            if (const auto mode = ownValue("SELECT @@SESSION.sql_mode"))
+                return mode->find("NO_BACKSLASH_ESCAPES") != std::string::npos ? Backslashes::Literal : Backslashes::Escape;
+        }
+        return Backslashes::Unknown;
+    }
+
     void open(const QString& sql) {
         if (statementsIn(sql, SqlDialect::Any) == 0) throw Error("no SQL statement given");
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
@@ -216,7 +245,7 @@ struct RdoResultset::Private {
         check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
         const Server server = serverOf(dbc);
-        if (statementsIn(sql, dialectOf(server)) > 1) {
+        if (statementsIn(sql, dialectOf(server), backslashesOf(server)) > 1) {
             release();
             throw Error(ErrorCode::OnlyOneStatement, {});
         }

@@ -125,9 +125,10 @@ std::size_t count(std::string_view s, const Lexing& how) {
 
 }  // namespace
 
-std::size_t countStatements(std::string_view sql, SqlDialect dialect) {
+std::size_t countStatements(std::string_view sql, SqlDialect dialect, Backslashes known) {
     std::size_t most = 0;
     for (const bool backslashes : {false, true}) {
+        if ((known == Backslashes::Escape && !backslashes) || (known == Backslashes::Literal && backslashes)) continue;
         if (dialect != SqlDialect::MySQL) most = std::max(most, count(sql, {backslashes, true, false}));
         if (dialect != SqlDialect::PostgreSQL) most = std::max(most, count(sql, {backslashes, false, true}));
     }

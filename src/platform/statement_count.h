@@ -21,7 +21,13 @@ enum class SqlDialect {
     Any,         // a server of unknown kind: every way above
 };
 
-// The number of statements holding more than blanks and comments.
-VELMORA_PLATFORM_EXPORT std::size_t countStatements(std::string_view sql, SqlDialect dialect);
+// Whether a backslash in '...' escapes the next character: PostgreSQL's
+// standard_conforming_strings off, MySQL without NO_BACKSLASH_ESCAPES.
+enum class Backslashes { Unknown, Escape, Literal };
+
+// The number of statements holding more than blanks and comments; with Backslashes::Unknown the
+// larger count of both ways.
+VELMORA_PLATFORM_EXPORT std::size_t countStatements(std::string_view sql, SqlDialect dialect,
+                                                     Backslashes backslashes = Backslashes::Unknown);
 
 }  // namespace velmora::platform

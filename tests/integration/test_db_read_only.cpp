@@ -118,6 +118,16 @@ TEST_F(PostgresRoutes, AQueryWithTrailingSemicolonsAndCommentsIsOneStatement) {
     }
 }
 
+// A backslash ends no string where the server says standard_conforming_strings is on: a path
+// ending in one, then a ';' in a string, is one statement by every route.
+TEST_F(PostgresRoutes, ABackslashIsLexedAsTheServerLexesIt) {
+    for (const Route route : kRoutes) {
+        const PrintRun run = print(route, "SELECT 'C:\\dir\\' AS p, ';' AS s");
+        EXPECT_EQ(run.exitCode, 0) << routeName(route) << "\n" << run;
+        EXPECT_THAT(run.out.toStdString(), HasSubstr("C:\\dir\\")) << routeName(route) << "\n" << run;
+    }
+}
+
 // Through libpq the paper shows what psql shows, in the session's time zone.
 TEST_F(PostgresRoutes, ValuesPrintAsPsqlShowsThem) {
     const QString url = pg->url() + "?options=-c%20TimeZone%3DAsia%2FShanghai";

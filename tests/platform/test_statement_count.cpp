@@ -69,4 +69,16 @@ const CountCase kCounts[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, StatementCount, ::testing::ValuesIn(kCounts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A backslash before a quote ends the string or not by the server's setting: told it, the count
+// takes that one way only.
+TEST(StatementCountWithKnownBackslashes, TakesTheServersWay) {
+    const char* pathAndSemicolon = "SELECT 'C:\\dir\\' AS p, ';' AS s";
+    EXPECT_EQ(countStatements(pathAndSemicolon, SqlDialect::PostgreSQL, Backslashes::Literal), 1u);
+    EXPECT_EQ(countStatements(pathAndSemicolon, SqlDialect::PostgreSQL, Backslashes::Escape), 2u);
+    EXPECT_EQ(countStatements(pathAndSemicolon, SqlDialect::PostgreSQL), 2u);
+    const char* escapedQuote = "SELECT 'it\\'s; fine'";
+    EXPECT_EQ(countStatements(escapedQuote, SqlDialect::MySQL, Backslashes::Escape), 1u);
+    EXPECT_EQ(countStatements(escapedQuote, SqlDialect::MySQL, Backslashes::Literal), 2u);
+}
+
 }  // namespace

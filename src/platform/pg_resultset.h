@@ -9,7 +9,8 @@
 // every URI parameter, the PG* environment, ~/.pgpass and Unix-socket hosts work as in psql. A
 // password given to the constructor replaces the one libpq would find. client_encoding is UTF8.
 // The login waits at most connect_timeout (URI or PGCONNECT_TIMEOUT; 15 s when neither sets it,
-// no bound for 0) and gives way to a stop request.
+// no bound for 0; the hosts of a list share it) and gives way to a stop request (a host name
+// lookup, inside libpq, excepted).
 //
 // The query. One statement: a text with a second one is refused before anything reaches the
 // server ("only one SQL statement is allowed"), and the server's parser refuses one as well (the

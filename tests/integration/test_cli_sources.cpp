@@ -1,5 +1,5 @@
 // velmora-print as a command-line user meets it: the query from stdin or a file, a database by
-// URL through Qt SQL (the suite's own PostgreSQL server, a SQLite file, an ODBC connection), the
+// URL (the suite's own PostgreSQL server through libpq, a SQLite file, an ODBC connection), the
 // PDF on stdout, a page range refused in style 0, the warning for values that did not fit their
 // column, and the progress line.
 #include "support/pdf_readback.h"

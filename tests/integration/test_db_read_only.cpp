@@ -189,6 +189,25 @@ TEST_F(PostgresRoutes, APasswordFileOthersCanReadIsWarnedAboutButUsed) {
     }
 }
 
+// With --db odbc:, the password file's line joins the connection string, braced: a ';' or '}' in
+// it stays the password's.
+TEST_F(PostgresRoutes, APasswordFileServesAnOdbcUrlToo) {
+    pg->exec("ALTER USER velmora PASSWORD 'a;b}c'");
+    QTemporaryDir dir;
+    QFile f(dir.filePath("password"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a;b}c\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString connection = QStringLiteral("odbc:Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;Uid=%3;")
+                                   .arg(pg->port())
+                                   .arg(PostgresServer::database(), PostgresServer::user());
+    const PrintRun run = runVelmoraPrint({"--db", connection, "--password-file", f.fileName(), "--sql", "SELECT a FROM t", "--lines"});
+    pg->exec(("ALTER USER velmora PASSWORD '" + pg->password() + "'").toStdString());
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_THAT(run.out.toStdString(), HasSubstr("3")) << run;
+}
+
 // No message shows a password, whatever it holds and whichever part refuses the URL.
 struct Secret {
     const char* name;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace velmora::print_cli {
 
 namespace {
@@ -66,6 +68,11 @@ std::optional<QString> passwordFromFile(const QString& path) {
         fail(QStringLiteral("--password-file: %1").arg(problem.isEmpty() ? path + ": " + f.errorString() : problem));
         return std::nullopt;
     }
+    // As libpq says of a ~/.pgpass others can read, though libpq then ignores the file.
+    struct stat status {};
+    if (::fstat(f.handle(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        fail(QStringLiteral("warning: the password file %1 has group or world access; permissions should be u=rw (0600) "
+                            "or less").arg(path));
     QString line = QString::fromUtf8(f.readLine(4096));
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return line;
@@ -79,7 +86,7 @@ std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QStri
         options.integrityCheck = true;
         return std::make_unique<platform::DaoRecordset>(o.sqliteFile, sql, options);
     }
-    if (url) return openDatabaseUrl(*url, o.databaseUrl, sql, password);
+    if (url) return openDatabaseUrl(*url, {sql, password, o.busyTimeoutMs});
     return std::make_unique<platform::RdoResultset>(o.odbcConnection, sql);
 }
 

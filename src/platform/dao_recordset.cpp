@@ -266,7 +266,7 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     sqlite3_stmt* second = nullptr;
     const int tailRc = sqlite3_prepare_v2(d->db, tail, int(text.constData() + text.size() - tail), &second, nullptr);
     sqlite3_finalize(second);
-    if (tailRc != SQLITE_OK || second) throw Error("only one SQL statement is allowed");
+    if (tailRc != SQLITE_OK || second) throw Error(ErrorCode::OnlyOneStatement, {});
     const int columns = sqlite3_column_count(d->stmt);
     if (columns == 0 || !sqlite3_stmt_readonly(d->stmt)) throw Error("the SQL statement is not a query");
 

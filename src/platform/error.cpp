@@ -38,6 +38,7 @@ constexpr std::array kWords{
     Words{ErrorCode::NoRoomForTotals, "a table of %1 rows has no room for a totals line", "%1行的表格已容纳不下合计行。"},
     Words{ErrorCode::SetOnlyAtRunTime, "%1 can be set only at run time", "只能在运行时设置该属性"},
     Words{ErrorCode::ReadOnlyInDesign, "%1 is read-only at design time", "该属性在设计时为只读"},
+    Words{ErrorCode::OnlyOneStatement, "only one SQL statement is allowed", "只允许一条 SQL 语句。"},
 };
 
 // One pass over the template: a value holding "%2" stays as it is.

@@ -5,6 +5,7 @@
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
 #include <Velmora/platform/row_store.h>
+#include <Velmora/platform/statement_count.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
@@ -18,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,35 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 
 enum class Position { OnRow, AfterLast };
 
+// The kind of server behind a connection, by the name the driver gives it.
+enum class Server { PostgreSQL, MySQL, Other };
+
+Server serverOf(SQLHDBC dbc) {
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &length))) return Server::Other;
+    const QString dbms = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                            qsizetype(wideLength(name, SQLSMALLINT(length / sizeof(SQLWCHAR)), std::size(name))));
+    if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Server::PostgreSQL;
+    if (dbms.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) || dbms.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        return Server::MySQL;
+    return Server::Other;
+}
+
+SqlDialect dialectOf(Server server) {
+    switch (server) {
+    case Server::PostgreSQL: return SqlDialect::PostgreSQL;
+    case Server::MySQL: return SqlDialect::MySQL;
+    case Server::Other: break;
+    }
+    return SqlDialect::Any;
+}
+
+std::size_t statementsIn(const QString& sql, SqlDialect dialect, Backslashes backslashes = Backslashes::Unknown) {
+    const QByteArray text = sql.toUtf8();
+    return countStatements(std::string_view(text.constData(), std::size_t(text.size())), dialect, backslashes);
+}
+
 }  // namespace
 
 struct RdoResultset::Private {
@@ -133,9 +164,12 @@ struct RdoResultset::Private {
     std::optional<bool> narrowText;  // texts are read as UTF-8 (textAsUtf8)
     std::string narrow;              // such a text's bytes
 
+    std::optional<CancelOnStop> cancelOnStop;  // while the statement lives
+
     ~Private() { release(); }
 
     void release() {
+        cancelOnStop.reset();  // waits for a cancel under way, which uses the statement
         if (stmt) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         if (connected) {
             SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);  // undo whatever the statement may have written
@@ -160,7 +194,52 @@ struct RdoResultset::Private {
         if (!SQL_SUCCEEDED(rc)) fail(type, handle, what);
     }
 
+    // Runs one statement of the library's own; throws with the driver's words when it fails.
+    void runOwn(const char* sql, const char* what) {
+        SQLHSTMT own = SQL_NULL_HSTMT;
+        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own), SQL_HANDLE_DBC, dbc, what);
+        const QString text = QString::fromLatin1(sql);
+        if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS))) {
+            SQLFreeHandle(SQL_HANDLE_STMT, own);
+            return;
+        }
+        const std::string words = diagnostics(SQL_HANDLE_STMT, own);
+        SQLFreeHandle(SQL_HANDLE_STMT, own);
+        release();
+        throw Error(scrubPasswords(std::string(what) + ": " + words, connection));
+    }
+
+    // The first value of a query of the library's own (a null as ""); nullopt when it fails.
+    std::optional<std::string> ownValue(const char* sql) {
+        SQLHSTMT own = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own))) return std::nullopt;
+        std::optional<std::string> out;
+        const QString text = QString::fromLatin1(sql);
+        if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(own))) {
+            char value[256] = {};
+            SQLLEN indicator = 0;
+            if (SQL_SUCCEEDED(SQLGetData(own, 1, SQL_C_CHAR, value, sizeof value, &indicator)))
+                out = indicator > 0 ? std::string(value, qstrnlen(value, sizeof value)) : std::string();
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, own);
+        return out;
+    }
+
+    // How the server lexes a backslash in '...', asked of it.
+    Backslashes backslashesOf(Server server) {
+        if (server == Server::PostgreSQL) {
+            const auto conforming = ownValue("SHOW standard_conforming_strings");
+            if (conforming == "on") return Backslashes::Literal;
+            if (conforming == "off") return Backslashes::Escape;
+        } else if (server == Server::MySQL) {
+            if (const auto mode = ownValue("SELECT @@SESSION.sql_mode"))
+                return mode->find("NO_BACKSLASH_ESCAPES") != std::string::npos ? Backslashes::Literal : Backslashes::Escape;
+        }
+        return Backslashes::Unknown;
+    }
+
     void open(const QString& sql) {
+        if (statementsIn(sql, SqlDialect::Any) == 0) throw Error("no SQL statement given");
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
             throw Error("cannot set up the ODBC environment");
         check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
@@ -170,10 +249,22 @@ struct RdoResultset::Private {
         SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
+        const Server server = serverOf(dbc);
+        if (statementsIn(sql, dialectOf(server), backslashesOf(server)) > 1) {
+            release();
+            throw Error(ErrorCode::OnlyOneStatement, {});
+        }
+        // Transactions the server itself keeps read-only, set while auto-commit is still on: a
+        // session setting made inside the query's own transaction would reach only later ones.
+        const char* readOnly = server == Server::PostgreSQL ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"
+                               : server == Server::MySQL    ? "SET SESSION TRANSACTION READ ONLY"
+                                                            : nullptr;
+        if (readOnly) runOwn(readOnly, "cannot make the session read-only");
         // Read-only by construction: the statement runs in a transaction that is always rolled
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
         SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
+        cancelOnStop.emplace([statement = stmt] { SQLCancel(statement); });
         SQLRETURN rc;
         {
             const CancelOnInterrupt cancel(stmt);

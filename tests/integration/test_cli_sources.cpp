@@ -1,5 +1,5 @@
 // velmora-print as a command-line user meets it: the query from stdin or a file, a database by
-// URL through Qt SQL (the suite's own PostgreSQL server, a SQLite file, an ODBC connection), the
+// URL (the suite's own PostgreSQL server through libpq, a SQLite file, an ODBC connection), the
 // PDF on stdout, a page range refused in style 0, the warning for values that did not fit their
 // column, and the progress line.
 #include "support/pdf_readback.h"
@@ -123,9 +123,11 @@ TEST_P(UrlFaults, AreRefusedWithTheirReason) {
 
 const UrlFault kUrlFaults[] = {
     {"UnknownScheme", {"--db", "oracle://scott@db/orcl"}, "not a database URL (postgresql://user@host:port/dbname"},
-    {"NoDatabaseName", {"--db", "postgresql://clerk@127.0.0.1:5432/"}, "the database name is missing"},
+    // libpq reads the URI: its words for a parameter it does not know.
+    {"UnknownUriParameter", {"--db", "postgresql://clerk@127.0.0.1:5432/shop?colour=red"}, "invalid URI query parameter: \"colour\""},
     {"NoFile", {"--db", "sqlite:"}, "no file follows \"sqlite:\""},
-    {"MissingSqliteFile", {"--db", "sqlite:/nonexistent/shop.db"}, "cannot connect to sqlite:/nonexistent/shop.db"},
+    // sqlite:PATH is --sqlite PATH, refusals included.
+    {"MissingSqliteFile", {"--db", "sqlite:/nonexistent/shop.db"}, "unable to open database file (/nonexistent/shop.db)"},
     // A port nobody listens on: the MySQL driver is there, and says why it could not connect.
     {"MysqlNobodyListens", {"--db", "mysql://clerk@127.0.0.1:9/shop"}, "cannot connect to mysql://clerk@127.0.0.1:9/shop"},
     {"TwoSources", {"--db", "sqlite:x.db", "--sqlite", "x.db"}, "give exactly one of --sqlite FILE, --odbc CONNECTION and --db URL"},

@@ -129,9 +129,12 @@ TEST_F(Postgres, SqlErrorCarriesTheServersMessageAndWritesAreUndone) {
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("没有的表"));
     }
-    {
+    // The session's transactions are read-only: the server refuses the write itself.
+    try {
         RdoResultset rs(pg->connectionString(), "DELETE FROM 商品 RETURNING 1");
-        EXPECT_EQ(rs.value(0).text, "1");
+        FAIL() << "the DELETE ran";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("read-only transaction"));
     }
     RdoResultset count(pg->connectionString(), "SELECT count(*) FROM 商品");
     EXPECT_EQ(count.value(0).text, "2");

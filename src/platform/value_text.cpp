@@ -155,10 +155,5 @@ void appendUtf16(std::string& out, const char16_t* text, std::size_t units) {
     }
 }
 
-std::string binarySizeText(std::size_t bytes) {
-    std::string digits = std::to_string(bytes);
-    for (std::ptrdiff_t at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), 1, ',');
-    return "(\xE4\xBA\x8C\xE8\xBF\x9B\xE5\x88\xB6 " + digits + " \xE5\xAD\x97\xE8\x8A\x82)";  // (二进制 N 字节)
-}
 
 }  // namespace velmora::platform::valuetext

@@ -33,9 +33,6 @@ std::string binarySizeText(std::size_t bytes);
 // ignored.
 bool isTrueText(std::string_view text);
 
-// What a binary value prints as: "(二进制 1,234 字节)", the byte count with thousands separators.
-std::string binarySizeText(std::size_t bytes);
-
 inline constexpr std::string_view kTrue = "-1";
 inline constexpr std::string_view kFalse = "0";
 

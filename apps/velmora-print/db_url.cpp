@@ -2,6 +2,7 @@
 
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/interrupt.h>
+#include <Velmora/platform/mysql_resultset.h>
 #include <Velmora/platform/qsql_resultset.h>
 
 #include <QSqlDatabase>
@@ -104,6 +105,13 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error)
         if (error) *error = QStringLiteral("--db %1: %2").arg(maskedUrl(text), why);
         return std::nullopt;
     };
+    if (platform::isMysqlUrl(text)) {  // read natively, not through QMYSQL
+        QString why;
+        const auto server = platform::parseMysqlUrl(text, &why);
+        if (!server) return refuse(why);
+        return DatabaseUrl{QStringLiteral("MYSQL"), server->host, server->port, server->user, server->password,
+                           server->passwordInUrl, server->database};
+    }
     for (const Scheme& scheme : kSchemes) {
         const QString prefix = QLatin1String(scheme.prefix);
         if (!text.startsWith(prefix, Qt::CaseInsensitive)) continue;
@@ -134,6 +142,7 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error)
 }
 
 QString maskedUrl(const QString& text) {
+    if (platform::isMysqlUrl(text)) return platform::maskedMysqlUrl(text);
     const QUrl parsed(text);
     if (!parsed.isValid() || parsed.password().isEmpty()) return text;
     QUrl masked = parsed;
@@ -146,13 +155,23 @@ std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, con
     const QString shown = maskedUrl(urlText);
     QString password = url.password;
     if (passwordFromFile) password = *passwordFromFile;
-    else if (url.driver == QLatin1String("QMYSQL") && !qEnvironmentVariableIsEmpty("MYSQL_PWD") && !url.passwordInUrl)
+    else if (url.driver == QLatin1String("MYSQL") && !qEnvironmentVariableIsEmpty("MYSQL_PWD") && !url.passwordInUrl)
         password = qEnvironmentVariable("MYSQL_PWD");
 
     // The driver waits for the server inside its calls, where no stop is seen: the connection and
     // the query run on a thread of their own, and a stop ends the program while they wait.
     std::unique_ptr<platform::ResultSet> set;
     QThread* owner = QThread::currentThread();
+    if (url.driver == QLatin1String("MYSQL")) {
+        auto server = platform::parseMysqlUrl(urlText, nullptr).value();
+        server.password = password;
+        platform::runGivingWayToStop([&] {
+            auto rows = std::make_unique<platform::MysqlResultset>(server, sql);
+            rows->moveToThread(owner);
+            set = std::move(rows);
+        });
+        return set;
+    }
     platform::runGivingWayToStop([&] { set = readRows(url, shown, sql, password, owner); });
     return set;
 }

@@ -3,7 +3,8 @@
 // query (the RDO kind).
 //
 //   postgresql://user@host:port/dbname   (also postgres://) Qt's QPSQL driver
-//   mysql://user@host:port/dbname                           QMYSQL (MariaDB too)
+//   mysql://user@host:port/dbname   (also mariadb://) the MariaDB client library
+//                                   (platform/mysql_url.h: sockets, ?connect_timeout)
 //   sqlite:PATH                                             QSQLITE, read-only
 //   odbc:CONNECTION                                         QODBC with an ODBC connection string
 //
@@ -22,7 +23,7 @@ class ResultSet;
 namespace velmora::print_cli {
 
 struct DatabaseUrl {
-    QString driver;    // "QPSQL", "QMYSQL", "QSQLITE", "QODBC"
+    QString driver;    // "QPSQL", "MYSQL" (native), "QSQLITE", "QODBC"
     QString host;
     int port = -1;     // -1: the driver's default
     QString user;

@@ -103,6 +103,12 @@ void assignHex(std::string& out, const void* bytes, std::size_t size) {
     }
 }
 
+std::string binarySizeText(std::size_t bytes) {
+    std::string digits = std::to_string(bytes);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
+    return "(二进制 " + digits + " 字节)";
+}
+
 bool isTrueText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return false;

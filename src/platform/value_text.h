@@ -25,6 +25,9 @@ std::string_view cleanUtf8(std::string_view text, std::string& scratch);
 // Upper-case hexadecimal, two digits a byte.
 void assignHex(std::string& out, const void* bytes, std::size_t size);
 
+// What a binary value prints as: its size, "(二进制 1,234 字节)" (thousands separated by ",").
+std::string binarySizeText(std::size_t bytes);
+
 // The texts a Boolean column reads as true: true, t, yes, y, 1, -1 in any case, blanks around
 // ignored.
 bool isTrueText(std::string_view text);

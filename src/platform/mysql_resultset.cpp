@@ -88,13 +88,14 @@ Connection connectTo(const MysqlConnection& server, unsigned timeoutSeconds, QSt
     return m;
 }
 
-// Ends the running statement of connection `thread` from a second connection; gives up quietly
-// after about a second (the server may be gone, the statement already over).
-void killQuery(const MysqlConnection& server, unsigned long thread) {
+// Ends the running statement of connection `thread` (or, with `connection`, the connection
+// itself, which also ends a server thread waiting to send rows nobody reads) from a second
+// connection; gives up quietly after about a second (the server may be gone, the statement over).
+void killQuery(const MysqlConnection& server, unsigned long thread, bool connection = false) {
     QString ignored;
     const Connection m = connectTo(server, kCancelTimeoutSeconds, &ignored);
     if (!m) return;
-    const std::string kill = "KILL QUERY " + std::to_string(thread);
+    const std::string kill = (connection ? "KILL CONNECTION " : "KILL QUERY ") + std::to_string(thread);
     mysql_real_query(m.get(), kill.data(), kill.size());
 }
 
@@ -274,7 +275,7 @@ struct MysqlResultset::Private {
         bool abandon = true;
         const auto release = [&] {
             if (abandon) {
-                killQuery(server, thread);
+                killQuery(server, thread, true);
                 mariadb_cancel(m.get());
             }
             mysql_free_result(result);

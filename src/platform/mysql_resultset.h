@@ -14,7 +14,7 @@
 //
 // Reading. The rows stream from the server into a compact store of their text forms as they
 // arrive (unbuffered); at platform::kReadRowLimit rows, the first past what a table holds, the
-// query is ended on the server (KILL QUERY) and the rest is never fetched. While the query runs a
+// query is ended on the server (KILL CONNECTION) and the rest is never fetched. While the query runs a
 // stop (platform::cancelServerWork) sends KILL QUERY over a second connection.
 //
 // Columns carry ODBC SQL type codes: TINYINT -6, SMALLINT and YEAR 5, MEDIUMINT and INT 4,

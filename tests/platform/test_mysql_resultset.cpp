@@ -183,7 +183,7 @@ TEST(Mysql, RowsStopAtTheReadLimitAndTheQueryEndsOnTheServer) {
     EXPECT_EQ(rows.value(0).text, std::to_string(kReadRowLimit));
     // The server may take a moment to see the kill; the query must not run on to its 3 M rows.
     std::string running;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 250; ++i) {
         running = my->query("SELECT COUNT(*) FROM information_schema.processlist WHERE info LIKE 'SELECT seq AS n%'");
         if (running == "0") break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

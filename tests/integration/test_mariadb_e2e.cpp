@@ -191,5 +191,43 @@ TEST_F(MariadbEndToEnd, ConnectTimeoutBoundsTheLogin) {
     EXPECT_THAT(run.err.toStdString(), HasSubstr("cannot connect to mysql://clerk@127.0.0.1:")) << run;
 }
 
+// A TEXT value longer than the widest column a table takes: the column's width comes from its
+// values, up to the widest a table takes, never a refusal.
+TEST_F(MariadbEndToEnd, AVeryLongTextIsNotRefused) {
+    const PrintRun run = print(my->url(), "SELECT 1 AS n, REPEAT('x', 40000) AS 长文", withPassword());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_THAT(run.err.toStdString(), Not(HasSubstr("cells wide")));
+    EXPECT_TRUE(run.out.contains(QString(32766, QLatin1Char('x'))));
+}
+
+// More rows than a table holds: refused as for every source, and the query does not run on.
+TEST_F(MariadbEndToEnd, TooManyRowsAreRefusedAndTheQueryEnds) {
+    const PrintRun run = print(my->url(), "SELECT seq AS n FROM seq_1_to_3000000", withPassword());
+    ASSERT_TRUE(run.endedCleanly()) << run;
+    EXPECT_NE(run.exitCode, 0) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("32,762")) << run;
+    EXPECT_TRUE(goneFromTheServer(*my, "SELECT seq AS n FROM seq_1_to_3000000", 5000));
+}
+
+// A server that takes the connection and never answers the login: a stop ends the wait at once.
+TEST_F(MariadbEndToEnd, AStopEndsALoginThatWaits) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    VelmoraPrintProcess run(
+        {"--db", QStringLiteral("mysql://clerk@127.0.0.1:%1/shop").arg(ntohs(address.sin_port)), "--sql", "SELECT 1", "--lines"});
+    QThread::msleep(300);
+    run.signal(SIGINT);
+    const PrintRun ended = run.wait(10000);
+    ::close(fd);
+    ASSERT_FALSE(ended.timedOut) << ended;
+    EXPECT_EQ(ended.exitCode, 130) << ended;
+}
+
 }  // namespace
 }  // namespace velmora::testing

@@ -99,6 +99,50 @@ void killQuery(const MysqlConnection& server, unsigned long thread, bool connect
     mysql_real_query(m.get(), kill.data(), kill.size());
 }
 
+// The statement's first word, skipping blanks and comments (an executable comment, /*! … */ or
+// /*M! … */, is code: its text counts), upper-cased; "(" for a parenthesised query.
+std::string firstWord(const QByteArray& sql) {
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const char c = sql[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            ++i;
+        } else if (c == '#' || (c == '-' && i + 2 < n && sql[i + 1] == '-' && (sql[i + 2] == ' ' || sql[i + 2] == '\t'))) {
+            while (i < n && sql[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            qsizetype j = i + 2;
+            if (j < n && sql[j] == 'M') ++j;
+            if (j < n && sql[j] == '!') {  // executable: skip the marker and its version number
+                ++j;
+                while (j < n && sql[j] >= '0' && sql[j] <= '9') ++j;
+                i = j;
+                continue;
+            }
+            const qsizetype end = sql.indexOf("*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == '*' && i + 1 < n && sql[i + 1] == '/') {  // the end of an executable comment
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    if (i < n && sql[i] == '(') return "(";
+    std::string word;
+    for (; i < n && ((sql[i] >= 'A' && sql[i] <= 'Z') || (sql[i] >= 'a' && sql[i] <= 'z') || sql[i] == '_'); ++i)
+        word += char(sql[i] >= 'a' && sql[i] <= 'z' ? sql[i] - 'a' + 'A' : sql[i]);
+    return word;
+}
+
+// Statements that read, by their first word. Some statements that return rows also write and
+// are taken by a read-only transaction (ANALYZE TABLE updates statistics and commits, CHECK
+// TABLE may mark a table): only queries are run.
+bool isQueryWord(const std::string& word) {
+    for (const char* query : {"SELECT", "WITH", "VALUES", "TABLE", "(", "SHOW", "DESC", "DESCRIBE", "EXPLAIN"})
+        if (word == query) return true;
+    return false;
+}
+
 // The server's parser checks the query without running it: one statement, with rows.
 void checkOneQuery(MYSQL* m, const QByteArray& sql, const MysqlConnection& server) {
     const auto prepares = [m](const char* text, std::size_t size, unsigned* error, QString* words, unsigned* fields) {
@@ -114,7 +158,8 @@ void checkOneQuery(MYSQL* m, const QByteArray& sql, const MysqlConnection& serve
     unsigned error = 0, fields = 0;
     QString words;
     if (prepares(sql.constData(), std::size_t(sql.size()), &error, &words, &fields)) {
-        if (fields == 0) throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
+        if (fields == 0 || !isQueryWord(firstWord(sql)))
+            throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
         return;
     }
     if (error == kEmptyQuery) throw Error("no SQL statement given");

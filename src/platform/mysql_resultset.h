@@ -8,7 +8,8 @@
 // One statement, read-only. The connection allows one statement per call (no multi-statements)
 // and the server's own parser checks the query before anything runs (a prepared statement that
 // is never executed): a second statement is refused ("only one SQL statement is allowed"), and
-// so is a statement without rows (SET, CALL, SELECT ... INTO). The query then runs inside
+// so is a statement without rows (SET, CALL, SELECT ... INTO) or one that is not a query
+// (SELECT, WITH, VALUES, SHOW, DESCRIBE, EXPLAIN: ANALYZE TABLE returns rows but writes). The query then runs inside
 // START TRANSACTION READ ONLY, rolled back afterwards, so a write hidden in it (a function, a
 // sequence's NEXTVAL) is refused by the server. LOAD DATA LOCAL is switched off.
 //

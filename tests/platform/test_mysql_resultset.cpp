@@ -141,6 +141,11 @@ const Bypass kBypasses[] = {
     {"SetVal", "SELECT SETVAL(s, 100)", "Cannot execute statement in a READ ONLY transaction"},
     {"IntoOutfile", "SELECT a INTO OUTFILE '/tmp/velmora-my-outfile' FROM t", "the FILE privilege"},
     {"IntoVariable", "SELECT a INTO @v FROM t LIMIT 1", "the statement returns no rows"},
+    {"AnalyzeTable", "ANALYZE TABLE t", "the statement returns no rows"},
+    {"AnalyzeInAnExecutableComment", "/*!ANALYZE */ TABLE t", "the statement returns no rows"},
+    {"AnalyzeAfterAComment", "-- statistics\n/* fresh */ ANALYZE TABLE t", "the statement returns no rows"},
+    {"CheckTable", "CHECK TABLE t", "the statement returns no rows"},
+    {"OptimizeTable", "OPTIMIZE TABLE t", "the statement returns no rows"},
     {"Empty", "  ", "no SQL statement given"},
     {"SyntaxError", "SELEC 1; DELETE FROM t", "the query failed: You have an error in your SQL syntax"},
 };
@@ -167,11 +172,23 @@ INSTANTIATE_TEST_SUITE_P(Mariadb, MysqlBypasses, ::testing::ValuesIn(kBypasses),
 
 TEST(Mysql, OneStatementWithItsTrailingSemicolonsOrACommentIsTaken) {
     VELMORA_REQUIRE_MARIADB(my);
-    for (const char* sql : {"SELECT ';' AS s;", "SELECT ';' AS s;;", "SELECT ';' AS s; -- the end", "SELECT ';' AS s /* ; */"}) {
+    for (const char* sql : {"SELECT ';' AS s;", "SELECT ';' AS s;;", "SELECT ';' AS s; -- the end", "SELECT ';' AS s /* ; */",
+                            "/* the report */ select ';' AS s", "# the report\n(SELECT ';' AS s)",
+                            "WITH x AS (SELECT ';' AS s) SELECT s FROM x", "/*!SELECT*/ ';' AS s"}) {
         SCOPED_TRACE(sql);
         MysqlResultset rows(tcp(*my), QString::fromUtf8(sql));
         ASSERT_FALSE(rows.Eof());
         EXPECT_EQ(rows.value(0).text, ";");
+    }
+}
+
+TEST(Mysql, ShowDescribeAndExplainArePrinted) {
+    VELMORA_REQUIRE_MARIADB(my);
+    my->exec("DROP TABLE IF EXISTS shown; CREATE TABLE shown(a INT)");
+    for (const char* sql : {"SHOW TABLES", "DESCRIBE shown", "EXPLAIN SELECT * FROM shown", "VALUES (1), (2)"}) {
+        SCOPED_TRACE(sql);
+        MysqlResultset rows(tcp(*my), QString::fromUtf8(sql));
+        EXPECT_GT(rows.columnCount(), 0);
     }
 }
 

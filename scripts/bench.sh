@@ -237,6 +237,17 @@ if [[ -x $pgBin/initdb ]]; then
     fi
 fi
 
+echo "== MariaDB: a 3 M-row query refused at the row limit" >&2
+myStatus=0
+myLine=$(bench/mariadb_peak_rss.sh "$vp" "$runs") || myStatus=$?
+if ((myStatus == 0)); then
+    read -r myPeak myRows myRuns myExit myMessage <<<"$myLine"
+    figure mariadb_peak_rss "$(mib "$myPeak")" MiB "<=" 64
+    myNote="\`bench/mariadb_peak_rss.sh\`: velmora-print --db mysql:// --lines on a private MariaDB server, \`SELECT * FROM goods\` over $myRows rows of 8 columns (int, varchar(20), char(8), int, double, decimal(12,2), datetime, text of up to 48 characters); refused at row 32,762 (exit $myExit, \"$myMessage\"). The rows stream from the server and the query is killed there at the limit. Max RSS, the largest of $myRuns runs."
+else
+    myNote="\`bench/mariadb_peak_rss.sh\`: no MariaDB server could be started here (status $myStatus): not measured."
+fi
+
 loadEnd=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- bench/README.md
@@ -330,6 +341,11 @@ EOF
         "A query of $pgRows rows from a private PostgreSQL 15 through libpq, refused at row 32,762 (the rows are read one at a time and the rest is cancelled on the server): max RSS, the largest of $runs runs; fastest run $(best "$work/pgLimit.times" 2>/dev/null || echo missing) s."
     row lines_vs_box "velmora-print --lines / sqlite3 -box (whole process)" \
         "The whole headless build of the table text ($(fmt "$linesTime") s, peak $(mib "$(peak "$work/lines.times")") MiB) beside \`sqlite3 -box\` on the same query ($(fmt "$boxTime") s, peak $(mib "$(peak "$work/box.times")") MiB); fastest of 5 runs each. No goal: reported."
+    if ((myStatus == 0)); then
+        row mariadb_peak_rss "Peak memory of velmora-print --db mysql://, 3 M rows" "$myNote"
+    else
+        echo "| Peak memory of velmora-print --db mysql://, 3 M rows | not run | <= 64 MiB | reported | $myNote |"
+    fi
     cat <<EOF
 
 Whole-process CPU time (user + system, least of the runs): velmora-print --pdf $(bestCpu "$work/print.times") s,

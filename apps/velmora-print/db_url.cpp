@@ -3,23 +3,17 @@
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/interrupt.h>
+#include <Velmora/platform/mysql_resultset.h>
+#include <Velmora/platform/mysql_url.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/pg_resultset.h>
-#include <Velmora/platform/qsql_resultset.h>
 #include <Velmora/platform/rdo_resultset.h>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
-#include <QUrl>
-#include <QUuid>
 
 namespace velmora::print_cli {
 
 namespace {
-
-constexpr int kLoginTimeoutSeconds = 15;
 
 const QString kForms = QStringLiteral(
     "postgresql://user@host:port/dbname (or any libpq URI), mysql://user@host:port/dbname, sqlite:PATH or "
@@ -76,103 +70,30 @@ std::unique_ptr<platform::ResultSet> openOdbc(const DatabaseUrl& url, const Open
     return std::make_unique<platform::RdoResultset>(connection, request.sql);
 }
 
-// ---- Qt SQL drivers: user@host:port/dbname.
+// ---- MySQL / MariaDB: the client library itself (platform/mysql_url.h for the URL forms).
 
-bool parseServerUrl(const QString& text, qsizetype, DatabaseUrl& url, QString* why) {
-    const QUrl parsed(text, QUrl::StrictMode);
-    if (!parsed.isValid()) {
-        // QUrl's words quote the URL, password and all.
-        *why = QString::fromStdString(
-            platform::scrubPasswordList(parsed.errorString().toStdString(), platform::postgresPasswordsIn(text)));
-        return false;
-    }
-    url.host = parsed.host();
-    url.port = parsed.port(-1);
-    url.user = parsed.userName(QUrl::FullyDecoded);
-    url.password = parsed.password(QUrl::FullyDecoded);
-    url.passwordInUrl = !parsed.password().isEmpty();
-    url.database = parsed.path(QUrl::FullyDecoded).mid(1);
-    if (url.host.isEmpty()) *why = QStringLiteral("no host is given (%1)").arg(kForms);
-    else if (url.database.isEmpty() || url.database.contains(QLatin1Char('/')))
-        *why = QStringLiteral("the database name is missing or not one name (%1)").arg(kForms);
-    else if (parsed.hasQuery() || parsed.hasFragment()) *why = QStringLiteral("options after \"?\" or \"#\" are not taken");
-    return why->isEmpty();
+bool parseMysql(const QString& text, qsizetype, DatabaseUrl& url, QString* why) {
+    const auto server = platform::parseMysqlUrl(text, why);
+    if (!server) return false;
+    url.passwordInUrl = server->passwordInUrl;
+    return true;
 }
 
-// The Debian package of each driver, for a driver that is not installed.
-QString driverPackage(const QString& driver) {
-    if (driver == QLatin1String("QMYSQL")) return QStringLiteral("libqt6sql6-mysql");
-    return QStringLiteral("libqt6sql6-") + driver.mid(1).toLower();
-}
-
-// Read-only where the driver can be told so, and a login that gives up.
-QString connectOptions(const QString& driver) {
-    if (driver == QLatin1String("QMYSQL")) return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kLoginTimeoutSeconds);
-    return {};
-}
-
-QString driverWords(const QSqlError& error, const QStringList& secrets) {
-    const QString text = error.text().trimmed();
-    if (text.isEmpty()) return QStringLiteral("the driver gave no reason");
-    return QString::fromStdString(platform::scrubPasswordList(text.toStdString(), secrets));
-}
-
-// Connects, runs the query in a transaction that is rolled back, and reads every row, all on the
-// calling thread (a Qt SQL connection belongs to the thread that made it). The result set is
-// handed to `owner` thread.
-std::unique_ptr<platform::ResultSet> readRows(const DatabaseUrl& url, const QString& sql, const QString& password,
-                                              QThread* owner) {
-    const QString shown = maskedUrl(url.text);
-    const QStringList secrets{password, url.password};
-    const QString name = QStringLiteral("velmora-print-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::unique_ptr<platform::ResultSet> set;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(url.driver, name);
-        const auto cleanUp = [&] {
-            if (db.isOpen()) {
-                db.rollback();
-                db.close();
-            }
-        };
-        try {
-            if (!db.isValid())
-                throw platform::Error(QStringLiteral("%1: the Qt SQL driver %2 is not installed (Debian package %3)")
-                                          .arg(shown, url.driver, driverPackage(url.driver)));
-            if (!url.host.isEmpty()) db.setHostName(url.host);
-            if (url.port > 0) db.setPort(url.port);
-            if (!url.user.isEmpty()) db.setUserName(url.user);
-            if (!password.isEmpty()) db.setPassword(password);
-            db.setDatabaseName(url.database);
-            db.setConnectOptions(connectOptions(url.driver));
-            if (!db.open())
-                throw platform::Error(QStringLiteral("cannot connect to %1: %2").arg(shown, driverWords(db.lastError(), secrets)));
-            if (url.driver == QLatin1String("QMYSQL")) QSqlQuery(db).exec(QStringLiteral("SET SESSION TRANSACTION READ ONLY"));
-            db.transaction();
-            auto rows = std::make_unique<platform::QSqlResultset>(db, sql);
-            rows->moveToThread(owner);
-            set = std::move(rows);
-            cleanUp();
-        } catch (...) {
-            cleanUp();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw;
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return set;
-}
-
-std::unique_ptr<platform::ResultSet> openQtSql(const DatabaseUrl& url, const OpenRequest& request) {
-    QString password = url.password;
-    if (request.password) password = *request.password;
-    else if (url.driver == QLatin1String("QMYSQL") && !qEnvironmentVariableIsEmpty("MYSQL_PWD") && !url.passwordInUrl)
-        password = qEnvironmentVariable("MYSQL_PWD");
-    // The driver waits for the server inside its calls, where no stop is seen: the connection and
-    // the query run on a thread of their own, and a stop ends the program while they wait.
+std::unique_ptr<platform::ResultSet> openMysql(const DatabaseUrl& url, const OpenRequest& request) {
+    auto server = platform::parseMysqlUrl(url.text, nullptr).value();
+    if (request.password) server.password = *request.password;
+    else if (!server.passwordInUrl && !qEnvironmentVariableIsEmpty("MYSQL_PWD"))
+        server.password = qEnvironmentVariable("MYSQL_PWD");
+    // The client library waits for the server inside its calls, where no stop is seen: the
+    // connection and the query run on a thread of their own, and a stop ends the program while
+    // they wait.
     std::unique_ptr<platform::ResultSet> set;
     QThread* owner = QThread::currentThread();
-    platform::runGivingWayToStop([&] { set = readRows(url, request.sql, password, owner); });
+    platform::runGivingWayToStop([&] {
+        auto rows = std::make_unique<platform::MysqlResultset>(server, request.sql);
+        rows->moveToThread(owner);
+        set = std::move(rows);
+    });
     return set;
 }
 
@@ -187,8 +108,8 @@ struct Scheme {
 constexpr Scheme kSchemes[] = {
     {"postgresql://", "libpq", parseLibpq, openLibpq},
     {"postgres://", "libpq", parseLibpq, openLibpq},
-    {"mysql://", "QMYSQL", parseServerUrl, openQtSql},
-    {"mariadb://", "QMYSQL", parseServerUrl, openQtSql},
+    {"mysql://", "MYSQL", parseMysql, openMysql},
+    {"mariadb://", "MYSQL", parseMysql, openMysql},
     {"sqlite:", "QSQLITE", parseRest, openSqlite},
     {"odbc:", "QODBC", parseRest, openOdbc},
 };
@@ -218,6 +139,7 @@ std::optional<DatabaseUrl> parseDatabaseUrl(const QString& text, QString* error)
 
 QString maskedUrl(const QString& text) {
     if (text.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive)) return platform::maskPassword(text);
+    if (platform::isMysqlUrl(text)) return platform::maskedMysqlUrl(text);
     return platform::maskPostgresConnection(text);
 }
 

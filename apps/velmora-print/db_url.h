@@ -4,7 +4,8 @@
 //
 //   postgresql://...  postgres://...  libpq itself (platform::PgResultset): the URI as libpq and
 //                                     psql take it (Unix-socket hosts, ?sslmode=..., PG* variables)
-//   mysql://user@host:port/dbname     Qt's QMYSQL driver (MariaDB too)
+//   mysql://... mariadb://...         the MariaDB client library (platform::MysqlResultset;
+//                                     platform/mysql_url.h: sockets, ?connect_timeout)
 //   sqlite:PATH                       the SQLite file, as --sqlite PATH
 //   odbc:CONNECTION                   an ODBC connection string, as --odbc CONNECTION
 //
@@ -23,15 +24,10 @@ class ResultSet;
 namespace velmora::print_cli {
 
 struct DatabaseUrl {
-    QString driver;    // "libpq", "QMYSQL", "QSQLITE", "QODBC"
+    QString driver;    // "libpq", "MYSQL", "QSQLITE", "QODBC"
     QString text;      // the URL as given
-    QString host;      // QMYSQL only
-    int port = -1;     // QMYSQL only; -1: the driver's default
-    QString user;      // QMYSQL only
-    QString password;  // QMYSQL only: as written in the URL (percent-decoded)
     bool passwordInUrl = false;
-    QString database;  // the database name (QMYSQL), the SQLite file, the ODBC connection string,
-                       // libpq's connection string
+    QString database;  // the SQLite file, the ODBC connection string, libpq's connection string
 };
 
 // The URL taken apart; nullopt with `error` set when it is not one of the forms above.

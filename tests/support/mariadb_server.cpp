@@ -154,7 +154,10 @@ void MariadbServer::start() {
     }
 
     std::vector<std::string> install{installDb, "--no-defaults", "--datadir=" + dir_ + "/data",
-                                     "--auth-root-authentication-method=normal", "--skip-test-db"};
+                                     "--auth-root-authentication-method=normal", "--skip-test-db",
+                                     // passed on to the server: its temporary tables not in the shared /tmp,
+                                     // where programs bootstrapping at the same time collide
+                                     "--tmpdir=" + dir_};
     install.insert(install.end(), asUser.begin(), asUser.end());
     if (waitFor(spawn(install, "/dev/null", dir_ + "/install.log")) != 0)
         throw std::runtime_error("mariadb-install-db failed: " + readFile(dir_ + "/install.log"));

@@ -34,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace velmora::testing {
 namespace {
@@ -137,7 +140,7 @@ QString colours(const QPalette& p) {
     return parts.join(QLatin1Char(' '));
 }
 
-// One line a control, in the order the window holds them, then the window's focus chain.
+// One line a control, siblings by name, then the window's focus chain.
 QStringList describe(const QWidget& window) {
     QStringList lines;
     std::function<void(const QWidget&, int)> walk = [&](const QWidget& w, int depth) {
@@ -164,8 +167,15 @@ QStringList describe(const QWidget& window) {
             out << " shape=" << int(f->frameShape()) << " line=" << f->lineWidth()
                 << " lineShape=" << f->property("lineShape").toInt();
         lines << line;
+        // By name: the stacking of siblings shows in the pictures, where it matters.
+        std::vector<const QWidget*> children;
         for (QObject* child : w.children())
-            if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow()) walk(*cw, depth + 1);
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow()) children.push_back(cw);
+        std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+            return std::pair(a->objectName(), a->property("Index").toInt()) <
+                   std::pair(b->objectName(), b->property("Index").toInt());
+        });
+        for (const QWidget* child : children) walk(*child, depth + 1);
     };
     walk(window, 0);
     QStringList chain;

@@ -24,7 +24,8 @@ int characterCodeOf(const QKeyEvent& event) {
     if (const int key = virtualKeyOf(event.key()); key == core::kKeyBack || key == core::kKeyEnter) return key;
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
     const QString text = event.text();
-    if (text.isEmpty() || text.at(0).unicode() < 32) return -1;
+    // Control characters are no typed characters; Delete comes with DEL (127) from the display.
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 0x7F) return -1;
     return text.at(0).unicode();
 }
 

@@ -37,7 +37,7 @@ struct PreviewWindow::Private {
     std::int32_t lonEndLine = 0;
     std::int32_t lonTableW = 0;
 
-    // Controls (twips positions from the design, converted by the screen's logical DPI).
+    // Controls, built from the window's form (preview_window_form.cpp).
     Canvas* Picture1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QScrollBar* HScroll1 = nullptr;

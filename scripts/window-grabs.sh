@@ -51,7 +51,7 @@ compare_dirs() {  # compare_dirs OLD NEW
     listings=$((listings + 1))
     if ! diff -u "$f" "$new/$name" >/dev/null; then
       echo "differs: $name"
-      diff -u "$f" "$new/$name" | sed -n '3,40p'
+      { diff -u "$f" "$new/$name" || true; } | sed -n '3,40p'
       differing=$((differing + 1))
     fi
   done

@@ -104,7 +104,7 @@ FormControls buildForm(QWidget& window, std::span<const FormRow> rows, ArrayNami
         if (row.flags & form::kDisabled) w->setEnabled(false);
         if (row.flags & form::kSelected)
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(true);
-        built.add(formName, w);
+        built.add(formName, w, row.place);
     }
     return built;
 }

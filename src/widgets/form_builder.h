@@ -34,7 +34,13 @@ public:
     QWidget* widget(const QString& name) const;
     QWidget* widget(const char* name) const { return widget(QString::fromUtf8(name)); }
 
-    void add(const QString& name, QWidget* w) { controls_.insert(name, w); }
+    // The place the row of `name` designs, twips relative to its parent.
+    core::TwipsRect designedPlace(const char* name) const { return places_.value(QString::fromUtf8(name)); }
+
+    void add(const QString& name, QWidget* w, const core::TwipsRect& place) {
+        controls_.insert(name, w);
+        places_.insert(name, place);
+    }
 
 private:
     template <class W>
@@ -45,6 +51,7 @@ private:
     }
     [[noreturn]] static void missing(const char* name);
     QHash<QString, QWidget*> controls_;
+    QHash<QString, core::TwipsRect> places_;
 };
 
 // Dresses a control in one of the window's own looks (the row's `look`, never 0).

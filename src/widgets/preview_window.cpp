@@ -104,6 +104,7 @@ void PreviewWindow::build() {
     d->Line5 = form.get<QFrame>("Line5");
     for (int i = 0; i < 4; ++i) d->Line4[i] = form.get<QFrame>("Line4", i);
 
+    d->canvas = form.designedPlace("Picture1");
     d->Picture1->setBackColor(kCanvasBack);
     d->Picture1->setForeColor(kCanvasText);
     d->Picture1->setFontName(QStringLiteral("宋体"));

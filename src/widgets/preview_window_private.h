@@ -26,7 +26,7 @@ class Canvas;
 class UpDown;
 
 struct PreviewWindow::Private {
-    core::TwipsRect canvas{30, 60, 7935, 2655};  // Picture1's place, twips
+    core::TwipsRect canvas;  // Picture1's place, twips: the form's until the keys and scroll bars move it
     bool closing = false;
     QPointer<FontSettingsDialog> fontDialog;
     QPointer<AboutBox> aboutBox;

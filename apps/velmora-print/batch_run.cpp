@@ -116,26 +116,29 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
 }
 
 // What a job that ended early left: the documents it had ended are kept (in the PDF or text file,
-// or taken by the queue), the rest is not printed.
+// or taken by the queue), the rest is not printed. "No document had been ended" is said only where
+// that is why nothing was kept (a Cancel); after a failure, ended documents may be lost with the
+// file that could not be written.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
     const bool cancelled = result.outcome == session::PrintOutcome::Cancelled;
     QString target;       // where the ended documents are
     QString verb = QStringLiteral("holds");
-    QString nothingKept;  // what was left there when no document had been ended
+    QString nothingKept;  // what was left there when no document was kept
     if (!o.textFile.isEmpty()) {
         target = o.textToStdout() ? QStringLiteral("stdout") : o.textFile;
-        nothingKept = QStringLiteral("no document had been ended, so nothing was written to ") + target;
+        nothingKept = QStringLiteral("nothing was written to ") + target +
+                      (o.textToStdout() ? QString() : QStringLiteral(" (a file there is unchanged)"));
     } else if (!o.pdf.isEmpty()) {
         target = o.pdfToStdout() ? QStringLiteral("the PDF on stdout") : o.pdf;
-        nothingKept = (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) +
-                      (o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
-                                       : o.pdf + QStringLiteral(" was not written (a file there is unchanged)"));
+        nothingKept = o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
+                                      : o.pdf + QStringLiteral(" was not written (a file there is unchanged)");
     } else {
         target = QStringLiteral("the queue ") + o.printerQueue;
         verb = QStringLiteral("took");
         nothingKept = QStringLiteral("nothing was sent to ") + target;
     }
-    if (result.documentsSent == 0) return nothingKept;
+    if (result.documentsSent == 0)
+        return (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) + nothingKept;
     return QStringLiteral("%1 %2 the %3 page(s) of the %4 document(s) already ended; the rest was not printed")
         .arg(target, verb, QString::number(result.pagesSent), QString::number(result.documentsSent));
 }
@@ -182,7 +185,10 @@ int printTable(session::TableDocument& doc, const Options& o) {
     if (o.pdf == QLatin1String("-") && result.documentsSent > 0 && !pdfToStdout.deliver()) return kOutputError;
     switch (result.outcome) {
         case session::PrintOutcome::Completed:
-            return kPrinted;
+            if (result.documentsSent > 0) return kPrinted;
+            // Every document was answered No: the job ran, but nothing came of it.
+            fail("nothing was printed: every document was answered No; " + whatWasKept(result, o));
+            return kCancelled;
         case session::PrintOutcome::Cancelled:
             fail("the job was cancelled by an answer; " + whatWasKept(result, o));
             return kCancelled;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "descriptor_outputs.h"
+
 #include <Velmora/platform/units.h>
 
 #include <QCommandLineOption>
@@ -296,13 +298,13 @@ CommandLine parseCommandLine(const QStringList& args) {
     o.simple = set("simple");
     o.lines = set("lines");
     o.layout = set("layout");
-    o.previewPng = value("preview-png");
+    o.previewPng = outputThroughDescriptor("--preview-png", value("preview-png"), false, usage);
     if (set("page")) {
         if (const auto page = parseInt("--page", value("page"), 1, 32767, usage)) o.page = QString::number(*page);
     }
-    o.pdf = value("pdf");
+    o.pdf = outputThroughDescriptor("--pdf", value("pdf"), true, usage);
     o.printerQueue = value("printer");
-    o.textFile = value("text-file");
+    o.textFile = outputThroughDescriptor("--text-file", value("text-file"), true, usage);
     o.textMode = set("text-mode") || set("text-file");
     if (set("copies")) o.copies = parseInt("--copies", value("copies"), 1, 32767, usage).value_or(1);
     if (set("from")) o.fromPage = parseInt("--from", value("from"), 1, 32767, usage);

@@ -41,14 +41,20 @@ bool marginsCover(const QPageLayout& layout, const QPageLayout& minimum) {
 
 // Paints recorded pages on a PDF writer whose painter is open; the first page is the writer's
 // current one unless `newFirstPage`.
-void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage) {
+// The PDF writer refuses a new page once a write to its file failed: the file's error is the reason
+// (a full disk says "No space left on device").
+void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage,
+                const QFileDevice& file, const QString& what) {
     bool first = !newFirstPage;
     for (const QtPrinter::Page& page : pages) {
         // A long document is painted page by page; a stop request need not wait for all of it.
         platform::stopIfInterrupted();
         if (!first) {
             writer.setPageLayout(page.layout);
-            if (!writer.newPage()) throw platform::Error("the PDF writer refused a new page");
+            if (!writer.newPage())
+                throw platform::Error(file.error() != QFileDevice::NoError
+                                          ? QStringLiteral("writing %1 failed: %2").arg(what, file.errorString()).toStdString()
+                                          : std::string("the PDF writer refused a new page"));
         }
         first = false;
         const GridLayouter* font = nullptr;
@@ -270,7 +276,7 @@ struct QtPrinter::Private {
             newFirstPage = false;
         }
         try {
-            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage);
+            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage, *pdfFile->device(), pdfPath);
             checkFile(*pdfFile->device(), pdfPath);
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
@@ -292,7 +298,7 @@ struct QtPrinter::Private {
             writer.setPageLayout(pages.front().layout);
             QPainter painter;
             if (!painter.begin(&writer)) throw platform::Error("cannot start the spool file");
-            paintPages(writer, painter, pages, false);
+            paintPages(writer, painter, pages, false, file, QStringLiteral("the spool file"));
             if (!painter.end()) throw platform::Error("cannot complete the spool file");
         }
         checkFile(file, QStringLiteral("the spool file"));

@@ -9,6 +9,7 @@
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/standard_streams.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace velmora::output {
 
@@ -201,15 +204,15 @@ struct TextModePrinter::Private {
             std::unique_ptr<QTemporaryFile> held = std::move(heldForStdout);
             const std::unique_ptr<platform::PendingTemporaryFile> registered = std::move(heldRegistered);
             held->seek(0);
-            errno = 0;
-            bool written = true;
-            while (written && !held->atEnd()) {
+            // Not through stdio: a reader that does not read must not keep a stop waiting.
+            int error = std::fflush(stdout) == EOF ? (errno ? errno : EIO) : 0;
+            while (error == 0 && !held->atEnd()) {
                 const QByteArray chunk = held->read(1 << 16);
-                written = !chunk.isEmpty() && std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout) == size_t(chunk.size());
+                error = chunk.isEmpty() ? EIO : platform::writeAllGivingWayToStop(STDOUT_FILENO, chunk.constData(), size_t(chunk.size()));
             }
-            if (!written || std::fflush(stdout) == EOF || std::ferror(stdout))
+            if (error != 0)
                 throw platform::Error(QStringLiteral("cannot write to standard output: %1")
-                                          .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)))
+                                          .arg(QString::fromLocal8Bit(std::strerror(error)))
                                           .toStdString());
         }
     }

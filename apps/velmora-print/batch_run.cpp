@@ -20,6 +20,7 @@
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/output_paths.h>
+#include <Velmora/platform/terminal_text.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/session/print_job.h>
@@ -57,14 +58,14 @@ void warnAboutOverflow(const core::TableText& table) {
     QStringList kinds;
     if (o.wider > 0) kinds << QStringLiteral("%1 wider than its column, which shifts the rules of its row").arg(o.wider);
     if (o.cut > 0) kinds << QStringLiteral("%1 text(s) cut to their column").arg(o.cut);
+    // The value and the column name as they are, their controls escaped (a terminal would obey them).
     QString value = QString::fromStdString(o.firstValue);
-    value.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    if (value.size() > 60) value = value.left(57) + QStringLiteral("...");
+    value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
     fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: row %3, column %4, \"%5\"%6")
              .arg(o.cells())
              .arg(kinds.join(QStringLiteral("; ")))
              .arg(o.firstRow)
-             .arg(QString::fromStdString(o.firstColumn), value,
+             .arg(platform::escapeControls(QString::fromStdString(o.firstColumn)), value,
                   o.firstWasCut ? QStringLiteral(" (cut)") : QStringLiteral(" (wider)")));
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 // How long the program may take from a signal to its next safe point before the backstop ends it;
 // with the clean-up after it, a stop is over within a second.
-constexpr int kBackstopMs = 800;
+constexpr int kBackstopMs = 750;
 // How long the backstop gives a stop the program's own safe point has begun before ending it hard.
 constexpr int kEndingGraceMs = 150;
 // A stop line that stderr cannot take at once (a stopped terminal, a full pipe) is left out
@@ -158,11 +158,15 @@ void installSignalStop() {
         ::fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
         if (wakePipe[0] >= 0 && wakePipe[1] >= 0) std::thread(backstop).detach();
     }
+    constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     struct sigaction action {};
     action.sa_handler = onSignal;
+    // One handler at a time: a stop signal that comes while the handler runs waits for it, so
+    // that the first signal is the one recorded.
     sigemptyset(&action.sa_mask);
+    for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
     // A closed terminal makes writes to it fail with SIGPIPE or EIO; the run ends by its SIGHUP.
     std::signal(SIGPIPE, SIG_IGN);
     platform::setStopAction(stopNow);

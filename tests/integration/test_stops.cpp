@@ -323,5 +323,50 @@ const StopCase kStopCases[] = {
 INSTANTIATE_TEST_SUITE_P(VelmoraPrint, StopInEveryPhase, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A second signal ends the run at once, with the status of the first: the user asked to stop with
+// the first one.
+TEST(SecondSignal, KeepsTheFirstSignalsStatus) {
+    Folder folder;
+    auto lock = std::make_shared<ExclusiveLock>(folder.db());
+    ASSERT_TRUE(lock->locked());
+    PrintRunSetup setup;
+    setup.environment << "TMPDIR=" + folder.tmp();
+    VelmoraPrintProcess run(folder.sqlite() << "--busy-timeout" << "60" << "--pdf" << folder.target(), setup);
+    QThread::msleep(1000);
+    ASSERT_TRUE(run.running());
+    run.signal(SIGINT);
+    run.signal(SIGTERM);
+    const PrintRun result = run.wait(60000);
+    ASSERT_FALSE(result.timedOut) << result;
+    EXPECT_EQ(result.exitCode, 130) << result;
+    EXPECT_EQ(folder.leftovers(), QStringList());
+}
+
+// No safe point comes while the program is blocked writing a message to a stderr nobody reads
+// (here a refusal naming a column of 100,000 characters): the backstop ends the run within the
+// second all the same, without waiting for the stdio stream the program is blocked in.
+TEST(Backstop, EndsARunBlockedInAStderrWrite) {
+    Folder folder;
+    SlowReader stderrReader;
+    PrintRunSetup setup;
+    setup.environment << "TMPDIR=" + folder.tmp();
+    setup.standardErrorDescriptor = stderrReader.writeEnd();
+    VelmoraPrintProcess run(folder.sqlite() << "--totals" << QString(100000, QLatin1Char('x')) << "--pdf" << folder.target(), setup);
+    QElapsedTimer waited;
+    waited.start();
+    while (run.running() && !stderrReader.full() && waited.elapsed() < 60000) QThread::msleep(5);
+    ASSERT_TRUE(run.running()) << run.wait(1000);
+    QThread::msleep(100);  // well inside the write
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    run.signal(SIGTERM);
+    const PrintRun result = run.wait(60000);
+    const qint64 took = sinceSignal.elapsed();
+    ASSERT_FALSE(result.timedOut) << result;
+    EXPECT_LT(took, kPromptMs) << "the backstop waited for the blocked write";
+    EXPECT_EQ(result.exitCode, 143) << result;
+    EXPECT_EQ(folder.leftovers(), QStringList());
+}
+
 }  // namespace
 }  // namespace velmora::testing

@@ -36,15 +36,16 @@ VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args, const PrintRun
     if (!setup.standardOutputFile.isEmpty()) process_->setStandardOutputFile(setup.standardOutputFile);
     // Runs in the child after QProcess has set up its channels, right before the program starts.
     const long long sizeLimit = setup.fileSizeLimitBytes;
-    const int out = setup.standardOutputDescriptor;
+    const int out = setup.standardOutputDescriptor, err = setup.standardErrorDescriptor;
     const bool closeIn = setup.closeStandardInput, closeOut = setup.closeStandardOutput, closeErr = setup.closeStandardError;
-    process_->setChildProcessModifier([sizeLimit, out, closeIn, closeOut, closeErr] {
+    process_->setChildProcessModifier([sizeLimit, out, err, closeIn, closeOut, closeErr] {
         if (sizeLimit >= 0) {
             const rlimit l{rlim_t(sizeLimit), rlim_t(sizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &l);
             ::signal(SIGXFSZ, SIG_IGN);
         }
         if (out >= 0) ::dup2(out, STDOUT_FILENO);
+        if (err >= 0) ::dup2(err, STDERR_FILENO);
         if (closeIn) ::close(STDIN_FILENO);
         if (closeOut) ::close(STDOUT_FILENO);
         if (closeErr) ::close(STDERR_FILENO);

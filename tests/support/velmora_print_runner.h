@@ -47,6 +47,7 @@ struct PrintRunSetup {
     // The child's descriptors as a shell leaves them: stdout on a descriptor of the caller's (the
     // write end of a pipe the caller reads slowly, or not at all), and 0/1/2 closed (`<&-`, `>&-`).
     int standardOutputDescriptor = -1;
+    int standardErrorDescriptor = -1;
     bool closeStandardInput = false;
     bool closeStandardOutput = false;
     bool closeStandardError = false;

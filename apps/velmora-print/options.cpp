@@ -341,11 +341,14 @@ QString helpText() {
     text.remove(0, text.indexOf('\n') + 1);
     text += QString::fromUtf8(
         "\nMessages of the job are written to stderr as \"? TEXT [BUTTONS] -> ANSWER\".\n"
-        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer; 2 bad input (an option,\n"
-        "the database, the query, the fonts or the layout; nothing was printed); 3 printer or output error\n"
-        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 129, 130 or 143 stopped\n"
-        "by SIGHUP, SIGINT or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt\n"
-        "keeps what was already confirmed: the PDF file holds the documents ended before the Cancel.\n");
+        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer, or nothing printed because\n"
+        "every document was answered No; 2 bad input (an option, the database, the query, the fonts or the\n"
+        "layout; nothing was printed); 3 printer or output error (a CUPS queue, a PDF or picture file, stdout,\n"
+        "a full disk, or no print service reachable); 129, 130, 131 or 143 stopped by SIGHUP, SIGINT, SIGQUIT\n"
+        "or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt keeps what was\n"
+        "already confirmed: the PDF file holds the documents ended before the Cancel.\n"
+        "/dev/stdout, /dev/fd/1 and /proc/self/fd/1 as --pdf or --text-file mean \"-\"; other descriptors\n"
+        "are refused. A PDF or text-mode stream is not written to a terminal.\n");
     return text;
 }
 

@@ -46,6 +46,14 @@ std::atomic<int> pagesTaken{0};
 int wakePipe[2] = {-1, -1};
 
 std::atomic<bool> ending{false};
+std::atomic<int> firstSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+// The signal that asked to stop, as the handler recorded it first.
+int stopSignal() {
+    const int first = firstSignal.load();
+    return first != 0 ? first : velmora::platform::interruptSignal();
+}
 
 const char* signalName(int signal) {
     switch (signal) {
@@ -71,11 +79,14 @@ void writeStopLine(const char* line, std::size_t size) {
     velmora::platform::removePendingTemporaryFiles();
     velmora::platform::killRunningChildren();
     writeStopLine(line, size);
-    ::_exit(exitStatusForSignal(velmora::platform::interruptSignal()));
+    ::_exit(exitStatusForSignal(stopSignal()));
 }
 
 void onSignal(int signal) {
-    if (velmora::platform::interruptRequested()) {
+    // Two signals may be handled at once on two threads: the first to get here is the one that
+    // asked to stop, and its status is the run's.
+    int none = 0;
+    if (!firstSignal.compare_exchange_strong(none, signal)) {
         static const char line[] = "\nvelmora-print: stopped at once by a second signal; nothing more was printed\n";
         // Asked twice: the backstop ends the run now (with the server's work cancelled), unless
         // an end is under way already and has not come in time.
@@ -105,7 +116,7 @@ void whatWasNotPrinted(char* out, std::size_t size) {
     // The backstop and the program's own safe point may come at once: one of them ends the run.
     if (ending.exchange(true))
         for (;;) ::pause();
-    const int signal = platform::interruptSignal();
+    const int signal = stopSignal();
     platform::cancelServerWork();
     platform::removePendingTemporaryFiles();
     platform::killRunningChildren();

@@ -8,6 +8,7 @@
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/write_failure.h>
 #include <Velmora/platform/interrupt.h>
 
 #include <QDir>
@@ -51,10 +52,11 @@ void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrint
         platform::stopIfInterrupted();
         if (!first) {
             writer.setPageLayout(page.layout);
-            if (!writer.newPage())
-                throw platform::Error(file.error() != QFileDevice::NoError
-                                          ? QStringLiteral("writing %1 failed: %2").arg(what, file.errorString()).toStdString()
-                                          : std::string("the PDF writer refused a new page"));
+            if (!writer.newPage()) {
+                const QString reason = platform::writeFailureReason(file, 0);
+                throw platform::Error(reason.isEmpty() ? std::string("the PDF writer refused a new page")
+                                                       : QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+            }
         }
         first = false;
         const GridLayouter* font = nullptr;
@@ -244,8 +246,8 @@ struct QtPrinter::Private {
     void checkFile(QFile& file, const QString& what) {
         errno = 0;
         if (!file.flush() || file.error() != QFileDevice::NoError) {
-            const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+            const QString reason = platform::writeFailureReason(file, errno);
+            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
         }
     }
 
@@ -299,7 +301,11 @@ struct QtPrinter::Private {
             QPainter painter;
             if (!painter.begin(&writer)) throw platform::Error("cannot start the spool file");
             paintPages(writer, painter, pages, false, file, QStringLiteral("the spool file"));
-            if (!painter.end()) throw platform::Error("cannot complete the spool file");
+            if (!painter.end()) {
+                const QString reason = platform::writeFailureReason(file, 0);
+                throw platform::Error(reason.isEmpty() ? std::string("cannot complete the spool file")
+                                                       : QStringLiteral("writing the spool file failed: %1").arg(reason).toStdString());
+            }
         }
         checkFile(file, QStringLiteral("the spool file"));
         QStringList options;

@@ -10,6 +10,7 @@
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/standard_streams.h>
+#include <Velmora/platform/write_failure.h>
 
 #include <QDir>
 #include <QFile>
@@ -56,11 +57,17 @@ QSizeF twipsOf(const QPageLayout& layout) {
     return twips;
 }
 
+// After a short write: the system's reason, where the file kept none.
+QString writeFailure(const QFile& file) {
+    const QString reason = platform::writeFailureReason(file, errno);
+    return reason.isEmpty() ? file.errorString() : reason;
+}
+
 void checkFlushed(QFile& file, const QString& what) {
     errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+        const QString reason = platform::writeFailureReason(file, errno);
+        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
     }
 }
 
@@ -132,8 +139,9 @@ struct TextModePrinter::Private {
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
         if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
+        errno = 0;
         if (file.write(bytes) != bytes.size())
-            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(file.errorString()).toStdString());
+            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(writeFailure(file)).toStdString());
         checkFlushed(file, QStringLiteral("the spool file"));
         submitToQueue(queue, file.fileName(), {QStringLiteral("-o"), QStringLiteral("raw")});
         pagesQueued += int(pages.size());
@@ -171,8 +179,9 @@ struct TextModePrinter::Private {
         }
         try {
             QFile& file = openText();
+            errno = 0;
             if (file.write(bytes) != bytes.size())
-                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), file.errorString()).toStdString());
+                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), writeFailure(file)).toStdString());
             checkFlushed(file, textName());
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.

@@ -3,6 +3,7 @@
 // fails) or written (a full disk) keeps its old content and says why on one line; any legal file
 // name can be written; closed or terminal standard descriptors are refused or fail, never used
 // for something else; data holding terminal controls reaches stderr escaped and stdout blanked.
+#include "support/cups_server.h"
 #include "support/run_folder.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
@@ -170,21 +171,52 @@ TEST_F(FullDisk, NamesTheReasonOnOneLine) {
     EXPECT_EQ(QDir(mountPoint_).entryList(QDir::Files | QDir::Hidden), QStringList{"old.prn"});
 }
 
+// A full TMPDIR under --printer: a spool file cannot be written, and the disk's reason is said
+// (the documents handed over before it are the queue's).
+TEST_F(FullDisk, ThePrintersSpoolFileSaysTheDisksReason) {
+    CupsServer& cups = CupsServer::instance();
+    VELMORA_REQUIRE_CUPS(cups);
+    const QString queue = QStringLiteral("velmora_full_tmpdir");
+    cups.addFileQueue(queue);
+    // A few kilobytes are left: the spool file of a document of five pages fills them up.
+    {
+        QFile filler(mountPoint_ + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
+        }
+        filler.close();
+        filler.resize(std::max<qint64>(0, filler.size() - 12 * 1024));
+    }
+    for (const QStringList& mode : {QStringList{}, QStringList{"--text-mode"}}) {
+        PrintRunSetup setup;
+        setup.environment << "TMPDIR=" + mountPoint_;
+        const PrintRun run =
+            runVelmoraPrint(folder_.sqlite("SELECT * FROM t") << mode << "--style" << "2" << "--printer" << queue, setup);
+        EXPECT_EQ(run.exitCode, 3) << run;
+        EXPECT_THAT(run.err.toStdString(), HasSubstr("No space left on device"));
+        EXPECT_THAT(run.err.toStdString(), Not(HasSubstr("refused a new page")));
+        EXPECT_THAT(run.err.toStdString(), Not(HasSubstr("no document had been ended")));
+        expectOneLineEach(run);
+    }
+    EXPECT_EQ(QDir(mountPoint_).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+}
+
 // A closed stdout is no output: the table is not written into a file the run opened (the
 // database), and the run fails; a closed stdin has no query to read.
 TEST(ClosedDescriptors, AreNeverTakenForAnotherFile) {
     Folder f;
     const QByteArray database = f.digest(f.db());
-    PrintRunSetup closedOut;
+    PrintRunSetup closedOut;  // `<&- >&-`
+    closedOut.closeStandardInput = true;
     closedOut.closeStandardOutput = true;
     PrintRun run = runVelmoraPrint(f.sqlite("SELECT * FROM t") << "--lines", closedOut, 30000);
     EXPECT_EQ(run.exitCode, 3) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("cannot write to standard output: it is closed"));
     EXPECT_EQ(f.digest(f.db()), database) << "the table went into the database file";
 
-    PrintRunSetup closedBoth = closedOut;
-    closedBoth.closeStandardInput = true;
-    run = runVelmoraPrint({"--sqlite", f.db(), "--sql", "-", "--pdf", f.target()}, closedBoth, 30000);
+    PrintRunSetup closedIn;  // `<&-`
+    closedIn.closeStandardInput = true;
+    run = runVelmoraPrint({"--sqlite", f.db(), "--sql", "-", "--pdf", f.target()}, closedIn, 30000);
     EXPECT_EQ(run.exitCode, 2) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("--sql -: standard input is closed"));
     EXPECT_EQ(f.read(f.target()), kPrevious);

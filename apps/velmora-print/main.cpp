@@ -10,6 +10,7 @@
 #include "stop_on_signal.h"
 
 #include <Velmora/platform/standard_streams.h>
+#include <Velmora/platform/terminal_text.h>
 #include <Velmora/platform/translations.h>
 
 #include <QGuiApplication>
@@ -28,7 +29,9 @@ namespace {
 // The offscreen platform cannot raise windows; saying so on every run is noise, not a message.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtWarningMsg && text.contains("does not support raise")) return;
-    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+    // A library's warning may quote the data: one line, its controls escaped, like every message.
+    std::fprintf(stderr, "%s\n",
+                 velmora::platform::oneLineMessage(qFormatLogMessage(type, context, text)).toLocal8Bit().constData());
 }
 }  // namespace
 

@@ -323,49 +323,62 @@ const StopCase kStopCases[] = {
 INSTANTIATE_TEST_SUITE_P(VelmoraPrint, StopInEveryPhase, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A second signal ends the run at once, with the status of the first: the user asked to stop with
-// the first one.
-TEST(SecondSignal, KeepsTheFirstSignalsStatus) {
-    Folder folder;
-    auto lock = std::make_shared<ExclusiveLock>(folder.db());
-    ASSERT_TRUE(lock->locked());
-    PrintRunSetup setup;
-    setup.environment << "TMPDIR=" + folder.tmp();
-    VelmoraPrintProcess run(folder.sqlite() << "--busy-timeout" << "60" << "--pdf" << folder.target(), setup);
-    QThread::msleep(1000);
-    ASSERT_TRUE(run.running());
-    run.signal(SIGINT);
-    run.signal(SIGTERM);
-    const PrintRun result = run.wait(60000);
-    ASSERT_FALSE(result.timedOut) << result;
-    EXPECT_EQ(result.exitCode, 130) << result;
-    EXPECT_EQ(folder.leftovers(), QStringList());
-}
+// A run blocked writing a message to a stderr nobody reads (a refusal naming a column of 100,000
+// characters): no safe point comes while it waits.
+class BlockedInAStderrWrite {
+public:
+    BlockedInAStderrWrite() {
+        PrintRunSetup setup;
+        setup.environment << "TMPDIR=" + folder_.tmp();
+        setup.standardErrorDescriptor = stderr_.writeEnd();
+        run_ = std::make_unique<VelmoraPrintProcess>(
+            folder_.sqlite() << "--totals" << QString(100000, QLatin1Char('x')) << "--pdf" << folder_.target(), setup);
+        QElapsedTimer waited;
+        waited.start();
+        while (run_->running() && !stderr_.full() && waited.elapsed() < 60000) QThread::msleep(5);
+        QThread::msleep(100);  // well inside the write
+    }
+    VelmoraPrintProcess& run() { return *run_; }
+    const Folder& folder() const { return folder_; }
 
-// No safe point comes while the program is blocked writing a message to a stderr nobody reads
-// (here a refusal naming a column of 100,000 characters): the backstop ends the run within the
-// second all the same, without waiting for the stdio stream the program is blocked in.
+private:
+    Folder folder_;
+    SlowReader stderr_;
+    std::unique_ptr<VelmoraPrintProcess> run_;
+};
+
+// The backstop ends such a run within the second, without waiting for the stdio stream the
+// program is blocked in.
 TEST(Backstop, EndsARunBlockedInAStderrWrite) {
-    Folder folder;
-    SlowReader stderrReader;
-    PrintRunSetup setup;
-    setup.environment << "TMPDIR=" + folder.tmp();
-    setup.standardErrorDescriptor = stderrReader.writeEnd();
-    VelmoraPrintProcess run(folder.sqlite() << "--totals" << QString(100000, QLatin1Char('x')) << "--pdf" << folder.target(), setup);
-    QElapsedTimer waited;
-    waited.start();
-    while (run.running() && !stderrReader.full() && waited.elapsed() < 60000) QThread::msleep(5);
-    ASSERT_TRUE(run.running()) << run.wait(1000);
-    QThread::msleep(100);  // well inside the write
+    BlockedInAStderrWrite blocked;
+    ASSERT_TRUE(blocked.run().running()) << blocked.run().wait(1000);
     QElapsedTimer sinceSignal;
     sinceSignal.start();
-    run.signal(SIGTERM);
-    const PrintRun result = run.wait(60000);
+    blocked.run().signal(SIGTERM);
+    const PrintRun result = blocked.run().wait(60000);
     const qint64 took = sinceSignal.elapsed();
     ASSERT_FALSE(result.timedOut) << result;
     EXPECT_LT(took, kPromptMs) << "the backstop waited for the blocked write";
     EXPECT_EQ(result.exitCode, 143) << result;
-    EXPECT_EQ(folder.leftovers(), QStringList());
+    EXPECT_EQ(blocked.folder().leftovers(), QStringList());
+}
+
+// A second signal ends it at once, with the status of the first: the user asked to stop with the
+// first one.
+TEST(SecondSignal, EndsAtOnceWithTheFirstSignalsStatus) {
+    BlockedInAStderrWrite blocked;
+    ASSERT_TRUE(blocked.run().running()) << blocked.run().wait(1000);
+    blocked.run().signal(SIGINT);
+    QThread::msleep(100);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    blocked.run().signal(SIGTERM);
+    const PrintRun result = blocked.run().wait(60000);
+    const qint64 took = sinceSecond.elapsed();
+    ASSERT_FALSE(result.timedOut) << result;
+    EXPECT_LT(took, kPromptMs / 2) << "the second signal did not end the run at once";
+    EXPECT_EQ(result.exitCode, 130) << result;
+    EXPECT_EQ(blocked.folder().leftovers(), QStringList());
 }
 
 }  // namespace

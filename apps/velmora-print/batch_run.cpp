@@ -21,6 +21,7 @@
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/output_paths.h>
+#include <Velmora/platform/terminal_text.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/session/print_job.h>
@@ -61,11 +62,12 @@ void warnAboutOverflow(const core::TableText& table) {
     if (o.totalsWider > 0)
         kinds << QStringLiteral("%1 in the totals row wider than its column, which shifts the rules of that row").arg(o.totalsWider);
     const bool firstInRows = o.wider + o.cut > 0;
+    // The value and the column name as they are, their controls escaped (a terminal would obey them).
     QString value = QString::fromStdString(firstInRows ? o.firstValue : o.firstTotalsValue);
-    value.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    if (value.size() > 60) value = value.left(57) + QStringLiteral("...");
-    const QString where = firstInRows ? QStringLiteral("row %1, column %2").arg(o.firstRow).arg(QString::fromStdString(o.firstColumn))
-                                      : QStringLiteral("the totals row, column %1").arg(QString::fromStdString(o.firstTotalsColumn));
+    value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
+    const QString where = firstInRows
+                              ? QStringLiteral("row %1, column %2").arg(o.firstRow).arg(platform::escapeControls(QString::fromStdString(o.firstColumn)))
+                              : QStringLiteral("the totals row, column %1").arg(platform::escapeControls(QString::fromStdString(o.firstTotalsColumn)));
     fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: %3, \"%4\"%5")
              .arg(o.cells())
              .arg(kinds.join(QStringLiteral("; ")), where, value,
@@ -144,10 +146,10 @@ void warnAboutMissingCharacters(const session::TableDocument& doc) {
     const output::MissingCharacters m = output::missingCharacters(doc.table, text->charset());
     if (m.count == 0) return;
     QString value = QString::fromStdString(m.firstValue);
-    value.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    if (value.size() > 60) value = value.left(57) + QStringLiteral("...");
-    const QString where = m.firstRow > 0 ? QStringLiteral("row %1, column %2").arg(m.firstRow).arg(QString::fromStdString(m.firstColumn))
-                                         : QStringLiteral("the %1").arg(QString::fromStdString(m.firstColumn));
+    value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
+    const QString column = platform::escapeControls(QString::fromStdString(m.firstColumn));
+    const QString where = m.firstRow > 0 ? QStringLiteral("row %1, column %2").arg(m.firstRow).arg(column)
+                                         : QStringLiteral("the %1").arg(column);
     fail(QStringLiteral("warning: %1 character(s) are not in the printer's %2 font and print as \u3013; the first: %3, \"%4\"")
              .arg(m.count)
              .arg(text->charset() == output::escp::Charset::Gb18030 ? QStringLiteral("GB18030") : QStringLiteral("GB2312"))
@@ -155,26 +157,29 @@ void warnAboutMissingCharacters(const session::TableDocument& doc) {
 }
 
 // What a job that ended early left: the documents it had ended are kept (in the PDF or text file,
-// or taken by the queue), the rest is not printed.
+// or taken by the queue), the rest is not printed. "No document had been ended" is said only where
+// that is why nothing was kept (a Cancel); after a failure, ended documents may be lost with the
+// file that could not be written.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
     const bool cancelled = result.outcome == session::PrintOutcome::Cancelled;
     QString target;       // where the ended documents are
     QString verb = QStringLiteral("holds");
-    QString nothingKept;  // what was left there when no document had been ended
+    QString nothingKept;  // what was left there when no document was kept
     if (!o.textFile.isEmpty()) {
         target = o.textToStdout() ? QStringLiteral("stdout") : o.textFile;
-        nothingKept = QStringLiteral("no document had been ended, so nothing was written to ") + target;
+        nothingKept = QStringLiteral("nothing was written to ") + target +
+                      (o.textToStdout() ? QString() : QStringLiteral(" (a file there is unchanged)"));
     } else if (!o.pdf.isEmpty()) {
         target = o.pdfToStdout() ? QStringLiteral("the PDF on stdout") : o.pdf;
-        nothingKept = (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) +
-                      (o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
-                                       : o.pdf + QStringLiteral(" was not written (a file there is unchanged)"));
+        nothingKept = o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
+                                      : o.pdf + QStringLiteral(" was not written (a file there is unchanged)");
     } else {
         target = QStringLiteral("the queue ") + o.printerQueue;
         verb = QStringLiteral("took");
         nothingKept = QStringLiteral("nothing was sent to ") + target;
     }
-    if (result.documentsSent == 0) return nothingKept;
+    if (result.documentsSent == 0)
+        return (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) + nothingKept;
     return QStringLiteral("%1 %2 the %3 page(s) of the %4 document(s) already ended; the rest was not printed")
         .arg(target, verb, QString::number(result.pagesSent), QString::number(result.documentsSent));
 }
@@ -221,7 +226,10 @@ int printTable(session::TableDocument& doc, const Options& o) {
     if (o.pdf == QLatin1String("-") && result.documentsSent > 0 && !pdfToStdout.deliver()) return kOutputError;
     switch (result.outcome) {
         case session::PrintOutcome::Completed:
-            return kPrinted;
+            if (result.documentsSent > 0) return kPrinted;
+            // Every document was answered No: the job ran, but nothing came of it.
+            fail("nothing was printed: every document was answered No; " + whatWasKept(result, o));
+            return kCancelled;
         case session::PrintOutcome::Cancelled:
             fail("the job was cancelled by an answer; " + whatWasKept(result, o));
             return kCancelled;

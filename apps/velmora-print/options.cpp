@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "descriptor_outputs.h"
+
 #include <Velmora/platform/units.h>
 
 #include <QCommandLineOption>
@@ -304,13 +306,13 @@ CommandLine parseCommandLine(const QStringList& args) {
     o.simple = set("simple");
     o.lines = set("lines");
     o.layout = set("layout");
-    o.previewPng = value("preview-png");
+    o.previewPng = outputThroughDescriptor("--preview-png", value("preview-png"), false, usage);
     if (set("page")) {
         if (const auto page = parseInt("--page", value("page"), 1, 32767, usage)) o.page = QString::number(*page);
     }
-    o.pdf = value("pdf");
+    o.pdf = outputThroughDescriptor("--pdf", value("pdf"), true, usage);
     o.printerQueue = value("printer");
-    o.textFile = value("text-file");
+    o.textFile = outputThroughDescriptor("--text-file", value("text-file"), true, usage);
     o.textMode = set("text-mode") || set("text-file");
     if (set("carriage")) {
         const QString columns = value("carriage");
@@ -364,11 +366,14 @@ QString helpText() {
     text.remove(0, text.indexOf('\n') + 1);
     text += QString::fromUtf8(
         "\nMessages of the job are written to stderr as \"? TEXT [BUTTONS] -> ANSWER\".\n"
-        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer; 2 bad input (an option,\n"
-        "the database, the query, the fonts or the layout; nothing was printed); 3 printer or output error\n"
-        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 129, 130 or 143 stopped\n"
-        "by SIGHUP, SIGINT or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt\n"
-        "keeps what was already confirmed: the PDF file holds the documents ended before the Cancel.\n");
+        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer, or nothing printed because\n"
+        "every document was answered No; 2 bad input (an option, the database, the query, the fonts or the\n"
+        "layout; nothing was printed); 3 printer or output error (a CUPS queue, a PDF or picture file, stdout,\n"
+        "a full disk, or no print service reachable); 129, 130, 131 or 143 stopped by SIGHUP, SIGINT, SIGQUIT\n"
+        "or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt keeps what was\n"
+        "already confirmed: the PDF file holds the documents ended before the Cancel.\n"
+        "/dev/stdout, /dev/fd/1 and /proc/self/fd/1 as --pdf or --text-file mean \"-\"; other descriptors\n"
+        "are refused. A PDF or text-mode stream is not written to a terminal.\n");
     return text;
 }
 

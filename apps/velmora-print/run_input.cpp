@@ -5,12 +5,16 @@
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/platform/standard_streams.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::print_cli {
 
@@ -38,11 +42,14 @@ std::optional<QString> queryText(const Options& o) {
             fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
             return std::nullopt;
         }
-    } else if (!in.open(stdin, QIODevice::ReadOnly)) {
-        fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+    }
+    QByteArray bytes;
+    if (o.sqlSource == SqlSource::File) {
+        bytes = in.read(kMaxQueryBytes + 1);
+    } else if (const int error = platform::readAllGivingWayToStop(STDIN_FILENO, bytes, kMaxQueryBytes); error != 0) {
+        fail(QStringLiteral("%1: %2").arg(from, QString::fromLocal8Bit(std::strerror(error))));
         return std::nullopt;
     }
-    const QByteArray bytes = in.read(kMaxQueryBytes + 1);
     if (bytes.size() > kMaxQueryBytes) {
         fail(QStringLiteral("%1: the query is larger than %2 bytes").arg(from).arg(kMaxQueryBytes));
         return std::nullopt;

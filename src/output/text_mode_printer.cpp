@@ -9,6 +9,8 @@
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/standard_streams.h>
+#include <Velmora/platform/write_failure.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace velmora::output {
 
@@ -53,11 +57,17 @@ QSizeF twipsOf(const QPageLayout& layout) {
     return twips;
 }
 
+// After a short write: the system's reason, where the file kept none.
+QString writeFailure(const QFile& file) {
+    const QString reason = platform::writeFailureReason(file, errno);
+    return reason.isEmpty() ? file.errorString() : reason;
+}
+
 void checkFlushed(QFile& file, const QString& what) {
     errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+        const QString reason = platform::writeFailureReason(file, errno);
+        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
     }
 }
 
@@ -162,8 +172,9 @@ struct TextModePrinter::Private {
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
         if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
+        errno = 0;
         if (file.write(bytes) != bytes.size())
-            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(file.errorString()).toStdString());
+            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(writeFailure(file)).toStdString());
         checkFlushed(file, QStringLiteral("the spool file"));
         submitToQueue(queue, file.fileName(), {QStringLiteral("-o"), QStringLiteral("raw")});
         pagesQueued += int(pages.size());
@@ -201,8 +212,9 @@ struct TextModePrinter::Private {
         }
         try {
             QFile& file = openText();
+            errno = 0;
             if (file.write(bytes) != bytes.size())
-                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), file.errorString()).toStdString());
+                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), writeFailure(file)).toStdString());
             checkFlushed(file, textName());
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
@@ -234,15 +246,15 @@ struct TextModePrinter::Private {
             std::unique_ptr<QTemporaryFile> held = std::move(heldForStdout);
             const std::unique_ptr<platform::PendingTemporaryFile> registered = std::move(heldRegistered);
             held->seek(0);
-            errno = 0;
-            bool written = true;
-            while (written && !held->atEnd()) {
+            // Not through stdio: a reader that does not read must not keep a stop waiting.
+            int error = std::fflush(stdout) == EOF ? (errno ? errno : EIO) : 0;
+            while (error == 0 && !held->atEnd()) {
                 const QByteArray chunk = held->read(1 << 16);
-                written = !chunk.isEmpty() && std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout) == size_t(chunk.size());
+                error = chunk.isEmpty() ? EIO : platform::writeAllGivingWayToStop(STDOUT_FILENO, chunk.constData(), size_t(chunk.size()));
             }
-            if (!written || std::fflush(stdout) == EOF || std::ferror(stdout))
+            if (error != 0)
                 throw platform::Error(QStringLiteral("cannot write to standard output: %1")
-                                          .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)))
+                                          .arg(QString::fromLocal8Bit(std::strerror(error)))
                                           .toStdString());
         }
     }

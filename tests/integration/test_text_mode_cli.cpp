@@ -77,7 +77,7 @@ TEST_F(TextModeCli, TextFileOverTheDatabaseIsRefused) {
 // The layout counts rows by the printer's line spacing: 10 pt steps 24/180 inch, 192 twips.
 TEST_F(TextModeCli, LayoutFollowsThePrintersLineSpacing) {
     const PrintRun run = runVelmoraPrint(args({"--text-file", path("l.prn"), "--layout", "--answers", "no"}));
-    ASSERT_EQ(run.exitCode, 0) << run;
+    ASSERT_EQ(run.exitCode, 1) << "a job of which nothing was printed is no success: " << run;
     EXPECT_THAT(run.out.toStdString(), HasSubstr("hB=192\n"));
     EXPECT_THAT(run.out.toStdString(), HasSubstr("lonRows1=34\n"));
     EXPECT_FALSE(QFile::exists(path("l.prn"))) << "a document answered No is not written";

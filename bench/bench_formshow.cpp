@@ -11,6 +11,7 @@
 #include <Velmora/widgets/canvas.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/printer.h>
 #include <Velmora/session/ui.h>
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/session/table_document.h>
@@ -95,8 +96,9 @@ void BM_DocumentLoadAndLayOut(benchmark::State& state) {
         props.strBgBT = QStringLiteral("商品销售表");
         props.AboutEnable = core::kTrue;
         props.DyReslutset = &set;
-        session::fillPrintStateForShow(props, core::printState(), 96.0, QGuiApplication::font().family());
-        session::TableDocument doc(session::processContext());
+        core::打印专用 record;
+        session::fillPrintStateForShow(props, record, 96.0, QGuiApplication::font().family());
+        session::TableDocument doc({record, output::printer(), session::ui()});
         if (!doc.open() || doc.table.intLine != 6 + kRows || !doc.layout.fits)
             state.SkipWithError("the session did not load and lay out the table");
         benchmark::DoNotOptimize(doc.layout.lonRows1);

@@ -173,7 +173,7 @@ int printTable(session::TableDocument& doc, const Options& o) {
     answers.toPage = o.toPage;
     answers.pause = o.pause;
     answers.copies = o.copies;
-    noteJobStarted();
+    noteJobStarted(doc.state());
     const session::PrintResult result =
         doc.print([&doc, &answers] { session::answerSettings(doc.state(), doc.ui(), answers); });
     stopIfSignalled();
@@ -308,9 +308,10 @@ int runBatch(const Options& o) {
     props.DyReslutset = set.get();
     // Text mode lays out and prints on the dot-matrix printer's device from the start.
     if (o.textMode) output::setPrinter(std::make_unique<output::TextModePrinter>());
-    // The run's one reach for the process-wide record, printer and UI seam, as the control's
-    // FormShow: the document is handed them.
-    const session::Context context = session::processContext();
+    // The run's own record, and the process-wide printer and UI seam, as the control's FormShow
+    // hands its own: the document is handed them.
+    core::打印专用 record;
+    const session::Context context{record, output::printer(), session::ui()};
     session::fillPrintStateForShow(props, context.state, output::screenDpiY(), ambient.family());
     session::TableDocument doc(context);
     doc.open();

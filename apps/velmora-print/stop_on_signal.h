@@ -6,13 +6,17 @@
 // number (129, 130, 143). A second signal ends the process at once, still removing the temporary
 // files, and so does a backstop when no safe point comes within a second.
 
+namespace velmora::core {
+struct 打印专用;
+}  // namespace velmora::core
+
 namespace velmora::print_cli {
 
 void installSignalStop();
 
 // What the stop line counts. Set when the print job starts; pages already taken by a CUPS queue
 // count as printed, pages of an unfinished PDF do not (the PDF is not written).
-void noteJobStarted();
+void noteJobStarted(const core::打印专用& state);
 // Refreshes those figures (the page range and copies the job settled on, the pages a queue has
 // taken) where a stop that cannot wait for the program can read them. Called as the job goes.
 void noteJobProgress();

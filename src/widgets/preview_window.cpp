@@ -256,7 +256,8 @@ PreviewWindow::~PreviewWindow() {
     if (d->fontDialog) delete d->fontDialog.data();
 }
 
-PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned, const session::Context& context) {
+PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned, const session::Context& context,
+                                   std::shared_ptr<const void> owner) {
     // Long work (loading, totals, printing) keeps the windows repainting on a real display; user
     // input waits until the work is done.
     if (!platform::hasProgressSink() && QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -265,6 +266,7 @@ PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned, const session
         });
     if (!owned) {
         auto* window = new PreviewWindow(context);
+        window->d->owner = std::move(owner);
         owned = window;
         window->Form_Load();
     }

@@ -1,6 +1,7 @@
 // The preview window's 打 印 button reaches the print command: the dialog, then the job with the
 // window's table, indent, rows per page and checked style.
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/widgets/preview_window.h>
@@ -27,7 +28,7 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     ScopedScriptedUi ui;
     ui->setLenient(true);
     FreshPrintState freshState;
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('v1'), ('v2'), ('v3');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
@@ -36,12 +37,12 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
 
     int dialogs = 0;
     QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* window = widgets::PreviewWindow::open(opened, session::processContext());
+    widgets::PreviewWindow* window = widgets::PreviewWindow::open(opened, velmora::testing::processContext());
     ASSERT_NE(window, nullptr);
     window->setSettingsDialog([&](QWidget* parent) {
         ++dialogs;
         EXPECT_NE(parent, nullptr);
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
+        core::applySettings(velmora::testing::printState(), core::checkSettings({"1", "1", "1", 0, 0}, velmora::testing::printState().intPages));
     });
     ASSERT_EQ(window->selectedStyle(), 2);
     printer->transcript.clear();

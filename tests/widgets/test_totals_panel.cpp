@@ -1,6 +1,7 @@
 // The totals panel and the sequence-number box driven through the real window, over real
 // SQLite recordsets and ODBC result sets.
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/rdo_resultset.h>
 #include <Velmora/widgets/preview_window.h>
@@ -39,7 +40,7 @@ struct KindCase {
 class TotalsPanel : public ::testing::TestWithParam<KindCase> {
 protected:
     void SetUp() override {
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         s = core::打印专用{};
         s.strBbName = s.strBtName = s.strBrName = "宋体";
         s.intBbSize = s.intBrSize = 10;
@@ -57,7 +58,7 @@ protected:
             s.strSetKind = "DAO";
             s.objDaoSet = set_.get();
         }
-        widgets::PreviewWindow::open(window_, session::processContext());
+        widgets::PreviewWindow::open(window_, velmora::testing::processContext());
         QApplication::setActiveWindow(window_);
     }
     void TearDown() override {

@@ -83,12 +83,12 @@ TEST(VelmoraInterface, MembersInInterfaceOrder) {
     for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) properties << QString::fromLatin1(mo.property(i).name());
     EXPECT_EQ(properties, (QStringList{"fntBT", "fntBR", "fntBB", "ForeColor", "intBYS", "BackColor", "lonYW", "lonYH",
                                        "strBgBT", "bolBgXH", "RdoReslutset", "DaoReslutset", "DyReslutset",
-                                       "AboutEnable", "bolBgJD"}));
+                                       "AboutEnable", "bolBgJD", "busyTimeout"}));
 }
 
 TEST(VelmoraInterface, RunTimeOnlyPropertiesAreNotDesignable) {
     const QMetaObject& mo = widgets::Velmora::staticMetaObject;
-    for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable"}) {
+    for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable", "busyTimeout"}) {
         const QMetaProperty p = mo.property(mo.indexOfProperty(name));
         EXPECT_FALSE(p.isDesignable()) << name;
         EXPECT_FALSE(p.isStored()) << name;

@@ -81,6 +81,9 @@ QString DirectPrintResult::errorText(bool chinese) const {
 }
 
 DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& request) {
+    // No copies would print nothing: refused rather than reported as a print.
+    if (request.copies < 1 || request.copies > 32767)
+        return failure(ErrorCode::PrintSettingsRefused, {QStringLiteral("打印份数必须在1和32767之间")});
     try {
         const std::shared_ptr<output::Printer> printer =
             isTextMode(request.destination) ? std::make_shared<output::TextModePrinter>() : output::newPrinter();

@@ -164,8 +164,9 @@ public:
     bool openOdbc(const QString& connectionString, const QString& sql);
     // Qt SQL: a query that has run, or a prepared one, which runs here. The query is handed over,
     // as QSqlQuery is not meant to be copied: openQuery(std::move(query)) or a temporary. Its rows
-    // are read at once. The host's QSqlQuery object is left as a moved-from QSqlQuery is: give it
-    // a new query (or assign a new QSqlQuery) before using it again.
+    // are read at once, through to the end. The host's QSqlQuery object is not emptied: it stays
+    // active on its connection, positioned after its last row, until the host calls finish() or
+    // clear() on it, runs another query with it, or lets it go.
     bool openQuery(QSqlQuery&& query);
 
     // 3–17. Properties. Setters store the value unchanged, without range checks, emit the

@@ -78,7 +78,7 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
         widgets::PreviewWindow* w = control.previewWindow();
-        if (!watcher.painted || !w || !w->document().bolReady || w->document().table.intLine != 6 + kRows)
+        if (!watcher.painted || !w || !w->document().bolReady() || w->document().table().intLine != 6 + kRows)
             state.SkipWithError("the preview window did not load and draw the table");
         closePreview(control);
     }
@@ -99,9 +99,9 @@ void BM_DocumentLoadAndLayOut(benchmark::State& state) {
         core::打印专用 record;
         session::fillPrintStateForShow(props, record, 96.0, QGuiApplication::font().family());
         session::TableDocument doc({record, output::printer(), session::ui()});
-        if (!doc.open() || doc.table.intLine != 6 + kRows || !doc.layout.fits)
+        if (!doc.open() || doc.table().intLine != 6 + kRows || !doc.layout().fits)
             state.SkipWithError("the session did not load and lay out the table");
-        benchmark::DoNotOptimize(doc.layout.lonRows1);
+        benchmark::DoNotOptimize(doc.layout().lonRows1);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

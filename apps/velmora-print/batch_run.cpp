@@ -84,7 +84,7 @@ bool chooseTotals(session::TableDocument& doc, const QStringList& names) {
 }
 
 void writeLines(const session::TableDocument& doc) {
-    const auto& table = doc.table;
+    const auto& table = doc.table();
     for (int i = 0; i <= table.intLine && i < int(table.strLines.size()) && !stdoutFailed(); ++i) {
         put(table.strLines[i].c_str());
         put("\n");
@@ -93,7 +93,7 @@ void writeLines(const session::TableDocument& doc) {
 }
 
 void writeLayout(const session::TableDocument& doc) {
-    const core::PageLayout& l = doc.layout;
+    const core::PageLayout& l = doc.layout();
     put(QStringLiteral("hT=%1\nhD=%2\nhB=%3\nlonUsableH=%4\nlonRows1=%5\nlonRowsN=%6\nintPages=%7\n")
             .arg(l.hT).arg(l.hD).arg(l.hB).arg(l.lonUsableH).arg(l.lonRows1).arg(l.lonRowsN).arg(doc.state().intPages)
             .toUtf8().constData());
@@ -104,7 +104,7 @@ void writeLayout(const session::TableDocument& doc) {
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    output::PagePainter painter(doc.printer(), doc.table, s, output::Medium::Paper);
+    output::PagePainter painter(doc.printer(), doc.table(), s, output::Medium::Paper);
     painter.bodyFont();
     const double width = painter.ruleLineWidth();
     const double room = double(s.lonPaperW) - s.lonLeft;
@@ -316,8 +316,8 @@ int runBatch(const Options& o) {
     session::TableDocument doc(context);
     doc.open();
     stopIfSignalled();
-    if (!doc.bolReady) {
-        QString why = doc.loadFailure;
+    if (!doc.bolReady()) {
+        QString why = doc.loadFailure();
         if (why.isEmpty())
             why = batchUi->messages().isEmpty() ? QStringLiteral("unknown error") : batchUi->messages().last();
         fail("the table could not be loaded: " + why);
@@ -328,14 +328,14 @@ int runBatch(const Options& o) {
         doc.setMargin(*o.margin);
     }
     if (!o.totals.isEmpty() && !chooseTotals(doc, o.totals)) return kBadInput;
-    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo);
+    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo());
 
     if (o.lines) writeLines(doc);
     if (o.layout) writeLayout(doc);
     if ((o.lines || o.layout) && !stdoutComplete()) return kOutputError;
     // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
     // a layout that did not fit are no result.
-    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout.lonRows1 < 1) {
+    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout().lonRows1 < 1) {
         fail("the paper holds no table row with these fonts and this paper size");
         return kBadInput;
     }
@@ -348,7 +348,7 @@ int runBatch(const Options& o) {
     int status = kPrinted;
     if (o.printing()) status = printTable(doc, o);
     endProgressLine();
-    warnAboutOverflow(doc.table);
+    warnAboutOverflow(doc.table());
     // What closing the preview did: any open document is abandoned.
     try {
         doc.printer().killDoc();

@@ -96,9 +96,9 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
         TableDocument doc(context);
         if (!doc.open()) {
             if (state.strSetKind.isEmpty()) return failure(ErrorCode::NoResultSetKind);
-            return failure(ErrorCode::TableLoadFailed, {doc.loadFailure.isEmpty() ? lastMessage(ui) : doc.loadFailure});
+            return failure(ErrorCode::TableLoadFailed, {doc.loadFailure().isEmpty() ? lastMessage(ui) : doc.loadFailure()});
         }
-        if (doc.layout.lonRows1 < 1) return failure(ErrorCode::PaperTooSmall);
+        if (doc.layout().lonRows1 < 1) return failure(ErrorCode::PaperTooSmall);
         if (auto refused = chooseOutput(*printer, request)) return *refused;
 
         SettingsAnswers answers;

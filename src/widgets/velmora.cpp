@@ -159,8 +159,8 @@ void Velmora::FormShow() {
         // The window reports its own failures in its message box; the host reads the same text.
         if (context.state.strSetKind.isEmpty())
             fail(ErrorCode::NoResultSetKind);
-        else if (window && !window->document().loadFailure.isEmpty())
-            fail(ErrorCode::TableLoadFailed, {window->document().loadFailure});
+        else if (window && !window->document().loadFailure().isEmpty())
+            fail(ErrorCode::TableLoadFailed, {window->document().loadFailure()});
     });
 }
 

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         if (window_) {
-            window_->document().bolReady = false;
+            window_->document().setBolReady(false);
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -60,7 +60,7 @@ TEST_P(LoadFailure, TheMessageIsFollowedByTheReasonOnOneLine) {
     s.objDaoSet = &set;
     ui->expect(QString::fromUtf8(c.message), session::mb::OkOnly + session::mb::Exclamation);
     widgets::PreviewWindow::open(window_, velmora::testing::processContext());
-    EXPECT_FALSE(window_->document().bolReady);
+    EXPECT_FALSE(window_->document().bolReady());
     EXPECT_FALSE(part<QPushButton>(window_, "cmd打印")->isEnabled());
     ASSERT_EQ(ui->shown.size(), 1u);
     EXPECT_EQ(ui->shown[0].text.count(QLatin1Char('\n')), 1) << "the reason is not on one line of its own";

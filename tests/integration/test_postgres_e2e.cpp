@@ -258,9 +258,9 @@ TEST_F(PostgresEndToEnd, ServerGoneAfterTheFetchStillBuildsTheWholeTable) {
     control.FormShow();
     widgets::PreviewWindow* w = control.previewWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->document().bolReady) << w->document().loadFailure.toStdString();
-    EXPECT_EQ(w->document().table.intLine, 5000 + 6);
-    EXPECT_EQ(w->document().table.strLines[6 + 4999], "┃      5000│行5000      ┃");
+    EXPECT_TRUE(w->document().bolReady()) << w->document().loadFailure().toStdString();
+    EXPECT_EQ(w->document().table().intLine, 5000 + 6);
+    EXPECT_EQ(w->document().table().strLines[6 + 4999], "┃      5000│行5000      ┃");
     w->close();
 }
 

@@ -154,16 +154,16 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
 
     QPointer<widgets::PreviewWindow> window;
     widgets::PreviewWindow::open(window, velmora::testing::processContext());
-    ASSERT_TRUE(window->document().bolReady) << window->document().loadFailure.toStdString();
+    ASSERT_TRUE(window->document().bolReady()) << window->document().loadFailure().toStdString();
     window->setSettingsDialog([](QWidget*) {
         core::applySettings(velmora::testing::printState(), core::checkSettings({"1", "1", "1", 0, 0}, velmora::testing::printState().intPages));
     });
     part<QPushButton>(window, "cmd打印")->click();
-    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
+    EXPECT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Completed) << window->document().lastPrint().message.toStdString();
     EXPECT_EQ(ui->pdfFileSuggestions.size(), 1);
     for (const auto& m : ui->shown) EXPECT_FALSE(m.text.contains(QStringLiteral("printer"))) << m.text.toStdString();
 
-    window->document().bolReady = false;
+    window->document().setBolReady(false);
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     output::setPrinter(std::move(previous));  // completes the PDF file

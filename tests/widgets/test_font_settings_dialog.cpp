@@ -253,7 +253,7 @@ protected:
     }
     void TearDown() override {
         if (auto* w = window_.data()) {
-            w->document().bolReady = false;
+            w->document().setBolReady(false);
             delete w;
         }
         FontDialogTest::TearDown();

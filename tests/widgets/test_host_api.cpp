@@ -44,7 +44,7 @@ const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
 void releasePreviewWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("打印")) {
-            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->document().bolReady = false;
+            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->document().setBolReady(false);
             delete w;
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -193,8 +193,8 @@ TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
     EXPECT_EQ(control.printState().strSetKind, QStringLiteral("RDO"));
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->document().table.intLine, 7);
-    EXPECT_EQ(window->document().table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
+    ASSERT_EQ(window->document().table().intLine, 7);
+    EXPECT_EQ(window->document().table().strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
 }
 
 TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
@@ -366,7 +366,7 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     ASSERT_NE(window, nullptr);
     chooseCopies(window, 2);
     part<QPushButton>(window, "cmd打印")->click();
-    ASSERT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
+    ASSERT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Completed) << window->document().lastPrint().message.toStdString();
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 2);
     pdf_->finish();
@@ -374,11 +374,11 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     // Each page: the title block, then each row under the rule line, the bottom rule, the footer;
     // blank runs as pdftotext gives them back.
     const auto line = [&](int i) {
-        return QString::fromStdString(window->document().table.strLines[std::size_t(i)]).simplified().toStdString() + "\n";
+        return QString::fromStdString(window->document().table().strLines[std::size_t(i)]).simplified().toStdString() + "\n";
     };
     std::string page = line(0) + line(2) + line(3) + line(4);
-    for (int i = 6; i < window->document().table.intLine; ++i) page += line(5) + line(i);
-    page += line(window->document().table.intLine) + "共1页 第1页\n";
+    for (int i = 6; i < window->document().table().intLine; ++i) page += line(5) + line(i);
+    page += line(window->document().table().intLine) + "共1页 第1页\n";
     EXPECT_EQ(testing::pdfLines(out()), "--- page\n" + page + "--- page\n" + page);
 
     EXPECT_EQ(closed.count(), 0);
@@ -405,8 +405,8 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     ui->expect(session::copiesPrompt(2), session::mb::OkCancel + session::mb::Exclamation, session::answer::Cancel);
     part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();
-    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Cancelled);
-    EXPECT_EQ(window->document().lastPrint.documentsSent, 1);
+    EXPECT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Cancelled);
+    EXPECT_EQ(window->document().lastPrint().documentsSent, 1);
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(testing::pdfPages(out()), 1) << "the ended copy is in the file as soon as the job is over";
@@ -416,7 +416,7 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::No);
     part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();
-    EXPECT_EQ(window->document().lastPrint.documentsSent, 0);
+    EXPECT_EQ(window->document().lastPrint().documentsSent, 0);
     EXPECT_EQ(testing::pdfPages(out()), 1);
 }
 
@@ -431,7 +431,7 @@ TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {
     ASSERT_NE(window, nullptr);
     window->setSettingsDialog([](QWidget*) {});  // closed without 确 定
     part<QPushButton>(window, "cmd打印")->click();
-    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::NotConfirmed);
+    EXPECT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::NotConfirmed);
     EXPECT_EQ(printed.count(), 0);
     // Not silent for the host either: the control says why nothing was printed.
     EXPECT_FALSE(control.isValid());

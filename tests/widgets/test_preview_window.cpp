@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override {
         if (window_) {
-            window_->document().bolReady = false;
+            window_->document().setBolReady(false);
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -127,15 +127,15 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     EXPECT_EQ(w->objectName(), "打印");
     EXPECT_EQ(w->windowTitle(), "Ormilo");
     EXPECT_EQ(window_.data(), w);
-    EXPECT_TRUE(w->document().bolReady);
-    EXPECT_TRUE(w->document().bolLoaded);
-    EXPECT_EQ(w->document().table.intLine, 66);
-    EXPECT_EQ(w->document().table.strLines[0], " 销售表 ");  // rewritten by the first drawing
+    EXPECT_TRUE(w->document().bolReady());
+    EXPECT_TRUE(w->document().bolLoaded());
+    EXPECT_EQ(w->document().table().intLine, 66);
+    EXPECT_EQ(w->document().table().strLines[0], " 销售表 ");  // rewritten by the first drawing
     EXPECT_EQ(part<QLineEdit>(w, "Text2")->text(), "销售表");
     EXPECT_EQ(part<QLineEdit>(w, "Text3")->text(), "1");
     EXPECT_TRUE(part<QRadioButton>(w, "Option1", 1)->isChecked());
-    EXPECT_EQ(w->document().layout.lonRows1, 25);
-    EXPECT_EQ(w->document().layout.lonRowsN, 28);
+    EXPECT_EQ(w->document().layout().lonRows1, 25);
+    EXPECT_EQ(w->document().layout().lonRowsN, 28);
     const auto& s = velmora::testing::printState();
     EXPECT_EQ(s.intPages, 3);  // 1 + ceil(35 / 28)
     EXPECT_EQ(s.intFromPage, 1);
@@ -162,9 +162,9 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
     s.strSetKind = "DAO";
     s.objDaoSet = &rs;
     widgets::PreviewWindow::open(window_, velmora::testing::processContext());
-    EXPECT_TRUE(window_->document().bolReady);
-    EXPECT_EQ(window_->document().table.intLine, 36);
-    EXPECT_EQ(window_->document().table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
+    EXPECT_TRUE(window_->document().bolReady());
+    EXPECT_EQ(window_->document().table().intLine, 36);
+    EXPECT_EQ(window_->document().table().strLines[35], "┃       v30┃");  // DAO Text: right-aligned
     EXPECT_EQ(velmora::testing::printState().intPages, 2);  // 1 + ceil(5 / 28)
     EXPECT_TRUE(rs.Eof());
 }
@@ -172,10 +172,10 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
 TEST_F(PreviewWindowTest, LoadsAnRdoResultSet) {
     velmora::testing::printState().intStyle = 2;
     auto* w = open("RDO", 60);
-    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_TRUE(w->document().bolReady());
     EXPECT_TRUE(part<QRadioButton>(w, "Option1", 2)->isChecked());
     EXPECT_EQ(velmora::testing::printState().intPages, 3);  // ceil(60 / 25)
-    EXPECT_EQ(w->document().table.strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
+    EXPECT_EQ(w->document().table().strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
 }
 
 TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
@@ -183,7 +183,7 @@ TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
     velmora::testing::printState().lonPaperH = 16024;
     auto* w = open("DAO", 3);
     EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kTrue);
-    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_TRUE(w->document().bolReady());
 }
 
 void expectDisabled(widgets::PreviewWindow* w) {
@@ -191,14 +191,14 @@ void expectDisabled(widgets::PreviewWindow* w) {
                                                      part<QGroupBox>(w, "Frame1"), part<QGroupBox>(w, "Frame3"), part<QGroupBox>(w, "Frame4"), part<QGroupBox>(w, "Frame6")})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(part<QPushButton>(w, "cmd返回")->isEnabled());
-    EXPECT_FALSE(w->document().bolReady);
+    EXPECT_FALSE(w->document().bolReady());
 }
 
 TEST_F(PreviewWindowTest, WithoutAKindTheWindowSaysSoAndOnlyReturnWorks) {
     ui->expect("没有指定打印的结果集类型！程序不能正确运行，请修正。", Information);
     auto* w = open("", 5);
     expectDisabled(w);
-    EXPECT_FALSE(w->document().table.built());
+    EXPECT_FALSE(w->document().table().built());
     EXPECT_FALSE(ui->waitCursor);
     // the page box, the up-down and the scroll bars still raise drawing, which has nothing to draw
     part<QLineEdit>(w, "Text3")->setText("7");
@@ -235,10 +235,10 @@ TEST_F(PreviewWindowTest, PaperTooSmallForOneRowSaysSoAndKeepsThePageCount) {
     ui->expect("纸张设置太小，无法打印，请重设！", Exclamation).expect("纸张设置太小，无法打印，请重设！", Exclamation);
     ui->setLenient(true);  // the resize on showing lays out once more
     auto* w = open("DAO", 60);
-    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_TRUE(w->document().bolReady());
     EXPECT_EQ(velmora::testing::printState().intPages, 0);
     EXPECT_EQ(part<QLabel>(w, "Label4", 1)->text(), "页/共 1页");
-    EXPECT_LT(w->document().layout.lonRows1, 1);
+    EXPECT_LT(w->document().layout().lonRows1, 1);
 }
 
 TEST_F(PreviewWindowTest, SimpleModeShowsOnlyCanvasBoxesAndButtons) {
@@ -339,7 +339,7 @@ TEST_F(PreviewWindowTest, EnterInTheTitleBoxMovesOnAndRedrawsWithTheNewTitle) {
     part<QLineEdit>(w, "Text2")->setText(" 新标题");
     QTest::keyClick(part<QLineEdit>(w, "Text2"), Qt::Key_Return);
     EXPECT_FALSE(part<QLineEdit>(w, "Text2")->hasFocus());
-    EXPECT_EQ(w->document().table.strLines[0], " 新标题 ");
+    EXPECT_EQ(w->document().table().strLines[0], " 新标题 ");
     part<QLineEdit>(w, "Text1")->setFocus();
     part<QLineEdit>(w, "Text1")->setText("10");
     QTest::keyClick(part<QLineEdit>(w, "Text1"), Qt::Key_Enter);

@@ -93,8 +93,8 @@ TEST_F(PrintDirect, PrintsTheTableThePreviewShows) {
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
     const QString text = testing::pdfText(file("all.pdf"));
-    const auto& lines = window->document().table.strLines;
-    for (int i = 6; i < window->document().table.intLine; ++i)
+    const auto& lines = window->document().table().strLines;
+    for (int i = 6; i < window->document().table().intLine; ++i)
         EXPECT_TRUE(text.contains(QString::fromStdString(lines[std::size_t(i)]).simplified())) << lines[std::size_t(i)];
     delete window;
 }

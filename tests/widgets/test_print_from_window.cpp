@@ -52,15 +52,15 @@ TEST(PrintFromWindow, PrintButtonRunsTheDialogThenTheJob) {
     ASSERT_EQ(printer->sentDocuments.size(), 1u);
     // The title block (the title, an empty line, lines 1 and 2, the top rule and the header), the
     // rule line before every row, the bottom rule and the footer.
-    const auto& l = window->document().table.strLines;
-    ASSERT_EQ(window->document().table.intLine, 9);
+    const auto& l = window->document().table().strLines;
+    ASSERT_EQ(window->document().table().intLine, 9);
     EXPECT_EQ(l[6], "┃  v1┃");  // DAO text columns are right-aligned
     std::string expected = "--- page\n" + l[0] + "\n\n" + l[1] + "\n" + l[2] + "\n" + l[3] + "\n" + l[4] + "\n";
     for (int i = 6; i < 9; ++i) expected += l[5] + "\n" + l[std::size_t(i)] + "\n";
-    expected += l[9] + "\n" + window->document().layout.strIndent.toStdString() + "共1页  第1页\n";
+    expected += l[9] + "\n" + window->document().layout().strIndent.toStdString() + "共1页  第1页\n";
     EXPECT_EQ(printer->sentText(), expected);
 
-    window->document().bolReady = false;
+    window->document().setBolReady(false);
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

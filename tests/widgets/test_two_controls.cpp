@@ -71,7 +71,7 @@ protected:
 TEST_F(TwoControls, TwoOpenPreviewsNeverSeeEachOthersRecord) {
     widgets::PreviewWindow* one = show(*first);
     ASSERT_NE(one, nullptr);
-    const core::PageLayout layoutBefore = one->document().layout;
+    const core::PageLayout layoutBefore = one->document().layout();
     const std::int32_t paperBefore = first->printer().pageWidth();
     widgets::PreviewWindow* two = show(*second);
     ASSERT_NE(two, nullptr);
@@ -101,16 +101,16 @@ TEST_F(TwoControls, TwoOpenPreviewsNeverSeeEachOthersRecord) {
     EXPECT_EQ(b.objDaoSet.data(), second->DyReslutset());
 
     // Each window's table is its own result set's.
-    EXPECT_NE(one->document().table.strLines[6].find("铅笔"), std::string::npos);
-    EXPECT_NE(two->document().table.strLines[6].find("张三"), std::string::npos);
-    EXPECT_EQ(one->document().table.strLines[6].find("张三"), std::string::npos);
+    EXPECT_NE(one->document().table().strLines[6].find("铅笔"), std::string::npos);
+    EXPECT_NE(two->document().table().strLines[6].find("张三"), std::string::npos);
+    EXPECT_EQ(one->document().table().strLines[6].find("张三"), std::string::npos);
 
     // The first window lays out again on its own printer's paper, not on the second's.
     EXPECT_EQ(first->printer().pageWidth(), paperBefore);
     EXPECT_NE(&first->printer(), &second->printer());
     one->document().layOut();
-    EXPECT_EQ(one->document().layout.lonRows1, layoutBefore.lonRows1);
-    EXPECT_EQ(one->document().layout.lonUsableH, layoutBefore.lonUsableH);
+    EXPECT_EQ(one->document().layout().lonRows1, layoutBefore.lonRows1);
+    EXPECT_EQ(one->document().layout().lonUsableH, layoutBefore.lonUsableH);
     ASSERT_TRUE(one->document().setMargin(QStringLiteral("10")));
     EXPECT_EQ(a.lonPaperW, paperBefore + a.lonLeft) << "the margin widens the first window's own paper";
     EXPECT_EQ(b.lonPaperW, 11906);
@@ -125,7 +125,7 @@ TEST_F(TwoControls, AWindowWhoseControlIsGoneKeepsWorking) {
     ASSERT_FALSE(one.isNull());
     EXPECT_EQ(one->document().state().strTitle, QStringLiteral("商品表"));
     one->document().layOut();
-    EXPECT_TRUE(one->document().layout.fits);
+    EXPECT_TRUE(one->document().layout().fits);
     ASSERT_TRUE(one->document().setMargin(QStringLiteral("5")));
     one->close();
     delete one.data();

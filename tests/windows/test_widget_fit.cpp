@@ -100,7 +100,7 @@ Opened preview(bool simple, bool totals) {
     if (totals) part<QCheckBox>(w, "Check2")->click();
     return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set),
             [w] {
-                w->document().bolReady = false;
+                w->document().setBolReady(false);
                 delete w;
             },
             part<widgets::Canvas>(w, "Picture1")};

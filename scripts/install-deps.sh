@@ -12,12 +12,15 @@ TEST_PKGS=(libgtest-dev libgmock-dev googletest libbenchmark-dev time poppler-ut
   ghostscript dpkg-dev fakeroot file lintian)
 # The Qt Designer plugin (Designer's CMake package needs the OpenGL widgets) and the Qt SQL drivers
 # the Qt SQL result set is tested on.
+# Packaging (scripts/package.sh): CPack's dependency scan and file types, and lintian.
+PACKAGE_PKGS=(dpkg-dev file fakeroot lintian)
 DESIGNER_PKGS=(qt6-tools-dev libqt6opengl6-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
   libqt6sql6-odbc)
 
 want=("${BUILD_PKGS[@]}" "${FONT_PKGS[@]}" "${L10N_PKGS[@]}")
 want+=("${DESIGNER_PKGS[@]}")
-[[ "${1:-}" == "--test" ]] && want+=("${TEST_PKGS[@]}")
+[[ "${1:-}" == "--test" ]] && want+=("${TEST_PKGS[@]}" "${PACKAGE_PKGS[@]}")
+[[ "${1:-}" == "--package" ]] && want+=("${PACKAGE_PKGS[@]}")
 
 missing=()
 for p in "${want[@]}"; do

@@ -133,6 +133,12 @@ run_host() {
   out=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$1" "$sample" "SELECT * FROM 商品销售") \
     || fail "$1 failed: $out"
   grep -qx "Velmora $version" <<<"$out" || fail "$1 printed no version line: $out"
+  # Printed without a window: the PDF holds the table.
+  rm -f "$work/host.pdf"
+  out=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$1" "$sample" "SELECT * FROM 商品销售" "$work/host.pdf") \
+    || fail "$1 did not print without a window: $out"
+  grep -qE '^printed [1-9][0-9]* page' <<<"$out" || fail "$1 printed no pages: $out"
+  [[ $(pdftotext "$work/host.pdf" -) == *商品销售表* ]] || fail "$1: the PDF does not hold the table's title"
 }
 cmake -S "$root/examples/host" -B "$work/host-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$usr" >"$work/host.log" 2>&1 \
   && cmake --build "$work/host-cmake" >>"$work/host.log" 2>&1 \

@@ -13,6 +13,7 @@
 #include "support/output_folder.h"
 #include "support/pdf_readback.h"
 #include "support/scripted_ui.h"
+#include "support/socket_printer.h"
 #include "support/sqlite_fixture.h"
 
 #include <QApplication>
@@ -125,6 +126,25 @@ TEST_F(PrintDirect, InTextModeToAFile) {
     const std::string pages = testing::escpPagesText(reading);
     EXPECT_NE(pages.find("商品库存表"), std::string::npos) << pages;
     EXPECT_NE(pages.find("货品40"), std::string::npos) << pages;
+}
+
+// A dot-matrix printer behind a raw queue of the private scheduler: each document one raw job,
+// read back as the printer reads it.
+TEST_F(PrintDirect, InTextModeToARawQueue) {
+    testing::CupsServer& cups = testing::CupsServer::instance();
+    VELMORA_REQUIRE_CUPS(cups);
+    testing::SocketPrinter device;
+    ASSERT_FALSE(device.deviceUri().isEmpty()) << "no listening socket";
+    const QString queue = QStringLiteral("velmora_direct_lq");
+    testing::addRawQueue(queue, device.deviceUri());
+    const session::DirectPrintResult r = control.printDirect(DirectPrint::textModeToQueue(queue));
+    ASSERT_TRUE(r.ok()) << r.errorText().toStdString();
+    ASSERT_TRUE(device.waitForJobs(r.documents)) << cups.logTail().toStdString();
+    const std::vector<QByteArray> jobs = device.jobs();
+    ASSERT_EQ(int(jobs.size()), r.documents);
+    const testing::EscpReading reading = testing::readEscp(jobs.front());
+    EXPECT_TRUE(reading.ok()) << reading;
+    EXPECT_NE(testing::escpPagesText(reading).find("商品库存表"), std::string::npos);
 }
 
 // An open preview window keeps its record: a direct print works on one of its own.

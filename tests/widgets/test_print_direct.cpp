@@ -6,7 +6,11 @@
 
 #include <Velmora/output/fonts.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/session/batch_ui.h>
 #include <Velmora/session/direct_print.h>
+#include <Velmora/session/settings_answers.h>
+#include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
 #include <Velmora/widgets/preview_window.h>
 #include "support/cups_server.h"
 #include "support/escp_reader.h"
@@ -18,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -161,6 +166,40 @@ TEST_F(PrintDirect, LeavesAnOpenPreviewAlone) {
     EXPECT_EQ(control.printState().intPages, before.intPages);
     EXPECT_TRUE(testing::pdfText(file("other.pdf")).contains(QStringLiteral("另一个标题")));
     delete window;
+}
+
+// The routes a host finds in the headers for printing from its window without a person: a batch
+// UI seam, an answered settings step, a PDF file chosen on the process-wide printer. They print
+// or say why; with the PDF chosen on the control's own printer they print.
+TEST_F(PrintDirect, TheWindowsRoutesPrintOrSayWhy) {
+    std::unique_ptr<session::Ui> savedUi = session::setUi(std::make_unique<session::BatchUi>(QStringList{}, nullptr));
+    std::unique_ptr<output::Printer> savedPrinter = output::setPrinter(std::make_unique<output::QtPrinter>());
+    QSignalSpy printed(&control, &widgets::Velmora::printed);
+    control.FormShow();
+    widgets::PreviewWindow* window = control.previewWindow();
+    ASSERT_NE(window, nullptr);
+    core::打印专用& state = window->document().state();
+    window->setSettingsDialog([&state](QWidget*) { session::answerSettings(state, session::ui(), {}); });
+    // The process-wide printer is not the control's: its file stays unwritten, and the print
+    // either reaches the control's own printer or fails with its reason.
+    output::printer().setPdfOutput(file("process.pdf"));
+    window->findChild<QPushButton*>(QStringLiteral("cmd打印"))->click();
+    EXPECT_FALSE(QFile::exists(file("process.pdf")));
+    EXPECT_TRUE(printed.count() > 0 || !control.isValid()) << "neither printed nor failed";
+    if (!control.isValid()) {
+        EXPECT_EQ(control.lastErrorCode(), ErrorCode::PrintFailed) << control.lastError().toStdString();
+    }
+
+    printed.clear();
+    control.printer().setPdfOutput(file("control.pdf"));
+    window->findChild<QPushButton*>(QStringLiteral("cmd打印"))->click();
+    EXPECT_TRUE(control.isValid()) << control.lastError().toStdString();
+    ASSERT_EQ(printed.count(), 1);
+    EXPECT_EQ(printed.at(0).at(0).toInt(), testing::pdfPages(file("control.pdf")));
+    window->document().setBolReady(false);
+    delete window;
+    output::setPrinter(std::move(savedPrinter));
+    session::setUi(std::move(savedUi));
 }
 
 struct RefusalCase {

@@ -11,6 +11,7 @@
 #include <Velmora/widgets/canvas.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/printer.h>
 #include <Velmora/session/ui.h>
 #include <Velmora/widgets/preview_window.h>
 #include <Velmora/session/table_document.h>
@@ -77,7 +78,7 @@ void BM_FormShowToFirstPage(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
         widgets::PreviewWindow* w = control.previewWindow();
-        if (!watcher.painted || !w || !w->document().bolReady || w->document().table.intLine != 6 + kRows)
+        if (!watcher.painted || !w || !w->document().bolReady() || w->document().table().intLine != 6 + kRows)
             state.SkipWithError("the preview window did not load and draw the table");
         closePreview(control);
     }
@@ -95,11 +96,12 @@ void BM_DocumentLoadAndLayOut(benchmark::State& state) {
         props.strBgBT = QStringLiteral("商品销售表");
         props.AboutEnable = core::kTrue;
         props.DyReslutset = &set;
-        session::fillPrintStateForShow(props, core::printState(), 96.0, QGuiApplication::font().family());
-        session::TableDocument doc(session::processContext());
-        if (!doc.open() || doc.table.intLine != 6 + kRows || !doc.layout.fits)
+        core::打印专用 record;
+        session::fillPrintStateForShow(props, record, 96.0, QGuiApplication::font().family());
+        session::TableDocument doc({record, output::printer(), session::ui()});
+        if (!doc.open() || doc.table().intLine != 6 + kRows || !doc.layout().fits)
             state.SkipWithError("the session did not load and lay out the table");
-        benchmark::DoNotOptimize(doc.layout.lonRows1);
+        benchmark::DoNotOptimize(doc.layout().lonRows1);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

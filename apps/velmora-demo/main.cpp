@@ -12,8 +12,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("velmora-demo");
     velmora::platform::installQtChineseTranslator();
-    // The sample database is built next to the programs' build tree; an argument overrides it.
-    QString sample = QCoreApplication::applicationDirPath() + "/../examples/sample.db";
+    // The sample database: next to the programs' build tree, or where an install puts it
+    // (<prefix>/share/velmora/examples); an argument overrides it.
+    const QString bin = QCoreApplication::applicationDirPath();
+    QString sample = bin + "/../examples/sample.db";
+    if (!QFileInfo::exists(sample)) sample = bin + "/../share/velmora/examples/sample.db";
     if (argc > 1) sample = QString::fromLocal8Bit(argv[1]);
     DemoWindow window(QFileInfo(sample).absoluteFilePath());
     window.resize(720, 520);

@@ -90,7 +90,7 @@ bool chooseTotals(session::TableDocument& doc, const QStringList& names) {
 }
 
 void writeLines(const session::TableDocument& doc) {
-    const auto& table = doc.table;
+    const auto& table = doc.table();
     for (int i = 0; i <= table.intLine && i < int(table.strLines.size()) && !stdoutFailed(); ++i) {
         put(table.strLines[i].c_str());
         put("\n");
@@ -99,7 +99,7 @@ void writeLines(const session::TableDocument& doc) {
 }
 
 void writeLayout(const session::TableDocument& doc) {
-    const core::PageLayout& l = doc.layout;
+    const core::PageLayout& l = doc.layout();
     put(QStringLiteral("hT=%1\nhD=%2\nhB=%3\nlonUsableH=%4\nlonRows1=%5\nlonRowsN=%6\nintPages=%7\n")
             .arg(l.hT).arg(l.hD).arg(l.hB).arg(l.lonUsableH).arg(l.lonRows1).arg(l.lonRowsN).arg(doc.state().intPages)
             .toUtf8().constData());
@@ -126,7 +126,7 @@ void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::TextMo
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    output::PagePainter painter(doc.printer(), doc.table, s, output::Medium::Paper);
+    output::PagePainter painter(doc.printer(), doc.table(), s, output::Medium::Paper);
     painter.bodyFont();
     const double width = painter.ruleLineWidth();
     if (auto* text = dynamic_cast<output::TextModePrinter*>(&doc.printer())) return warnWhenWiderThanCarriage(doc, *text, width);
@@ -143,7 +143,7 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
 void warnAboutMissingCharacters(const session::TableDocument& doc) {
     const auto* text = dynamic_cast<const output::TextModePrinter*>(&doc.printer());
     if (!text) return;
-    const output::MissingCharacters m = output::missingCharacters(doc.table, text->charset());
+    const output::MissingCharacters m = output::missingCharacters(doc.table(), text->charset());
     if (m.count == 0) return;
     QString value = QString::fromStdString(m.firstValue);
     value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
@@ -217,7 +217,7 @@ int printTable(session::TableDocument& doc, const Options& o) {
     answers.toPage = o.toPage;
     answers.pause = o.pause;
     answers.copies = o.copies;
-    noteJobStarted();
+    noteJobStarted(doc.state());
     const session::PrintResult result =
         doc.print([&doc, &answers] { session::answerSettings(doc.state(), doc.ui(), answers); });
     stopIfSignalled();
@@ -360,15 +360,16 @@ int runBatch(const Options& o) {
         text->setCharset(o.gb18030 ? output::escp::Charset::Gb18030 : output::escp::Charset::Gb2312);
         output::setPrinter(std::move(text));
     }
-    // The run's one reach for the process-wide record, printer and UI seam, as the control's
-    // FormShow: the document is handed them.
-    const session::Context context = session::processContext();
+    // The run's own record, and the process-wide printer and UI seam, as the control's FormShow
+    // hands its own: the document is handed them.
+    core::打印专用 record;
+    const session::Context context{record, output::printer(), session::ui()};
     session::fillPrintStateForShow(props, context.state, output::screenDpiY(), ambient.family());
     session::TableDocument doc(context);
     doc.open();
     stopIfSignalled();
-    if (!doc.bolReady) {
-        QString why = doc.loadFailure;
+    if (!doc.bolReady()) {
+        QString why = doc.loadFailure();
         if (why.isEmpty())
             why = batchUi->messages().isEmpty() ? QStringLiteral("unknown error") : batchUi->messages().last();
         fail("the table could not be loaded: " + why);
@@ -379,14 +380,14 @@ int runBatch(const Options& o) {
         doc.setMargin(*o.margin);
     }
     if (!o.totals.isEmpty() && !chooseTotals(doc, o.totals)) return kBadInput;
-    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo);
+    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo());
 
     if (o.lines) writeLines(doc);
     if (o.layout) writeLayout(doc);
     if ((o.lines || o.layout) && !stdoutComplete()) return kOutputError;
     // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
     // a layout that did not fit are no result.
-    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout.lonRows1 < 1) {
+    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout().lonRows1 < 1) {
         fail("the paper holds no table row with these fonts and this paper size");
         return kBadInput;
     }
@@ -399,7 +400,7 @@ int runBatch(const Options& o) {
     int status = kPrinted;
     if (o.printing()) status = printTable(doc, o);
     endProgressLine();
-    warnAboutOverflow(doc.table);
+    warnAboutOverflow(doc.table());
     if (o.printing()) warnAboutMissingCharacters(doc);
     // What closing the preview did: any open document is abandoned.
     try {

@@ -27,7 +27,7 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
     }
     // Drawing writes the title line into the table and moves the state's line counter: it works
     // on copies so the print that may follow starts from the session as loaded.
-    core::TableText table = doc.table;
+    core::TableText table = doc.table();
     core::打印专用 state = doc.state();
 
     output::ImageSurface surface(state.lonPaperW, state.lonPaperH, output::screenDpiY());
@@ -35,7 +35,7 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
     output::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
                                   [&surface] { surface.clear(); },
                                   [&surface](std::uint32_t colour) { surface.setTextColour(colour); }};
-    output::PreviewInput input{table, state, doc.style, doc.title, o.page, 0, doc.layout};
+    output::PreviewInput input{table, state, doc.style(), doc.title(), o.page, 0, doc.layout()};
     output::drawPreview(target, input);
 
     platform::AtomicFile file(o.previewPng);

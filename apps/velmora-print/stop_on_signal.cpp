@@ -36,6 +36,8 @@ constexpr int kEndingGraceMs = 150;
 constexpr int kStopLineWaitMs = 20;
 
 volatile std::sig_atomic_t jobStarted = 0;
+// The record of the job, read by the main thread only.
+const velmora::core::打印专用* jobState = nullptr;
 // The stop line's figures, kept where the backstop thread can read them without touching the
 // print state: the pages of the job and how many of them a queue has taken.
 std::atomic<int> jobPages{0};
@@ -183,14 +185,15 @@ void installSignalStop() {
     platform::setStopAction(stopNow);
 }
 
-void noteJobStarted() {
+void noteJobStarted(const core::打印专用& state) {
+    jobState = &state;
     jobStarted = 1;
     noteJobProgress();
 }
 
 void noteJobProgress() {
-    if (!jobStarted) return;
-    const auto& s = core::printState();
+    if (!jobStarted || !jobState) return;
+    const auto& s = *jobState;
     const int range = std::max(0, s.intToPage - s.intFromPage + 1);
     jobPages.store(range * std::max<int>(1, s.intCopies));
     if (auto* qt = dynamic_cast<output::QtPrinter*>(&output::printer()))

@@ -7,13 +7,17 @@
 // (129, 130, 131, 143). When no safe point comes in time (a wait inside a library) or a second
 // signal comes, a backstop thread does the same at once; the status stays the first signal's.
 
+namespace velmora::core {
+struct 打印专用;
+}  // namespace velmora::core
+
 namespace velmora::print_cli {
 
 void installSignalStop();
 
 // What the stop line counts. Set when the print job starts; pages already taken by a CUPS queue
 // count as printed, pages of an unfinished PDF do not (the PDF is not written).
-void noteJobStarted();
+void noteJobStarted(const core::打印专用& state);
 // Refreshes those figures (the page range and copies the job settled on, the pages a queue has
 // taken) where a stop that cannot wait for the program can read them. Called as the job goes.
 void noteJobProgress();

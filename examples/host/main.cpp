@@ -1,5 +1,6 @@
-// The smallest host: a window with the control, a SQLite query, FormShow.
-// Usage: velmora-host DATABASE "SELECT ..."
+// The smallest host: a window with the control, a SQLite query, FormShow; or, given a PDF file,
+// the same table printed there without any window (printDirect).
+// Usage: velmora-host DATABASE "SELECT ..." [PDF]
 #include <Velmora/Velmora>
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: velmora-host DATABASE QUERY\n");
+        std::fprintf(stderr, "usage: velmora-host DATABASE QUERY [PDF]\n");
         return 2;
     }
     std::printf("Velmora %s\n", VELMORA_VERSION_STRING);
@@ -22,6 +23,15 @@ int main(int argc, char** argv) {
     if (!control->openSqlite(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "%s\n", qPrintable(control->lastError()));
         return 1;
+    }
+    if (argc > 3) {
+        const auto sent = control->printDirect(velmora::session::DirectPrint::toPdf(QString::fromLocal8Bit(argv[3])));
+        if (!sent.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(control->lastError()));
+            return 1;
+        }
+        std::printf("printed %d page(s) in %d document(s)\n", sent.pages, sent.documents);
+        return 0;
     }
     window.show();
     control->FormShow();

@@ -1,7 +1,8 @@
 #pragma once
-// 打印专用: the one record that the control and all its windows share. Plain data; every routine
-// reads and writes the fields directly. One record per loaded library, shared by every Velmora
-// instance; fields keep their values between openings of the preview window.
+// 打印专用: the record that a control and all its windows share. Plain data; every routine
+// reads and writes the fields directly. Each Velmora control has its own (Velmora::printState()),
+// and so has each headless print and each velmora-print run; a control's fields keep their values
+// between openings of its preview window. Whoever works on a record is handed it (session::Context).
 #include <Velmora/velmora_core_export.h>
 
 #include <Velmora/platform/resultset.h>
@@ -64,8 +65,5 @@ struct 打印专用 {
     std::int32_t lonLeft = 0;     // left margin, twips
     Flag intSetupOK = kFalse;     // the print settings dialog was confirmed
 };
-
-// The process-wide record.
-VELMORA_CORE_EXPORT 打印专用& printState();
 
 }  // namespace velmora::core

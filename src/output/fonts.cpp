@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QtGlobal>
@@ -50,10 +51,40 @@ std::vector<FontMapping>& mappingStore() {
     return m;
 }
 
+// The family names (name IDs 1 and 16, every platform and language) in a font's "name" table.
+QStringList ownFamilyNames(const QByteArray& table) {
+    const auto u16 = [&table](qsizetype at) {
+        return at + 2 <= table.size() ? quint16((quint8(table[at]) << 8) | quint8(table[at + 1])) : quint16(0);
+    };
+    QStringList names;
+    const int count = u16(2);
+    const qsizetype strings = u16(4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 6 + qsizetype(i) * 12;
+        if (record + 12 > table.size()) break;
+        const quint16 platform = u16(record), nameId = u16(record + 6), length = u16(record + 8);
+        const qsizetype offset = strings + u16(record + 10);
+        if ((nameId != 1 && nameId != 16) || offset + length > table.size()) continue;
+        if (platform == 0 || platform == 3) {
+            QString name;
+            for (qsizetype at = offset; at + 1 < offset + length; at += 2) name += QChar(u16(at));
+            names << name;
+        } else if (platform == 1) {
+            names << QString::fromLatin1(table.constData() + offset, length);
+        }
+    }
+    return names;
+}
+
+// Whether `family` is a font of its own, not a name fontconfig substitutes another font for.
+// Under a Chinese locale Qt gives a font's Chinese name (WenQuanYi Zen Hei Mono is 文泉驿等宽正黑
+// under zh_CN.UTF-8), so the font's own names are asked too.
 bool installed(const QString& family) {
     if (!QFontDatabase::hasFamily(family)) return false;
     QFont f(family);
-    return QFontInfo(f).family().compare(family, Qt::CaseInsensitive) == 0;
+    if (QFontInfo(f).family().compare(family, Qt::CaseInsensitive) == 0) return true;
+    const QStringList own = ownFamilyNames(QRawFont::fromFont(f).fontTable("name"));
+    return own.contains(family, Qt::CaseInsensitive);
 }
 
 // The family to draw for `w`: the name itself when it is installed and passes, else the first

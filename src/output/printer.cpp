@@ -36,5 +36,23 @@ std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement) {
     return previous;
 }
 
+namespace {
+PrinterFactory& factorySlot() {
+    static PrinterFactory factory;
+    return factory;
+}
+}  // namespace
+
+std::shared_ptr<Printer> newPrinter() {
+    if (const PrinterFactory& factory = factorySlot()) return factory();
+    return std::make_shared<QtPrinter>();
+}
+
+PrinterFactory setPrinterFactory(PrinterFactory factory) {
+    PrinterFactory previous = std::move(factorySlot());
+    factorySlot() = std::move(factory);
+    return previous;
+}
+
 QStringList printerNames() { return cupsQueueNames(); }
 }  // namespace velmora::output

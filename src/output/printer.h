@@ -1,11 +1,14 @@
 #pragma once
-// The system printer: one process-wide instance, replaceable in tests.
+// The system printer. Every Velmora control and every headless print has a printer of its own
+// (newPrinter()); velmora-print and programs that drive a session directly may use the
+// process-wide one (printer()), which tests can replace.
 #include <Velmora/velmora_output_export.h>
 
 #include <Velmora/core/surface.h>
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace velmora::output {
@@ -47,10 +50,17 @@ public:
 };
 
 // The process-wide printer. Created on first use (a QtPrinter) unless a test installed
-// its own. Needs a QGuiApplication.
+// its own. Needs a QGuiApplication. It is not the printer of a Velmora control: a control prints
+// on its own (Velmora::printer()), so choosing an output here does not change a control's print.
 VELMORA_OUTPUT_EXPORT Printer& printer();
 // Replaces the process-wide printer and returns the previous one (which may be null).
 VELMORA_OUTPUT_EXPORT std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> replacement);
+// A new printer of its own for a control or a headless print: a QtPrinter (on the system's
+// default queue, if any), or what the factory installed with setPrinterFactory makes.
+VELMORA_OUTPUT_EXPORT std::shared_ptr<Printer> newPrinter();
+using PrinterFactory = std::function<std::shared_ptr<Printer>()>;
+// Replaces the factory newPrinter() uses (empty: the QtPrinter again); returns the previous one.
+VELMORA_OUTPUT_EXPORT PrinterFactory setPrinterFactory(PrinterFactory factory);
 // The names of the CUPS queues.
 VELMORA_OUTPUT_EXPORT QStringList printerNames();
 

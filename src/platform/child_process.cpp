@@ -66,6 +66,13 @@ ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs
     ChildRun run;
     QProcess process;
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The helpers' words are read by this program (lp's "request id is ..."): they speak the C
+    // locale whatever the user's, so that they read the same under zh_CN.UTF-8 as under C.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    process.setProcessEnvironment(environment);
     process.start(program, args);
     if (!process.waitForStarted(timeoutMs)) {
         run.err = process.errorString().toLocal8Bit();

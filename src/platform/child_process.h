@@ -1,7 +1,9 @@
 #pragma once
 // Runs a helper program (lp, cancel, lpstat) and waits for it without ever waiting past a stop
 // request: the wait looks at interruptRequested() every few milliseconds, and a stop ends the child
-// (its whole process group: SIGTERM, then SIGKILL) instead of waiting for it to finish.
+// (its whole process group: SIGTERM, then SIGKILL) instead of waiting for it to finish. The
+// program runs in the C locale (LC_ALL=C, LANG=C), so that its output reads the same under every
+// user locale.
 #include <Velmora/velmora_platform_export.h>
 
 #include <QByteArray>

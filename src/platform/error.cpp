@@ -39,6 +39,20 @@ constexpr std::array kWords{
     Words{ErrorCode::SetOnlyAtRunTime, "%1 can be set only at run time", "只能在运行时设置该属性"},
     Words{ErrorCode::ReadOnlyInDesign, "%1 is read-only at design time", "该属性在设计时为只读"},
     Words{ErrorCode::OnlyOneStatement, "only one SQL statement is allowed", "只允许一条 SQL 语句。"},
+    Words{ErrorCode::ResultSetOpenFailed, "the result set could not be opened: %1", "无法打开结果集：%1"},
+    Words{ErrorCode::NoResultSetKind, "no result set to print was given",
+          "没有指定打印的结果集类型！程序不能正确运行，请修正。"},
+    Words{ErrorCode::TableLoadFailed, "the table could not be loaded (%1)", "打印内容错误，请检查！（%1）"},
+    Words{ErrorCode::PaperTooSmall, "the paper is too small: no table row fits a page", "纸张设置太小，无法打印，请重设！"},
+    Words{ErrorCode::FontDoesNotLineUp, "the body font does not line up the table's rules; choose another font or size",
+          "此种字体、此种字号打印出的表格线不齐，请换一种设置。"},
+    Words{ErrorCode::PrintSettingsRefused, "the print settings were refused: %1", "打印设置有误：%1"},
+    Words{ErrorCode::PrintOutputRefused, "cannot print to %1: %2", "无法打印到“%1”：%2"},
+    Words{ErrorCode::PrintFailed, "the print failed: %1", "打印失败：%1"},
+    Words{ErrorCode::PrintCancelled, "the print was cancelled after %1 document(s) of %2 page(s)",
+          "打印已取消，此前已送出%1个打印文档，共%2页。"},
+    Words{ErrorCode::PrintNotConfirmed, "the print settings were not confirmed; nothing was printed",
+          "打印设置没有确认，没有打印。"},
 };
 
 // One pass over the template: a value holding "%2" stays as it is.

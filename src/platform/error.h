@@ -35,6 +35,16 @@ enum class ErrorCode {
     SetOnlyAtRunTime,      // property (the control's error 382)
     ReadOnlyInDesign,      // property (the control's error 383)
     OnlyOneStatement,      // a query text with a second statement
+    ResultSetOpenFailed,   // the database's or driver's words
+    NoResultSetKind,       //
+    TableLoadFailed,       // the reason
+    PaperTooSmall,         //
+    FontDoesNotLineUp,     //
+    PrintSettingsRefused,  // the settings' message
+    PrintOutputRefused,    // the queue or file, the reason
+    PrintFailed,           // the job's message
+    PrintCancelled,        // documents sent, pages sent
+    PrintNotConfirmed,     //
 };
 
 enum class Language { English, Chinese };

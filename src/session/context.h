@@ -1,10 +1,8 @@
 #pragma once
 // What a print session works on, handed to it rather than fetched: the print state record it
 // reads and writes, the printer it lays out on and prints to, and the seam through which it asks
-// and tells the user. The control hands its sessions the process-wide ones (processContext());
-// velmora-print, the benchmarks and tests may hand their own.
-#include <Velmora/velmora_session_export.h>
-
+// and tells the user. A control hands its sessions its own record and printer
+// (Velmora::context()); velmora-print, a headless print, the benchmarks and tests hand their own.
 namespace velmora::core {
 struct 打印专用;
 }  // namespace velmora::core
@@ -21,8 +19,5 @@ struct Context {
     output::Printer& printer;
     Ui& ui;
 };
-
-// The control's defaults: the record every control shares, the process-wide printer and UI seam.
-VELMORA_SESSION_EXPORT Context processContext();
 
 }  // namespace velmora::session

@@ -21,8 +21,48 @@ namespace {
 const QString kNoKind = QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。");
 }
 
+struct TableDocument::Private {
+    core::TableText table;
+    bool bolReady = false;
+    bool bolLoaded = false;
+    bool bolSumShown = false;
+    QString loadFailure;
+    core::PageLayout layout;
+    PrintResult lastPrint;
+    QString title;
+    int style = core::kUnpaged;
+    bool seqNo = false;
+    QString pageBox = QStringLiteral("1");
+    QString marginBox = QStringLiteral("0");
+    std::function<void()> relayout;
+    std::function<void()> redraw;
+};
+
 TableDocument::TableDocument(const Context& context)
-    : context_(context) {}
+    : context_(context), d(std::make_unique<Private>()) {}
+
+TableDocument::~TableDocument() = default;
+
+core::TableText& TableDocument::table() { return d->table; }
+const core::TableText& TableDocument::table() const { return d->table; }
+bool TableDocument::bolReady() const { return d->bolReady; }
+void TableDocument::setBolReady(bool ready) { d->bolReady = ready; }
+bool TableDocument::bolLoaded() const { return d->bolLoaded; }
+bool TableDocument::bolSumShown() const { return d->bolSumShown; }
+const QString& TableDocument::loadFailure() const { return d->loadFailure; }
+const core::PageLayout& TableDocument::layout() const { return d->layout; }
+const PrintResult& TableDocument::lastPrint() const { return d->lastPrint; }
+const QString& TableDocument::title() const { return d->title; }
+void TableDocument::setTitleBox(const QString& text) { d->title = text; }
+int TableDocument::style() const { return d->style; }
+void TableDocument::setStyle(int style) { d->style = style; }
+bool TableDocument::seqNo() const { return d->seqNo; }
+void TableDocument::setSeqNoBox(bool on) { d->seqNo = on; }
+const QString& TableDocument::pageBox() const { return d->pageBox; }
+void TableDocument::setPageBox(const QString& text) { d->pageBox = text; }
+const QString& TableDocument::marginBox() const { return d->marginBox; }
+void TableDocument::setRelayout(std::function<void()> hook) { d->relayout = std::move(hook); }
+void TableDocument::setRedraw(std::function<void()> hook) { d->redraw = std::move(hook); }
 
 bool TableDocument::isRdo() const { return context_.state.strSetKind.toUpper() == QStringLiteral("RDO"); }
 
@@ -37,18 +77,18 @@ platform::ResultSet& TableDocument::resultSet() const {
 }
 
 void TableDocument::laidOut() {
-    if (relayout) {
-        relayout();
+    if (d->relayout) {
+        d->relayout();
     } else if (layOut().fits) {
         drawn();
     }
 }
 
 void TableDocument::drawn() {
-    if (redraw) {
-        redraw();
-    } else if (bolReady && table.built()) {
-        table.strLines[0] = output::titleLine(title).toStdString();
+    if (d->redraw) {
+        d->redraw();
+    } else if (d->bolReady && d->table.built()) {
+        d->table.strLines[0] = output::titleLine(d->title).toStdString();
     }
 }
 
@@ -68,10 +108,10 @@ bool TableDocument::open(const LoadSteps& steps) {
             ui.setWaitCursor(false);
             return false;
         }
-        bolLoaded = false;
+        d->bolLoaded = false;
         step(steps.seqNoTaken, takeSeqNo());
         step(steps.styleTaken, takeStyle());
-        bolLoaded = true;
+        d->bolLoaded = true;
         step(steps.beforeTable);
         loadTable();
         ui.setWaitCursor(false);
@@ -80,7 +120,7 @@ bool TableDocument::open(const LoadSteps& steps) {
         step(steps.failed);
         ui.setWaitCursor(false);
     }
-    return bolReady;
+    return d->bolReady;
 }
 
 void TableDocument::beginLoad() {
@@ -96,37 +136,37 @@ void TableDocument::beginLoad() {
     prn.setPageHeight(s.lonPaperH);
     s.bolFanfold = core::toFlag(session::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
 
-    bolReady = true;
-    bolSumShown = false;
-    loadFailure.clear();
+    d->bolReady = true;
+    d->bolSumShown = false;
+    d->loadFailure.clear();
     s.intSetupOK = core::kFalse;
-    title = s.strTitle;
-    pageBox = QStringLiteral("1");
+    d->title = s.strTitle;
+    d->pageBox = QStringLiteral("1");
 }
 
 bool TableDocument::checkKind() {
     if (!context_.state.strSetKind.isEmpty()) return true;
     context_.ui.msgBox(kNoKind, mb::OkOnly + mb::Information);
-    bolReady = false;
+    d->bolReady = false;
     return false;
 }
 
 bool TableDocument::takeSeqNo() {
-    seqNo = core::isTrue(context_.state.bolSeqNo);
-    return seqNo;
+    d->seqNo = core::isTrue(context_.state.bolSeqNo);
+    return d->seqNo;
 }
 
 int TableDocument::takeStyle() {
     if (context_.state.intStyle < 0 || context_.state.intStyle > 2)
         throw platform::Error(platform::ErrorCode::StyleOutOfRange, {QString::number(context_.state.intStyle)});
-    style = context_.state.intStyle;
-    return style;
+    d->style = context_.state.intStyle;
+    return d->style;
 }
 
 void TableDocument::loadTable() {
     platform::ResultSet* set = currentSet();
     if (!set) throw platform::Error(platform::ErrorCode::ResultSetKindGone, {context_.state.strSetKind});
-    core::loadTableText(table, *set);
+    core::loadTableText(d->table, *set);
     if (isRdo())
         rdoDy();
     else
@@ -135,10 +175,10 @@ void TableDocument::loadTable() {
 }
 
 void TableDocument::failLoad(const std::exception& e) {
-    bolLoaded = true;
-    loadFailure = QString::fromUtf8(e.what());
+    d->bolLoaded = true;
+    d->loadFailure = QString::fromUtf8(e.what());
     context_.ui.msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
-    bolReady = false;
+    d->bolReady = false;
 }
 
 void TableDocument::rdoDy() {
@@ -151,35 +191,35 @@ void TableDocument::daoDy() {
 
 void TableDocument::buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind) {
     if (!set) throw platform::Error(platform::ErrorCode::NoResultSetToBuild, kind);
-    builder(table, *set, title, seqNo, context_.ui.today());
+    builder(d->table, *set, d->title, d->seqNo, context_.ui.today());
     laidOut();
 }
 
 // ---- Layout
 
 const core::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
-    if (!bolReady || !table.built()) return layout;
-    const core::LayoutInput input{style, table.intLine, table.strLines[5], windowWidthTwips};
-    const QString fittedIndent = layout.strIndent;
-    layout = core::computeLayout(context_.printer, context_.state, input);
-    if (!layout.fits) {
-        layout.strIndent = fittedIndent;
+    if (!d->bolReady || !d->table.built()) return d->layout;
+    const core::LayoutInput input{d->style, d->table.intLine, d->table.strLines[5], windowWidthTwips};
+    const QString fittedIndent = d->layout.strIndent;
+    d->layout = core::computeLayout(context_.printer, context_.state, input);
+    if (!d->layout.fits) {
+        d->layout.strIndent = fittedIndent;
         context_.ui.msgBox(QString::fromUtf8(core::kPaperTooSmall), mb::OkOnly + mb::Exclamation);
-        return layout;
+        return d->layout;
     }
-    core::applyPrintRange(context_.state, layout);
-    return layout;
+    core::applyPrintRange(context_.state, d->layout);
+    return d->layout;
 }
 
 // ---- Title, margin, sequence numbers, totals
 
 void TableDocument::setTitle(const QString& text) {
-    title = text;
-    if (table.built()) table.strLines[0] = output::titleLine(title).toStdString();
+    d->title = text;
+    if (d->table.built()) d->table.strLines[0] = output::titleLine(d->title).toStdString();
 }
 
 bool TableDocument::setMargin(const QString& millimetres) {
-    marginBox = millimetres;
+    d->marginBox = millimetres;
     const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
     context_.state.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
@@ -189,8 +229,8 @@ bool TableDocument::setMargin(const QString& millimetres) {
 }
 
 void TableDocument::setSeqNo(bool on) {
-    seqNo = on;
-    if (!bolLoaded) return;
+    d->seqNo = on;
+    if (!d->bolLoaded) return;
     Ui& ui = context_.ui;
     ui.setWaitCursor(true);
     // The first shown column's total is shown again by the column's label cell; without the result
@@ -198,13 +238,13 @@ void TableDocument::setSeqNo(bool on) {
     static const core::SumValue kBlank{std::string(" ")};
     const core::SumValue* firstSum = &kBlank;
     platform::ResultSet* set = currentSet();
-    if (bolSumShown) {
+    if (d->bolSumShown) {
         if (set)
-            firstSum = &core::firstShownSum(table, *set, core::dialectFor(set->kind()));
-        else if (!table.varSums.empty())
-            firstSum = &table.varSums.front();
+            firstSum = &core::firstShownSum(d->table, *set, core::dialectFor(set->kind()));
+        else if (!d->table.varSums.empty())
+            firstSum = &d->table.varSums.front();
     }
-    core::rewriteSeqColumn(table, seqNo, bolSumShown, *firstSum);
+    core::rewriteSeqColumn(d->table, d->seqNo, d->bolSumShown, *firstSum);
     drawn();
     ui.setWaitCursor(false);
 }
@@ -212,37 +252,37 @@ void TableDocument::setSeqNo(bool on) {
 std::vector<core::TotalsChoice> TableDocument::offerTotals() {
     platform::ResultSet& set = resultSet();
     auto choices = core::totalsChoices(set, core::dialectFor(set.kind()));
-    for (int i = 0; i < set.columnCount() && std::size_t(i) < table.intSumFlags.size(); ++i) table.intSumFlags[i] = 0;
+    for (int i = 0; i < set.columnCount() && std::size_t(i) < d->table.intSumFlags.size(); ++i) d->table.intSumFlags[i] = 0;
     return choices;
 }
 
 void TableDocument::applyTotals(const std::vector<int>& columns, bool shown) {
     for (const int column : columns)
-        if (column >= 0 && std::size_t(column) < table.intSumFlags.size()) table.intSumFlags[column] = -1;
+        if (column >= 0 && std::size_t(column) < d->table.intSumFlags.size()) d->table.intSumFlags[column] = -1;
     Ui& ui = context_.ui;
     ui.setWaitCursor(true);
     try {
         platform::ResultSet& set = resultSet();
         if (isRdo())
-            core::rdoTotals(table, set, seqNo, shown);
+            core::rdoTotals(d->table, set, d->seqNo, shown);
         else
-            core::daoTotals(table, set, seqNo, shown);
+            core::daoTotals(d->table, set, d->seqNo, shown);
     } catch (...) {
         ui.setWaitCursor(false);
-        bolSumShown = false;
+        d->bolSumShown = false;
         throw;
     }
-    bolSumShown = shown;
+    d->bolSumShown = shown;
     laidOut();
     ui.setWaitCursor(false);
 }
 
 void TableDocument::removeTotals() {
-    if (bolSumShown) {
-        core::removeTotalsLine(table);
+    if (d->bolSumShown) {
+        core::removeTotalsLine(d->table);
         laidOut();
     }
-    bolSumShown = false;
+    d->bolSumShown = false;
 }
 
 bool TableDocument::chooseTotals(const QStringList& names, QStringList* offered) {
@@ -266,12 +306,12 @@ bool TableDocument::chooseTotals(const QStringList& names, QStringList* offered)
 // ---- Printing
 
 PrintJobInput TableDocument::jobInput() const {
-    return PrintJobInput{table, layout, style};
+    return PrintJobInput{d->table, d->layout, d->style};
 }
 
 const PrintResult& TableDocument::print(const SettingsStep& settings, QWidget* parent) {
-    lastPrint = session::runPrintRequest(jobInput(), context(), settings, parent);
-    return lastPrint;
+    d->lastPrint = session::runPrintRequest(jobInput(), context(), settings, parent);
+    return d->lastPrint;
 }
 
 }  // namespace velmora::session

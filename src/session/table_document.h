@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QDate;
@@ -41,7 +42,8 @@ public:
     // preview window's design width); it only decides the horizontal scroll bar.
     static constexpr std::int32_t kDefaultWindowWidth = 8880;
 
-    // The record of the context is shared by every control and keeps its values between sessions.
+    // The record of the context is the control's (or the run's) and keeps its values between
+    // sessions.
     explicit TableDocument(const Context& context);
 
     core::打印专用& state() const { return context_.state; }
@@ -49,28 +51,41 @@ public:
     Ui& ui() const { return context_.ui; }
     const Context& context() const { return context_; }
 
-    // ---- What the session holds (read and written by its window as its own fields).
-    core::TableText table;
-    bool bolReady = false;     // loaded and ready: false after a failed load
-    bool bolLoaded = false;    // the switches were taken from the state
-    bool bolSumShown = false;  // the table holds a totals line
+    TableDocument(const TableDocument&) = delete;
+    TableDocument& operator=(const TableDocument&) = delete;
+    ~TableDocument();
+
+    // ---- What the session holds.
+    core::TableText& table();
+    const core::TableText& table() const;
+    // Loaded and ready: false after a failed load (a window that is going away clears it too).
+    bool bolReady() const;
+    void setBolReady(bool ready);
+    bool bolLoaded() const;    // the switches were taken from the state
+    bool bolSumShown() const;  // the table holds a totals line
     // Why the last load failed ("打印内容错误，请检查！" says only that it did).
-    QString loadFailure;
+    const QString& loadFailure() const;
     // The latest layout; strIndent is that of the latest layout that fitted.
-    core::PageLayout layout;
+    const core::PageLayout& layout() const;
     // How the latest print ended.
-    PrintResult lastPrint;
+    const PrintResult& lastPrint() const;
 
-    // The inputs a window takes from its controls: the title box, the table style, the 顺序号 box
-    // and the preview page box as typed.
-    QString title;
-    int style = core::kUnpaged;
-    bool seqNo = false;
-    QString pageBox = QStringLiteral("1");
-    QString marginBox = QStringLiteral("0");  // millimetres as last typed
+    // The inputs a window takes from its controls, as typed: the title box, the table style, the
+    // 顺序号 box and the preview page box; and the margin box as setMargin last took it. The
+    // setters only store (setTitle, setSeqNo and setMargin below also act on the table).
+    const QString& title() const;
+    void setTitleBox(const QString& text);
+    int style() const;
+    void setStyle(int style);
+    bool seqNo() const;
+    void setSeqNoBox(bool on);
+    const QString& pageBox() const;
+    void setPageBox(const QString& text);
+    const QString& marginBox() const;  // millimetres as last typed
 
-    std::function<void()> relayout;
-    std::function<void()> redraw;
+    // The hooks (see the top of this file).
+    void setRelayout(std::function<void()> hook);
+    void setRedraw(std::function<void()> hook);
 
     // ---- Loading (Form_Load without its controls).
     // What a window does between the steps of the load: show the title and page boxes once the
@@ -152,6 +167,8 @@ private:
     void buildTable(platform::ResultSet* set, TableBuilder builder, const QStringList& kind);
 
     const Context context_;
+    struct Private;
+    std::unique_ptr<Private> const d;
 };
 
 }  // namespace velmora::session

@@ -55,6 +55,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     Label4 = textLine(this, "Label4", QStringLiteral("联系电话：") + deploymentSetting("phone"));
     QLabel* const lines[] = {Label1, Label2, Label3, Label4};
     for (int i = 0; i < 4; ++i) lines[i]->setGeometry(pxX(840), pxY(105 + i * 270), pxX(4200), pxY(255));
+    // A maker's line without its setting would show the end user a bare caption: it is hidden.
+    const char* const keys[] = {"maker", "address", "phone"};
+    for (int i = 0; i < 3; ++i)
+        if (deploymentSetting(keys[i]).trimmed().isEmpty()) lines[i + 1]->setVisible(false);
 
     cmdOK = new QPushButton(QStringLiteral("确 定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -2,7 +2,8 @@
 // dlgAbout: the control's About box. A fixed-border box with the control's icon at the left, the
 // product name and version and the maker's lines in the middle, and "确 定" at the right. The
 // maker's lines are deployment settings: QSettings of organisation "Velmora", group "about",
-// keys "maker", "address" and "phone" (user scope first, then system scope), empty by default.
+// keys "maker", "address" and "phone" (user scope first, then system scope), empty by default; a
+// line whose setting is empty is hidden.
 #include <Velmora/velmora_widgets_export.h>
 
 #include <QDialog>

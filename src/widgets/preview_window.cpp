@@ -133,8 +133,8 @@ void PreviewWindow::build() {
         move(avail.center() - QPoint(w / 2, h / 2));
     }
 
-    doc_.relayout = [this] { cmd预览_Click(); };
-    doc_.redraw = [this] { drawPreview(); };
+    doc_.setRelayout([this] { cmd预览_Click(); });
+    doc_.setRedraw([this] { drawPreview(); });
     connectHandlers();
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -144,7 +144,8 @@ PreviewWindow::~PreviewWindow() {
     if (d->fontDialog) delete d->fontDialog.data();
 }
 
-PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned, const session::Context& context) {
+PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned, const session::Context& context,
+                                   std::shared_ptr<const void> owner) {
     // Long work (loading, totals, printing) keeps the windows repainting on a real display; user
     // input waits until the work is done.
     if (!platform::hasProgressSink() && QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -153,6 +154,7 @@ PreviewWindow* PreviewWindow::open(QPointer<PreviewWindow>& owned, const session
         });
     if (!owned) {
         auto* window = new PreviewWindow(context);
+        window->d->owner = std::move(owner);
         owned = window;
         window->Form_Load();
     }
@@ -173,9 +175,9 @@ PrintSettingsDialog* PreviewWindow::printSettingsDialog() const {
 AboutBox* PreviewWindow::aboutBox() const { return d->aboutBox.data(); }
 
 void PreviewWindow::syncInputs() {
-    doc_.title = d->Text2->text();
-    doc_.style = selectedStyle();
-    doc_.pageBox = d->Text3->text();
+    doc_.setTitleBox(d->Text2->text());
+    doc_.setStyle(selectedStyle());
+    doc_.setPageBox(d->Text3->text());
 }
 
 int PreviewWindow::selectedStyle() const {
@@ -188,15 +190,15 @@ void PreviewWindow::disableControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{d->cmd打印, d->cmd设置, d->cmd字体, d->cmd预览, d->cmd纸张, d->Frame1, d->Frame3,
                                                      d->Frame4, d->Frame6})
         w->setEnabled(false);
-    doc_.bolReady = false;
+    doc_.setBolReady(false);
 }
 
 void PreviewWindow::Form_Load() {
     d->lonTopLine = 0;
     session::TableDocument::LoadSteps steps;
     steps.begun = [this] {
-        d->Text2->setText(doc_.title);
-        d->Text3->setText(doc_.pageBox);
+        d->Text2->setText(doc_.title());
+        d->Text3->setText(doc_.pageBox());
     };
     steps.seqNoTaken = [this](bool seqNo) { d->Check1->setChecked(seqNo); };
     steps.styleTaken = [this](int style) { d->Option1[std::size_t(style)]->setChecked(true); };
@@ -296,7 +298,7 @@ void PreviewWindow::cmd打印_Click() {
     // A print that fails is reported by the job itself and ends as Failed: printed() says so too.
     const PrintProgress progress(this);
     doc_.print([this] { runSettingsDialog(); }, this);
-    Q_EMIT printed(doc_.lastPrint);
+    Q_EMIT printed(doc_.lastPrint());
 }
 
 void PreviewWindow::cmd设置_Click() {

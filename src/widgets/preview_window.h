@@ -31,14 +31,16 @@ class PrintSettingsDialog;
 class VELMORA_WIDGETS_EXPORT PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // A window on a new session in `context` (the control's: the process-wide record, printer and
-    // UI seam); open() loads it.
+    // A window on a new session in `context` (the control's own record and printer, and the UI
+    // seam); open() loads it.
     explicit PreviewWindow(const session::Context& context, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     // Creates the window into `owned` when it holds none and loads it (Form_Load); afterwards
-    // shows it and brings it forward. Returns the window.
-    static PreviewWindow* open(QPointer<PreviewWindow>& owned, const session::Context& context);
+    // shows it and brings it forward. Returns the window. `owner` holds what the context's record
+    // and printer live in: the window keeps it while it exists, so that it outlives its control.
+    static PreviewWindow* open(QPointer<PreviewWindow>& owned, const session::Context& context,
+                               std::shared_ptr<const void> owner = {});
 
     // The session the window shows: its table, layout, load failure and latest print.
     session::TableDocument& document() { return doc_; }

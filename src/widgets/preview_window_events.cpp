@@ -96,7 +96,7 @@ void PreviewWindow::placeCanvas(std::int32_t left, std::int32_t width) {
 // ---- Page layout and drawing ----
 
 void PreviewWindow::cmd预览_Click() {
-    if (!doc_.bolReady || !doc_.table.built()) return;
+    if (!doc_.bolReady() || !doc_.table().built()) return;
     syncInputs();
     const core::PageLayout& layout = doc_.layOut(outerWidthTwips());
 
@@ -117,13 +117,13 @@ void PreviewWindow::cmd预览_Click() {
 }
 
 void PreviewWindow::drawPreview() {
-    if (!doc_.bolReady || !doc_.table.built()) return;
+    if (!doc_.bolReady() || !doc_.table().built()) return;
     syncInputs();
     output::PreviewTarget target{*d->Picture1, double(d->canvas.width), double(d->canvas.height),
                                   [this] { d->Picture1->clear(); },
                                   [this](std::uint32_t c) { d->Picture1->setForeColor(c); }};
-    output::PreviewInput input{doc_.table,    doc_.state(), doc_.style, doc_.title, doc_.pageBox,
-                                d->VScroll1->sliderPosition(), doc_.layout};
+    output::PreviewInput input{doc_.table(),    doc_.state(), doc_.style(), doc_.title(), doc_.pageBox(),
+                                d->VScroll1->sliderPosition(), doc_.layout()};
     const auto result = output::drawPreview(target, input);
     if (!result.drawn) return;
     d->lonTopLine = result.lonTopLine;
@@ -228,7 +228,7 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewWindow::Form_KeyDown(std::int16_t& key, std::int16_t shift) {
     const bool ctrlAlone = shift == 2;
-    if (const auto top = core::verticalMove(key, ctrlAlone, d->lonTopLine, doc_.table.intLine)) {
+    if (const auto top = core::verticalMove(key, ctrlAlone, d->lonTopLine, doc_.table().intLine)) {
         d->lonTopLine = *top;
         d->VScroll1->setValue(core::scrollPosition(d->lonTopLine, d->VScroll1->maximum()));
         if (key == core::kKeyHome) d->HScroll1->setValue(0);
@@ -316,19 +316,19 @@ void PreviewWindow::UpDown2_Change() {
     const double page = core::pageBoxNumber(d->Text3->text());
     double maximum;
     if (style == core::kUnpaged)
-        maximum = double(doc_.table.intLine) - 1;
+        maximum = double(doc_.table().intLine) - 1;
     else if (page == 1 || style == core::kTitleEachPage)
-        maximum = double(doc_.layout.lonRows1) + 5;
+        maximum = double(doc_.layout().lonRows1) + 5;
     else
-        maximum = double(doc_.layout.lonRowsN) + 2;
+        maximum = double(doc_.layout().lonRowsN) + 2;
     d->VScroll1->setSingleStep(1);
-    d->VScroll1->setPageStep(core::verticalLargeStep(doc_.layout.lonRows1));
+    d->VScroll1->setPageStep(core::verticalLargeStep(doc_.layout().lonRows1));
     d->VScroll1->setMaximum(core::clampInt(maximum, 0, kMaxScroll));
     drawPreview();
 }
 
 void PreviewWindow::Option1_Click(int) {
-    if (doc_.bolLoaded) cmd预览_Click();
+    if (doc_.bolLoaded()) cmd预览_Click();
 }
 
 // The totals and the sequence-number column define these where they are built; until then the

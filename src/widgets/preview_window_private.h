@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -30,6 +31,7 @@ struct PreviewWindow::Private {
     bool closing = false;
     QPointer<FontSettingsDialog> fontDialog;
     QPointer<AboutBox> aboutBox;
+    std::shared_ptr<const void> owner;  // what the context's record and printer live in
     SettingsDialog settingsDialog;  // empty: the real 打印设置
 
     // The rows the preview shows and the table's width, as the latest drawing left them.

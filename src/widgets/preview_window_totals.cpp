@@ -57,7 +57,7 @@ void PreviewWindow::cmd确认_Click() {
     }
     std::vector<int> columns;
     for (const QListWidgetItem* item : chosen) columns.push_back(item->data(Qt::UserRole).toInt());
-    doc_.seqNo = d->Check1->isChecked();
+    doc_.setSeqNoBox(d->Check1->isChecked());
     try {
         doc_.applyTotals(columns, d->Check2->isChecked());
     } catch (...) {

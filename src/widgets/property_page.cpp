@@ -1,4 +1,7 @@
 #include <Velmora/widgets/property_page.h>
+#include <Velmora/session/ui.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/printer.h>
 
 #include <Velmora/core/numbers.h>
 #include <Velmora/widgets/velmora.h>
@@ -154,7 +157,15 @@ void PropertyPage::txtlonYH_Change() { setChanged(true); }
 void PropertyPage::txtintBYS_Change() { setChanged(true); }
 
 void PropertyPage::cmd纸张_Click() {
-    const auto paper = session::choosePaperForPage(session::processContext(), this);
+    // The paper is chosen on the printer of the control the page edits (a scratch one without).
+    std::optional<session::PaperTwips> paper;
+    if (Velmora* c = firstControl()) {
+        paper = session::choosePaperForPage(c->context(), this);
+    } else {
+        core::打印专用 scratch;
+        const std::shared_ptr<output::Printer> printer = output::newPrinter();
+        paper = session::choosePaperForPage({scratch, *printer, session::ui()}, this);
+    }
     if (!paper) return;
     txtlonYW->setText(QString::number(paper->width));
     txtlonYH->setText(QString::number(paper->height));

@@ -1,6 +1,7 @@
 #include <Velmora/widgets/qt_ui.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/translations.h>
 #include <Velmora/widgets/focus.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
@@ -176,9 +177,14 @@ void QtUi::sendTab(QWidget* from) { focusNext(from); }
 
 QDate QtUi::today() { return QDate::currentDate(); }
 
-void QtUi::showPrinterSetup(output::Printer& printer, QWidget* parent) { runPrinterSetupDialog(printer, dialogParent(parent)); }
+void QtUi::showPrinterSetup(output::Printer& printer, QWidget* parent) {
+    const platform::ScopedQtChinese chinese;
+    runPrinterSetupDialog(printer, dialogParent(parent));
+}
 
 session::FontChoice QtUi::chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) {
+    // Qt's dialog in Chinese while it is shown; made after the translator, so that it is made in it.
+    const platform::ScopedQtChinese chinese;
     QFontDialog dialog(dialogParent(parent));
     // Qt's own dialog, so that the family filter and the effects group below apply.
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
@@ -209,6 +215,7 @@ session::FontChoice QtUi::chooseFont(const session::FontChoice& preset, int flag
 }
 
 QString QtUi::choosePdfFile(const QString& suggested, QWidget* parent) {
+    const platform::ScopedQtChinese chinese;
     QFileDialog dialog(dialogParent(parent), QStringLiteral("打印到PDF文件"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

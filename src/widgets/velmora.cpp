@@ -2,11 +2,15 @@
 
 #include <Velmora/widgets/about_box.h>
 #include <Velmora/core/control_error.h>
+#include <Velmora/core/print_state.h>
+#include <Velmora/output/printer.h>
 #include <Velmora/widgets/control_icon.h>
 #include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
 #include <Velmora/platform/qsql_resultset.h>
 #include <Velmora/platform/rdo_resultset.h>
-#include <Velmora/platform/translations.h>
+#include <Velmora/session/print_job.h>
+#include <Velmora/session/ui.h>
 #include <Velmora/widgets/screen_twips.h>
 #include <Velmora/widgets/preview_window.h>
 
@@ -16,12 +20,39 @@
 #include <QPushButton>
 #include <QtDebug>
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora::widgets {
 
-Velmora::Velmora(QWidget* parent) : QWidget(parent) {
-    platform::installQtChineseTranslator();  // Qt's own buttons and dialogs in Chinese
+using platform::ErrorCode;
+
+namespace {
+
+// The record and the printer a control's windows work on. The preview window holds them too, so
+// that they live as long as the longer of the two.
+struct ControlSession {
+    core::打印专用 state;
+    std::shared_ptr<output::Printer> printer;  // made on first use: it looks up the default queue
+};
+
+}  // namespace
+
+struct Velmora::Private {
+    session::VelmoraProperties p;
+    bool designMode = false;
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+    QString lastError;
+    std::optional<ErrorCode> lastErrorCode;
+    int lastErrorNumber = 0;
+    std::shared_ptr<ControlSession> session = std::make_shared<ControlSession>();
+    QPointer<QObject> ownedSet;          // the result set opened by openSqlite/openOdbc/openQuery
+    QPointer<PreviewWindow> window;      // the preview window FormShow opened
+    QPointer<QWidget> watchedWindow;     // the preview window whose print and close are signalled
+    QPointer<AboutBox> aboutBox;         // the About box while ShowAbout shows it
+};
+
+Velmora::Velmora(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
     InitProperties();
     keepFixedSize();
 }
@@ -33,16 +64,16 @@ QFont Velmora::ambientFont() const {
     return QApplication::font();
 }
 
-void Velmora::InitProperties() { p_ = session::VelmoraProperties::defaults(ambientFont()); }
+void Velmora::InitProperties() { d->p = session::VelmoraProperties::defaults(ambientFont()); }
 
 void Velmora::ReadProperties(session::PropertyBag& bag) {
-    guarded("ReadProperties", [&] { p_ = session::readProperties(bag, ambientFont()); });
+    guarded([&] { d->p = session::readProperties(bag, ambientFont()); });
 }
 
 void Velmora::WriteProperties(session::PropertyBag& bag) const {
     // The store's failure is the host's to see in its own store; nothing leaves this call.
     try {
-        session::writeProperties(p_, bag, ambientFont());
+        session::writeProperties(d->p, bag, ambientFont());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Velmora: WriteProperties failed:" << e.what();
     } catch (...) {
@@ -50,28 +81,54 @@ void Velmora::WriteProperties(session::PropertyBag& bag) const {
     }
 }
 
-// ---- outcome of the last call
+const session::VelmoraProperties& Velmora::properties() const { return d->p; }
+bool Velmora::designMode() const { return d->designMode; }
+void Velmora::setDesignMode(bool on) { d->designMode = on; }
 
-void Velmora::succeed() {
-    lastError_.clear();
-    lastErrorNumber_ = 0;
+// ---- the control's own record and printer
+
+session::Context Velmora::context() const { return {printState(), printer(), session::ui()}; }
+core::打印专用& Velmora::printState() const { return d->session->state; }
+output::Printer& Velmora::printer() const {
+    if (!d->session->printer) d->session->printer = output::newPrinter();
+    return *d->session->printer;
 }
 
-void Velmora::fail(const QString& message, int number) {
-    lastError_ = message.isEmpty() ? QStringLiteral("未知错误") : message;
-    lastErrorNumber_ = number;
+// ---- outcome of the last call
+
+bool Velmora::isValid() const { return !d->lastErrorCode; }
+QString Velmora::lastError() const { return d->lastError; }
+std::optional<ErrorCode> Velmora::lastErrorCode() const { return d->lastErrorCode; }
+int Velmora::lastErrorNumber() const { return d->lastErrorNumber; }
+
+void Velmora::succeed() {
+    d->lastError.clear();
+    d->lastErrorCode.reset();
+    d->lastErrorNumber = 0;
+}
+
+void Velmora::fail(ErrorCode code, const QStringList& args, int number) {
+    QString text = platform::errorText(code, args, platform::Language::Chinese).trimmed();
+    d->lastError = text.isEmpty() ? QStringLiteral("未知错误") : text;
+    d->lastErrorCode = code;
+    d->lastErrorNumber = number;
 }
 
 template <typename F>
-bool Velmora::guarded(const char* member, F&& call) {
+bool Velmora::guarded(F&& call, bool opening) {
     try {
         succeed();
         call();
         return true;
+    } catch (const platform::Error& e) {
+        if (e.code() != ErrorCode::Failure)
+            fail(e.code(), e.args());
+        else
+            fail(opening ? ErrorCode::ResultSetOpenFailed : ErrorCode::Failure, {platform::userWords(e)});
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        fail(opening ? ErrorCode::ResultSetOpenFailed : ErrorCode::Failure, {platform::userWords(e)});
     } catch (...) {
-        fail(QStringLiteral("%1 failed").arg(QLatin1String(member)));
+        fail(ErrorCode::Failure, {QStringLiteral("未知错误")});
     }
     return false;
 }
@@ -85,37 +142,65 @@ QString Velmora::description(const char* member) {
 // ---- methods
 
 void Velmora::ShowAbout() {
-    guarded("ShowAbout", [this] { showAboutBox(nullptr, &aboutBox_); });
+    guarded([this] { showAboutBox(nullptr, &d->aboutBox); });
 }
 
-PreviewWindow* Velmora::previewWindow() const { return window_.data(); }
-AboutBox* Velmora::aboutBox() const { return aboutBox_.data(); }
+PreviewWindow* Velmora::previewWindow() const { return d->window.data(); }
+AboutBox* Velmora::aboutBox() const { return d->aboutBox.data(); }
 
 void Velmora::FormShow() {
-    guarded("FormShow", [this] {
-        // The preview window works on the process-wide record, printer and UI seam, which every
-        // control shares: the window and its dialogs are handed them here. ShowAbout's box, shown
-        // without a window, resets the cursor on that same UI seam.
-        const session::Context context = session::processContext();
-        session::fillPrintStateForShow(p_, context.state, widgets::logicalDpiY(this), ambientFont().family());
-        PreviewWindow* window = PreviewWindow::open(window_, context);
+    guarded([this] {
+        // The preview window works on the control's own record and printer, and on the UI seam;
+        // it keeps the record and printer while it is open.
+        const session::Context context = this->context();
+        session::fillPrintStateForShow(d->p, context.state, widgets::logicalDpiY(this), ambientFont().family());
+        PreviewWindow* window = PreviewWindow::open(d->window, context, d->session);
         watchWindow(window);
         // The window reports its own failures in its message box; the host reads the same text.
         if (context.state.strSetKind.isEmpty())
-            fail(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"));
-        else if (window && !window->document().loadFailure.isEmpty())
-            fail(QStringLiteral("打印内容错误，请检查！（%1）").arg(window->document().loadFailure));
+            fail(ErrorCode::NoResultSetKind);
+        else if (window && !window->document().loadFailure().isEmpty())
+            fail(ErrorCode::TableLoadFailed, {window->document().loadFailure()});
     });
 }
 
-void Velmora::watchWindow(PreviewWindow* window) {
-    if (!window || watchedWindow_ == window) return;
-    watchedWindow_ = window;
-    // Pages that reached the printer are reported whether the job ran to its end or not.
-    connect(window, &PreviewWindow::printed, this, [this](const session::PrintResult& r) {
-        if (r.documentsSent > 0) Q_EMIT printed(r.pagesSent);
+session::DirectPrintResult Velmora::printDirect(const session::DirectPrint& request) {
+    session::DirectPrintResult result;
+    const bool ran = guarded([&] {
+        core::打印专用 state;
+        session::fillPrintStateForShow(d->p, state, widgets::logicalDpiY(this), ambientFont().family());
+        result = session::printDirectly(state, request);
     });
+    if (!ran) return result;
+    if (result.error) fail(*result.error, result.errorArgs);
+    if (result.documents > 0) Q_EMIT printed(result.pages);
+    return result;
+}
+
+void Velmora::watchWindow(PreviewWindow* window) {
+    if (!window || d->watchedWindow == window) return;
+    d->watchedWindow = window;
+    connect(window, &PreviewWindow::printed, this, &Velmora::windowPrinted);
     connect(window, &QObject::destroyed, this, [this] { Q_EMIT closed(); });
+}
+
+void Velmora::windowPrinted(const session::PrintResult& r) {
+    // A print from the window is the control's latest call for the host: how it ended is recorded,
+    // and the pages that reached the printer are reported whether the job ran to its end or not.
+    using session::PrintOutcome;
+    switch (r.outcome) {
+        case PrintOutcome::Completed: succeed(); break;
+        case PrintOutcome::Cancelled:
+            fail(ErrorCode::PrintCancelled, {QString::number(r.documentsSent), QString::number(r.pagesSent)});
+            break;
+        case PrintOutcome::NotConfirmed: fail(ErrorCode::PrintNotConfirmed); break;
+        case PrintOutcome::RefusedPaperTooSmall: fail(ErrorCode::PaperTooSmall); break;
+        case PrintOutcome::RefusedFont: fail(ErrorCode::FontDoesNotLineUp); break;
+        case PrintOutcome::Failed:
+            fail(ErrorCode::PrintFailed, {QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified()});
+            break;
+    }
+    if (r.documentsSent > 0) Q_EMIT printed(r.pagesSent);
 }
 
 // ---- result sets the control opens
@@ -127,106 +212,144 @@ bool Velmora::adoptResultSet(QObject* set) {
         delete set;
         return false;
     }
-    if (ownedSet_ && ownedSet_ != set) delete ownedSet_.data();
-    ownedSet_ = set;
+    if (d->ownedSet && d->ownedSet != set) delete d->ownedSet.data();
+    d->ownedSet = set;
     return true;
 }
 
 bool Velmora::openSqlite(const QString& databasePath, const QString& sql) {
     QObject* set = nullptr;
-    if (!guarded("openSqlite", [&] { set = new platform::DaoRecordset(databasePath, sql, this); })) return false;
+    platform::DaoRecordset::OpenOptions options;
+    options.busyTimeoutMs = std::max(0, d->busyTimeoutMs);
+    if (!guarded([&] { set = new platform::DaoRecordset(databasePath, sql, options, this); }, true)) return false;
     return adoptResultSet(set);
 }
 
 bool Velmora::openOdbc(const QString& connectionString, const QString& sql) {
     QObject* set = nullptr;
-    if (!guarded("openOdbc", [&] { set = new platform::RdoResultset(connectionString, sql, this); })) return false;
+    if (!guarded([&] { set = new platform::RdoResultset(connectionString, sql, this); }, true)) return false;
     return adoptResultSet(set);
 }
 
 bool Velmora::openQuery(QSqlQuery&& query) {
     QObject* set = nullptr;
-    if (!guarded("openQuery", [&] { set = new platform::QSqlResultset(std::move(query), this); })) return false;
+    if (!guarded([&] { set = new platform::QSqlResultset(std::move(query), this); }, true)) return false;
     return adoptResultSet(set);
 }
 
-// ---- property setters
+// ---- properties
 
 void Velmora::notify(const char* name) { Q_EMIT propertyChanged(QString::fromLatin1(name)); }
 
 bool Velmora::allowedAtRunTime(int errorNumber, const char* property) {
-    if (!designMode_) {
+    if (!d->designMode) {
         succeed();
         return true;
     }
-    fail(core::controlErrorText(errorNumber), errorNumber);
-    qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << lastError_;
+    const ErrorCode code = errorNumber == core::controlerror::SetOnlyAtRunTime ? ErrorCode::SetOnlyAtRunTime
+                                                                                : ErrorCode::ReadOnlyInDesign;
+    fail(code, {QString::fromLatin1(property)}, errorNumber);
+    // The numbered error's own text, as the container shows it.
+    d->lastError = core::controlErrorText(errorNumber);
+    qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << d->lastError;
     return false;
 }
 
+namespace {
+// Stores `value` into `field`; true when that changed it.
+template <typename T, typename V>
+bool store(T& field, const V& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
+QFont Velmora::fntBT() const { return d->p.fntBT; }
+QFont Velmora::fntBR() const { return d->p.fntBR; }
+QFont Velmora::fntBB() const { return d->p.fntBB; }
+std::uint32_t Velmora::ForeColor() const { return d->p.ForeColor; }
+std::int16_t Velmora::intBYS() const { return d->p.intBYS; }
+int Velmora::intBYSAsInt() const { return d->p.intBYS; }
+std::uint32_t Velmora::BackColor() const { return d->p.BackColor; }
+std::int32_t Velmora::lonYW() const { return d->p.lonYW; }
+std::int32_t Velmora::lonYH() const { return d->p.lonYH; }
+QString Velmora::strBgBT() const { return d->p.strBgBT; }
+bool Velmora::bolBgXH() const { return core::isTrue(d->p.bolBgXH); }
+QObject* Velmora::RdoReslutset() const { return d->p.RdoReslutset; }
+QObject* Velmora::DaoReslutset() const { return d->p.DaoReslutset; }
+QObject* Velmora::DyReslutset() const { return d->p.DyReslutset; }
+bool Velmora::AboutEnable() const { return core::isTrue(d->p.AboutEnable); }
+bool Velmora::bolBgJD() const { return core::isTrue(d->p.bolBgJD); }
+int Velmora::busyTimeout() const { return d->busyTimeoutMs; }
+
 void Velmora::setFntBT(const QFont& font) {
-    p_.fntBT = font;
+    if (store(d->p.fntBT, font)) Q_EMIT fntBTChanged(font);
     notify("fntBT");
 }
 void Velmora::setFntBR(const QFont& font) {
-    p_.fntBR = font;
+    if (store(d->p.fntBR, font)) Q_EMIT fntBRChanged(font);
     notify("fntBR");
 }
 void Velmora::setFntBB(const QFont& font) {
-    p_.fntBB = font;
+    if (store(d->p.fntBB, font)) Q_EMIT fntBBChanged(font);
     notify("fntBB");
 }
 void Velmora::setForeColor(std::uint32_t bgr) {
-    p_.ForeColor = bgr;
+    if (store(d->p.ForeColor, bgr)) Q_EMIT ForeColorChanged(bgr);
     notify("ForeColor");
 }
 void Velmora::setIntBYS(std::int16_t style) {
-    p_.intBYS = style;
+    if (store(d->p.intBYS, style)) Q_EMIT intBYSChanged(style);
     notify("intBYS");
 }
 void Velmora::setBackColor(std::uint32_t bgr) {
-    p_.BackColor = bgr;
+    if (store(d->p.BackColor, bgr)) Q_EMIT BackColorChanged(bgr);
     notify("BackColor");
 }
 void Velmora::setLonYW(std::int32_t twips) {
-    p_.lonYW = twips;
+    if (store(d->p.lonYW, twips)) Q_EMIT lonYWChanged(twips);
     notify("lonYW");
 }
 void Velmora::setLonYH(std::int32_t twips) {
-    p_.lonYH = twips;
+    if (store(d->p.lonYH, twips)) Q_EMIT lonYHChanged(twips);
     notify("lonYH");
 }
 void Velmora::setStrBgBT(const QString& title) {
-    p_.strBgBT = title;
+    if (store(d->p.strBgBT, title)) Q_EMIT strBgBTChanged(title);
     notify("strBgBT");
 }
 void Velmora::setBolBgXH(bool on) {
-    p_.bolBgXH = core::toFlag(on);
+    if (store(d->p.bolBgXH, core::toFlag(on))) Q_EMIT bolBgXHChanged(on);
     notify("bolBgXH");
 }
 void Velmora::setRdoReslutset(QObject* set) {
     if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "RdoReslutset")) return;
-    p_.RdoReslutset = set;
+    if (store(d->p.RdoReslutset, set)) Q_EMIT RdoReslutsetChanged(set);
     notify("RdoReslutset");
 }
 void Velmora::setDaoReslutset(QObject* set) {
     if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "DaoReslutset")) return;
-    p_.DaoReslutset = set;
+    if (store(d->p.DaoReslutset, set)) Q_EMIT DaoReslutsetChanged(set);
     notify("DaoReslutset");
 }
 void Velmora::setDyReslutset(QObject* set) {
     if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "DyReslutset")) return;
-    p_.DyReslutset = set;
+    if (store(d->p.DyReslutset, set)) Q_EMIT DyReslutsetChanged(set);
     notify("DyReslutset");
 }
 void Velmora::setAboutEnable(bool on) {
     if (!allowedAtRunTime(core::controlerror::SetOnlyAtRunTime, "AboutEnable")) return;
-    p_.AboutEnable = core::toFlag(on);
+    if (store(d->p.AboutEnable, core::toFlag(on))) Q_EMIT AboutEnableChanged(on);
     notify("AboutEnable");
 }
 void Velmora::setBolBgJD(bool on) {
-    p_.bolBgJD = core::toFlag(on);
+    if (store(d->p.bolBgJD, core::toFlag(on))) Q_EMIT bolBgJDChanged(on);
     notify("bolBgJD");
+}
+void Velmora::setBusyTimeout(int milliseconds) {
+    if (store(d->busyTimeoutMs, milliseconds)) Q_EMIT busyTimeoutChanged(milliseconds);
+    notify("busyTimeout");
 }
 
 // ---- meta-call write accessors (a refused write is logged by the setter)

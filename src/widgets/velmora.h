@@ -1,15 +1,23 @@
 #pragma once
 // Velmora: the embeddable table-print control. A host places it on a window, sets its properties
 // (fonts, colours, style, paper, title, switches), assigns a result set to DyReslutset and calls
-// FormShow, which fills the shared print state and opens the preview window 打印.
+// FormShow, which fills the control's own print state record and opens the preview window 打印,
+// or printDirect, which prints without any window or question.
+//
+// Each control has its own print state record and its own printer: two controls on one window,
+// each with its preview open, never see each other's paper, fonts, title or table. The preview
+// window keeps them while it is open, also after its control is gone.
 //
 // The members stand in the order of the control's interface: ShowAbout, FormShow, then the fifteen
 // properties. Each property is a Q_PROPERTY under its own name, so a host or Qt Designer can read
 // it through the meta-object; its description text is the class info "Description:<name>".
 //
 // No exception leaves a public member. Every member that can fail records how its last call
-// ended: isValid() is false after a failure and lastError() gives the message (the window's own
-// message when the preview could not load), lastErrorNumber() the numbered error (382, 383) or 0.
+// ended: isValid() is false after a failure, lastError() gives the message in Chinese, the language
+// of the control's windows (the window's own message when the preview could not load; words that
+// come from a database driver or CUPS are quoted as they came), lastErrorCode() the
+// platform::ErrorCode for programs, lastErrorNumber() the numbered error (382, 383) or 0. A print
+// from the preview window that did not end as asked records its outcome the same way.
 // Run-time-only properties (the three result sets and AboutEnable) refuse writes in design mode
 // that way, with error 382 or 383, and store nothing.
 //
@@ -17,11 +25,19 @@
 // openOdbc and openQuery build it (owned by the control), assign it to DyReslutset and return
 // false with the reason in lastError() when the database or the query fails.
 //
-// Signals: printed(pages) after a print from the preview window sent documents, whether it ran to
-// its end or was cancelled or failed part way (the pages of the documents sent: pages answered No
-// or never reached do not count), closed() when the preview window has closed.
+// Signals: printed(pages) after a print from the preview window or printDirect sent documents,
+// whether it ran to its end or was cancelled or failed part way (the pages of the documents sent:
+// pages answered No or never reached do not count), closed() when the preview window has closed.
+// Each property has a NOTIFY signal <name>Changed, emitted when a write changed the value;
+// propertyChanged(name), the container's notification, follows every write, equal or not.
+//
+// Qt's own dialogs that the control opens (font chooser, printer setup, file chooser) are in
+// Chinese while they are shown; the control installs no translator for the host's widgets. A host
+// that wants Qt's Chinese for itself calls platform::installQtChineseTranslator() once.
 #include <Velmora/velmora_widgets_export.h>
 
+#include <Velmora/session/context.h>
+#include <Velmora/session/direct_print.h>
 #include <Velmora/session/velmora_properties.h>
 
 #include <QFont>
@@ -32,9 +48,18 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+namespace velmora::output {
+class Printer;
+}  // namespace velmora::output
+namespace velmora::platform {
+enum class ErrorCode;  // platform/error.h
+}  // namespace velmora::platform
 namespace velmora::session {
 class PropertyBag;
+struct PrintResult;
 }  // namespace velmora::session
 
 namespace velmora::widgets {
@@ -62,27 +87,32 @@ class VELMORA_WIDGETS_EXPORT Velmora : public QWidget {
     // Members a host's object browser hides.
     Q_CLASSINFO("Hidden", "RdoReslutset,DaoReslutset,AboutEnable")
 
-    Q_PROPERTY(QFont fntBT READ fntBT WRITE setFntBT)
-    Q_PROPERTY(QFont fntBR READ fntBR WRITE setFntBR)
-    Q_PROPERTY(QFont fntBB READ fntBB WRITE setFntBB)
-    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QFont fntBT READ fntBT WRITE setFntBT NOTIFY fntBTChanged)
+    Q_PROPERTY(QFont fntBR READ fntBR WRITE setFntBR NOTIFY fntBRChanged)
+    Q_PROPERTY(QFont fntBB READ fntBB WRITE setFntBB NOTIFY fntBBChanged)
+    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor NOTIFY ForeColorChanged)
     // 16-bit in storage; int here because property editors handle int.
-    Q_PROPERTY(int intBYS READ intBYSAsInt WRITE writeIntBYS)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(int lonYW READ lonYW WRITE setLonYW)
-    Q_PROPERTY(int lonYH READ lonYH WRITE setLonYH)
-    Q_PROPERTY(QString strBgBT READ strBgBT WRITE setStrBgBT)
-    Q_PROPERTY(bool bolBgXH READ bolBgXH WRITE setBolBgXH)
-    Q_PROPERTY(QObject* RdoReslutset READ RdoReslutset WRITE writeRdoReslutset DESIGNABLE false STORED false)
-    Q_PROPERTY(QObject* DaoReslutset READ DaoReslutset WRITE writeDaoReslutset DESIGNABLE false STORED false)
-    Q_PROPERTY(QObject* DyReslutset READ DyReslutset WRITE writeDyReslutset DESIGNABLE false STORED false)
-    Q_PROPERTY(bool AboutEnable READ AboutEnable WRITE writeAboutEnable DESIGNABLE false STORED false)
-    Q_PROPERTY(bool bolBgJD READ bolBgJD WRITE setBolBgJD)
+    Q_PROPERTY(int intBYS READ intBYSAsInt WRITE writeIntBYS NOTIFY intBYSChanged)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor NOTIFY BackColorChanged)
+    Q_PROPERTY(int lonYW READ lonYW WRITE setLonYW NOTIFY lonYWChanged)
+    Q_PROPERTY(int lonYH READ lonYH WRITE setLonYH NOTIFY lonYHChanged)
+    Q_PROPERTY(QString strBgBT READ strBgBT WRITE setStrBgBT NOTIFY strBgBTChanged)
+    Q_PROPERTY(bool bolBgXH READ bolBgXH WRITE setBolBgXH NOTIFY bolBgXHChanged)
+    Q_PROPERTY(QObject* RdoReslutset READ RdoReslutset WRITE writeRdoReslutset NOTIFY RdoReslutsetChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(QObject* DaoReslutset READ DaoReslutset WRITE writeDaoReslutset NOTIFY DaoReslutsetChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(QObject* DyReslutset READ DyReslutset WRITE writeDyReslutset NOTIFY DyReslutsetChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(bool AboutEnable READ AboutEnable WRITE writeAboutEnable NOTIFY AboutEnableChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(bool bolBgJD READ bolBgJD WRITE setBolBgJD NOTIFY bolBgJDChanged)
+    // How long openSqlite waits in all for another program's write lock on the database,
+    // milliseconds (run time only, not stored; 0: no wait).
+    Q_PROPERTY(int busyTimeout READ busyTimeout WRITE setBusyTimeout NOTIFY busyTimeoutChanged DESIGNABLE false STORED false)
 
 public:
     // Face size, twips.
     static constexpr int kWidthTwips = 450;
     static constexpr int kHeightTwips = 420;
+    // The lock wait of openSqlite until setBusyTimeout is called, milliseconds.
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
 
     // A new control takes its creation defaults (InitProperties) from the ambient font.
     explicit Velmora(QWidget* parent = nullptr);
@@ -90,73 +120,97 @@ public:
 
     // 1. Shows the About box modally; afterwards unloads it and empties its instance slot.
     Q_INVOKABLE void ShowAbout();
-    // 2. Fills the print state record from the properties and opens the control's preview window
-    // (an open one is brought forward without loading it again). When the
+    // 2. Fills the control's print state record from the properties and opens the control's
+    // preview window (an open one is brought forward without loading it again). When the
     // body font is the host's font (the ambient font) and does not line up the table (a digit not
     // half as wide as "田", box-drawing characters not as wide), the table body is printed in 宋体
     // instead, at the same size.
     Q_INVOKABLE void FormShow();
+
+    // Prints the result set without any window or question, the properties taken as FormShow
+    // takes them: to a CUPS queue or a PDF file, or in text mode to a queue or a file, with the
+    // request's copies and page range. Every question of the job gets its default answer (print
+    // now: Yes, load the paper: OK). Returns what was sent; on any refusal or failure also
+    // isValid() false with the reason in lastError()/lastErrorCode() (documents sent before a
+    // failure are counted). printed(pages) follows when documents were sent. An open preview
+    // window is not touched: the print works on a record and printer of its own.
+    session::DirectPrintResult printDirect(const session::DirectPrint& request);
 
     // The preview window FormShow opened, while it is open; the About box ShowAbout shows, while
     // it is shown.
     PreviewWindow* previewWindow() const;
     AboutBox* aboutBox() const;
 
+    // The control's own print state record, its printer (made on first use) and the UI seam, as
+    // its preview window works on them.
+    session::Context context() const;
+    core::打印专用& printState() const;
+    output::Printer& printer() const;
+
     // How the last call of a member that can fail ended (see the top of this file).
-    bool isValid() const { return lastError_.isEmpty(); }
-    QString lastError() const { return lastError_; }
-    int lastErrorNumber() const { return lastErrorNumber_; }
+    bool isValid() const;
+    QString lastError() const;
+    // The code of the last failure; none after a call that succeeded.
+    std::optional<platform::ErrorCode> lastErrorCode() const;
+    int lastErrorNumber() const;
 
     // Opens a result set the control owns and assigns it to DyReslutset; a result set opened
     // earlier this way is released. On failure nothing is assigned, the result set assigned
     // before stays, and the call returns false with the reason in lastError().
-    // SQLite: the database file is opened read-only, the SQL is one statement returning rows.
+    // SQLite: the database file is opened read-only, the SQL is one statement returning rows; a
+    // lock held by another program is waited for busyTimeout() milliseconds.
     bool openSqlite(const QString& databasePath, const QString& sql);
     // ODBC: any unixODBC data source or driver connection string.
     bool openOdbc(const QString& connectionString, const QString& sql);
     // Qt SQL: a query that has run, or a prepared one, which runs here. The query is handed over,
     // as QSqlQuery is not meant to be copied: openQuery(std::move(query)) or a temporary. Its rows
-    // are read at once. A moved-from QSqlQuery holds nothing: the host makes a new one to go on.
+    // are read at once, through to the end. The host's QSqlQuery object is not emptied: it stays
+    // active on its connection, positioned after its last row, until the host calls finish() or
+    // clear() on it, runs another query with it, or lets it go.
     bool openQuery(QSqlQuery&& query);
 
-    // 3–17. Properties. Setters store the value unchanged, without range checks, and then emit
-    // propertyChanged with the property's name (on every write, equal or not).
-    QFont fntBT() const { return p_.fntBT; }
+    // 3–17. Properties. Setters store the value unchanged, without range checks, emit the
+    // property's NOTIFY signal when the value changed, and then propertyChanged with the
+    // property's name (on every write, equal or not).
+    QFont fntBT() const;
     void setFntBT(const QFont& font);
-    QFont fntBR() const { return p_.fntBR; }
+    QFont fntBR() const;
     void setFntBR(const QFont& font);
-    QFont fntBB() const { return p_.fntBB; }
+    QFont fntBB() const;
     void setFntBB(const QFont& font);
-    std::uint32_t ForeColor() const { return p_.ForeColor; }  // 0x00BBGGRR
+    std::uint32_t ForeColor() const;  // 0x00BBGGRR
     void setForeColor(std::uint32_t bgr);
-    std::int16_t intBYS() const { return p_.intBYS; }
+    std::int16_t intBYS() const;
     void setIntBYS(std::int16_t style);
-    std::uint32_t BackColor() const { return p_.BackColor; }
+    std::uint32_t BackColor() const;
     void setBackColor(std::uint32_t bgr);
-    std::int32_t lonYW() const { return p_.lonYW; }
+    std::int32_t lonYW() const;
     void setLonYW(std::int32_t twips);
-    std::int32_t lonYH() const { return p_.lonYH; }
+    std::int32_t lonYH() const;
     void setLonYH(std::int32_t twips);
-    QString strBgBT() const { return p_.strBgBT; }
+    QString strBgBT() const;
     void setStrBgBT(const QString& title);
-    bool bolBgXH() const { return core::isTrue(p_.bolBgXH); }
+    bool bolBgXH() const;
     void setBolBgXH(bool on);
     // Run-time-only: in design mode these record error 383 and store nothing.
-    QObject* RdoReslutset() const { return p_.RdoReslutset; }
+    QObject* RdoReslutset() const;
     void setRdoReslutset(QObject* set);
-    QObject* DaoReslutset() const { return p_.DaoReslutset; }
+    QObject* DaoReslutset() const;
     void setDaoReslutset(QObject* set);
-    QObject* DyReslutset() const { return p_.DyReslutset; }
+    QObject* DyReslutset() const;
     void setDyReslutset(QObject* set);
     // Run-time-only: in design mode records error 382 and stores nothing.
-    bool AboutEnable() const { return core::isTrue(p_.AboutEnable); }
+    bool AboutEnable() const;
     void setAboutEnable(bool on);
-    bool bolBgJD() const { return core::isTrue(p_.bolBgJD); }
+    bool bolBgJD() const;
     void setBolBgJD(bool on);
+    // The lock wait of openSqlite, milliseconds; a negative value counts as 0.
+    int busyTimeout() const;
+    void setBusyTimeout(int milliseconds);
 
     // Design mode versus run mode of the container (set by the Designer plugin).
-    bool designMode() const { return designMode_; }
-    void setDesignMode(bool on) { designMode_ = on; }
+    bool designMode() const;
+    void setDesignMode(bool on);
 
     // The container's ambient font: the parent widget's font, else the application's.
     QFont ambientFont() const;
@@ -168,7 +222,7 @@ public:
     void WriteProperties(session::PropertyBag& bag) const;
 
     // All stored values at once.
-    const session::VelmoraProperties& properties() const { return p_; }
+    const session::VelmoraProperties& properties() const;
 
     // The description text of a member ("" for the control itself), empty when it has none.
     static QString description(const char* member = "");
@@ -178,12 +232,30 @@ public:
 Q_SIGNALS:
     // A property was written; the container marks its window modified.
     void propertyChanged(const QString& name);
-    // A print started with the preview window's 打 印 ran to its end and sent at least one
-    // document: `pages` is the page range times the copies (a batch answered 否 at
-    // "现在就进行打印吗？" is counted although it was dropped).
+    // A print sent at least one document, from the preview window's 打 印 or from printDirect,
+    // whether it ran to its end or was cancelled or failed part way: `pages` is the number of
+    // pages in the documents sent (a batch answered 否 at "现在就进行打印吗？" was dropped and
+    // does not count).
     void printed(int pages);
     // The preview window opened by FormShow has closed.
     void closed();
+
+    void fntBTChanged(const QFont& font);
+    void fntBRChanged(const QFont& font);
+    void fntBBChanged(const QFont& font);
+    void ForeColorChanged(uint bgr);
+    void intBYSChanged(int style);
+    void BackColorChanged(uint bgr);
+    void lonYWChanged(int twips);
+    void lonYHChanged(int twips);
+    void strBgBTChanged(const QString& title);
+    void bolBgXHChanged(bool on);
+    void RdoReslutsetChanged(QObject* set);
+    void DaoReslutsetChanged(QObject* set);
+    void DyReslutsetChanged(QObject* set);
+    void AboutEnableChanged(bool on);
+    void bolBgJDChanged(bool on);
+    void busyTimeoutChanged(int milliseconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -191,7 +263,7 @@ protected:
 
 private:
     // Meta-call accessors: the same as the setters; a refused write is also logged.
-    int intBYSAsInt() const { return p_.intBYS; }
+    int intBYSAsInt() const;
     void writeIntBYS(int style);
     void writeRdoReslutset(QObject* set);
     void writeDaoReslutset(QObject* set);
@@ -201,23 +273,19 @@ private:
     // False (with error `errorNumber` recorded) in design mode.
     bool allowedAtRunTime(int errorNumber, const char* property);
     void succeed();
-    void fail(const QString& message, int number = 0);
+    void fail(platform::ErrorCode code, const QStringList& args = {}, int number = 0);
     // Runs `call`, turning any exception into a recorded failure; true when it did not throw.
+    // `opening`: the call opens a result set, whose driver's words are framed as such.
     template <typename F>
-    bool guarded(const char* member, F&& call);
+    bool guarded(F&& call, bool opening = false);
     bool adoptResultSet(QObject* set);
     void watchWindow(PreviewWindow* window);
+    void windowPrinted(const session::PrintResult& result);
     void notify(const char* name);
     void keepFixedSize();
 
-    session::VelmoraProperties p_;
-    bool designMode_ = false;
-    QString lastError_;
-    int lastErrorNumber_ = 0;
-    QPointer<QObject> ownedSet_;      // the result set opened by openSqlite/openOdbc/openQuery
-    QPointer<PreviewWindow> window_;   // the preview window FormShow opened
-    QPointer<QWidget> watchedWindow_;  // the preview window whose print and close are signalled
-    QPointer<AboutBox> aboutBox_;      // the About box while ShowAbout shows it
+    struct Private;
+    std::unique_ptr<Private> const d;
 };
 
 }  // namespace velmora::widgets

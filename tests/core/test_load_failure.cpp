@@ -1,6 +1,7 @@
 // A load that fails in the window 打印 says why: "打印内容错误，请检查！" and, on the next line, the
 // reason with its figures, from real SQLite databases.
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/core/load_failure.h>
@@ -32,12 +33,12 @@ void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
 class LoadFailure : public ::testing::TestWithParam<LoadFailureCase> {
 protected:
     void SetUp() override {
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         setFormShowState(s, 1);
     }
     void TearDown() override {
         if (window_) {
-            window_->document().bolReady = false;
+            window_->document().setBolReady(false);
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -54,12 +55,12 @@ TEST_P(LoadFailure, TheMessageIsFollowedByTheReasonOnOneLine) {
     const LoadFailureCase& c = GetParam();
     SqliteFixture db(c.sql);
     platform::DaoRecordset set(db.path(), QString::fromUtf8(c.query));
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     s.strSetKind = "DAO";
     s.objDaoSet = &set;
     ui->expect(QString::fromUtf8(c.message), session::mb::OkOnly + session::mb::Exclamation);
-    widgets::PreviewWindow::open(window_, session::processContext());
-    EXPECT_FALSE(window_->document().bolReady);
+    widgets::PreviewWindow::open(window_, velmora::testing::processContext());
+    EXPECT_FALSE(window_->document().bolReady());
     EXPECT_FALSE(part<QPushButton>(window_, "cmd打印")->isEnabled());
     ASSERT_EQ(ui->shown.size(), 1u);
     EXPECT_EQ(ui->shown[0].text.count(QLatin1Char('\n')), 1) << "the reason is not on one line of its own";

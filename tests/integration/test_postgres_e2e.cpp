@@ -259,9 +259,9 @@ TEST_F(PostgresEndToEnd, ServerGoneAfterTheFetchStillBuildsTheWholeTable) {
     control.FormShow();
     widgets::PreviewWindow* w = control.previewWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->document().bolReady) << w->document().loadFailure.toStdString();
-    EXPECT_EQ(w->document().table.intLine, 5000 + 6);
-    EXPECT_EQ(w->document().table.strLines[6 + 4999], "┃      5000│行5000      ┃");
+    EXPECT_TRUE(w->document().bolReady()) << w->document().loadFailure().toStdString();
+    EXPECT_EQ(w->document().table().intLine, 5000 + 6);
+    EXPECT_EQ(w->document().table().strLines[6 + 4999], "┃      5000│行5000      ┃");
     w->close();
 }
 
@@ -294,6 +294,7 @@ TEST_F(PostgresEndToEnd, ZServerStoppedDuringTheFetchGivesTheLoadMessageAndPrint
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(pg->password().toStdString())));
     EXPECT_TRUE(run.out.isEmpty()) << "half a table was printed\n" << run;
     EXPECT_FALSE(QFile::exists(pdf));
+    pg->startAgain();  // the program's later tests use the same server
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // CUPS scheduler, else a PDF file named in the file chooser. Real Qt printers, a real scheduler,
 // the PDF read back.
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/output/qt_printer.h>
@@ -139,7 +140,7 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     ASSERT_EQ(output::printer().outputDescription(), QLatin1String(output::kNoOutputDescription));
     ui->setLenient(true);  // the job's print-now question
     FreshPrintState freshState;
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     setFormShowState(s, 2, QStringLiteral("销售表"));
     SqliteFixture db("CREATE TABLE t(名称 VARCHAR(4)); INSERT INTO t VALUES('甲乙'), ('丙丁');");
     platform::DaoRecordset set(db.path(), "SELECT * FROM t");
@@ -152,17 +153,17 @@ TEST_F(PrintTargetTest, ThePrintButtonWithNoPrinterAsksForAFileAndPrintsTheTable
     };
 
     QPointer<widgets::PreviewWindow> window;
-    widgets::PreviewWindow::open(window, session::processContext());
-    ASSERT_TRUE(window->document().bolReady) << window->document().loadFailure.toStdString();
+    widgets::PreviewWindow::open(window, velmora::testing::processContext());
+    ASSERT_TRUE(window->document().bolReady()) << window->document().loadFailure().toStdString();
     window->setSettingsDialog([](QWidget*) {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "1", 0, 0}, core::printState().intPages));
+        core::applySettings(velmora::testing::printState(), core::checkSettings({"1", "1", "1", 0, 0}, velmora::testing::printState().intPages));
     });
     part<QPushButton>(window, "cmd打印")->click();
-    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
+    EXPECT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Completed) << window->document().lastPrint().message.toStdString();
     EXPECT_EQ(ui->pdfFileSuggestions.size(), 1);
     for (const auto& m : ui->shown) EXPECT_FALSE(m.text.contains(QStringLiteral("printer"))) << m.text.toStdString();
 
-    window->document().bolReady = false;
+    window->document().setBolReady(false);
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     output::setPrinter(std::move(previous));  // completes the PDF file

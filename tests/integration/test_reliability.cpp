@@ -102,7 +102,7 @@ const Fault kFaults[] = {
          QFile journal(f.db() + "-journal");
          journal.open(QIODevice::WriteOnly);
          journal.close();
-         ::link(QFile::encodeName(f.db() + "-journal").constData(), QFile::encodeName(f.path("j.pdf")).constData());
+         [[maybe_unused]] const int linked = ::link(QFile::encodeName(f.db() + "-journal").constData(), QFile::encodeName(f.path("j.pdf")).constData());
          return f.args() << "--pdf" << f.path("j.pdf");
      },
      2, {"is the database's -journal file"}},

@@ -113,7 +113,7 @@ protected:
     session::TableDocument& document(int style) {
         state_.intStyle = std::int16_t(style);
         doc_ = std::make_unique<session::TableDocument>(session::Context{state_, text_, *ui_});
-        EXPECT_TRUE(doc_->open()) << doc_->loadFailure.toStdString();
+        EXPECT_TRUE(doc_->open()) << doc_->loadFailure().toStdString();
         EXPECT_TRUE(doc_->setMargin(QStringLiteral("10")));
         return *doc_;
     }
@@ -143,7 +143,7 @@ TEST_P(TextModeJob, StreamAndPdfHoldThePlannedLines) {
     const JobCase& c = GetParam();
     ui_->setLenient(true);
     session::TableDocument& doc = document(c.style);
-    ASSERT_TRUE(doc.layout.fits);
+    ASSERT_TRUE(doc.layout().fits);
     ASSERT_EQ(state_.intPages, c.style == 0 ? 1 : 3) << "the cases assume three pages";
 
     output::TextModePrinter& text = text_;
@@ -162,7 +162,7 @@ TEST_P(TextModeJob, StreamAndPdfHoldThePlannedLines) {
     ASSERT_TRUE(stream.ok()) << stream;
     EXPECT_EQ(stream.documents, c.documents);
     EXPECT_EQ(sentText.documentsSent, c.documents);
-    const std::string planned = plannedText(doc.table, doc.layout, c.style, state_.intPages, c.printed);
+    const std::string planned = plannedText(doc.table(), doc.layout(), c.style, state_.intPages, c.printed);
     if (c.style == 0) {
         EXPECT_EQ(withoutPageBreaks(escpPagesText(stream)), withoutPageBreaks(planned));
         EXPECT_EQ(withoutPageBreaks(pdfLines(dir_.filePath("job.pdf"))), withoutPageBreaks(planned));
@@ -197,7 +197,7 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
     text.setFontName(state_.strBbName);
     text.setFontSize(state_.intBbSize);
     const int body = text.currentForm().lineStep;
-    EXPECT_EQ(doc.layout.hB, body * 8) << "the layout steps rows by the printer's line spacing";
+    EXPECT_EQ(doc.layout().hB, body * 8) << "the layout steps rows by the printer's line spacing";
     text.setTextOutput(dir_.filePath("grid.prn"));
     const JobCase all{"", 2, 1, 1, 0, 1, {}, {1}, 1};
     ASSERT_EQ(print(doc, all, text).outcome, PrintOutcome::Completed);
@@ -215,17 +215,17 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
     const double k = double(state_.lonPaperW) / (state_.lonPaperW + state_.lonLeft);
     const auto dotsAt = [&](double userX) { return 3 * int(std::lround((userX + state_.lonLeft) * k / 24)); };
     const int margin = dotsAt(0);
-    const QString rule = QString::fromStdString(doc.table.strLines[5]);
+    const QString rule = QString::fromStdString(doc.table().strLines[5]);
     const double tableWidth = core::roundHalfEven(2 * int(rule.size()) * 96.0 / k);
-    const QString title = QString::fromStdString(doc.table.strLines[0]);
+    const QString title = QString::fromStdString(doc.table().strLines[0]);
     EXPECT_EQ(lines[0].text, title.chopped(1)) << "the title line but its last blank, which carries no ink";
     EXPECT_TRUE(lines[0].enlarged);
     const double titleWidth = 2 * 96.0 * (2 * (title.size() - 2) + 3) / k;  // its ideographs and three blanks
     EXPECT_EQ(lines[0].x, dotsAt((tableWidth - titleWidth) / 2));
-    EXPECT_EQ(lines[1].text.trimmed(), QString::fromStdString(doc.table.strLines[2]).trimmed());
+    EXPECT_EQ(lines[1].text.trimmed(), QString::fromStdString(doc.table().strLines[2]).trimmed());
     EXPECT_EQ(lines[1].x, margin);
     // The footer's indent is skipped, not sent: the footer starts at its first ink.
-    const int indent = 12 * int(doc.layout.strIndent.size());
+    const int indent = 12 * int(doc.layout().strIndent.size());
     for (std::size_t i = 2; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].x, margin + (i + 1 == lines.size() ? indent : 0)) << lines[i].text.toStdString();
         if (i > 2) {
@@ -235,11 +235,11 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
     // Every table line is as wide as the rule line: a Chinese character takes exactly two cells.
     EXPECT_EQ(stream.fullWidthDots, 2 * stream.cellDots);
     for (const EscpText& t : stream.pages[0].texts)
-        if (t.text.startsWith(rule.front()) || t.text.startsWith(QString::fromStdString(doc.table.strLines[3]).front())) {
+        if (t.text.startsWith(rule.front()) || t.text.startsWith(QString::fromStdString(doc.table().strLines[3]).front())) {
             EXPECT_EQ(t.width, 2 * int(rule.size()) * stream.cellDots) << t.text.toStdString();
         }
-    EXPECT_EQ(lines[2].text, QString::fromStdString(doc.table.strLines[3]));
-    EXPECT_EQ(lines[3].text, QString::fromStdString(doc.table.strLines[4]));
+    EXPECT_EQ(lines[2].text, QString::fromStdString(doc.table().strLines[3]));
+    EXPECT_EQ(lines[3].text, QString::fromStdString(doc.table().strLines[4]));
 }
 
 // The job's questions and pauses are the PDF route's, and so are the documents: each ended one
@@ -257,7 +257,7 @@ TEST_F(TextModeJob, CancelAtThePaperPromptKeepsTheEndedDocuments) {
     const EscpReading stream = readEscp(fileBytes(dir_.filePath("cancel.prn")));
     ASSERT_TRUE(stream.ok()) << stream;
     EXPECT_EQ(stream.documents, 1);
-    EXPECT_EQ(escpPagesText(stream), plannedText(doc.table, doc.layout, 2, state_.intPages, {1}));
+    EXPECT_EQ(escpPagesText(stream), plannedText(doc.table(), doc.layout(), 2, state_.intPages, {1}));
 }
 
 }  // namespace

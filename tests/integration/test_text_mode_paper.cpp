@@ -105,11 +105,11 @@ protected:
 TEST_P(TextModeOnPaper, RulesAreSolidAndNothingLeavesTheCarriageOrTheForm) {
     const PaperCase& c = GetParam();
     session::TableDocument doc(session::Context{state_, text_, *ui_});
-    ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
+    ASSERT_TRUE(doc.open()) << doc.loadFailure().toStdString();
     ASSERT_TRUE(doc.setMargin(QStringLiteral("10")));
-    ASSERT_TRUE(doc.layout.fits);
-    EXPECT_EQ(doc.layout.hB, 24 * 8) << "the body steps by the glyph height";
-    EXPECT_EQ(doc.layout.hT, (c.titlePoints >= 16 ? 48 : 24) * 8);
+    ASSERT_TRUE(doc.layout().fits);
+    EXPECT_EQ(doc.layout().hB, 24 * 8) << "the body steps by the glyph height";
+    EXPECT_EQ(doc.layout().hT, (c.titlePoints >= 16 ? 48 : 24) * 8);
     EXPECT_EQ(text_.carriage(), c.carriageInForce);
 
     core::打印专用 s = state_;

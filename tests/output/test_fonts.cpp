@@ -25,7 +25,10 @@ TEST_P(FontMappingTest, NameDrawsThePreferredPassingFamily) {
     const Expected& e = GetParam();
     EXPECT_EQ(mappedFamily(QString::fromUtf8(e.name)).toStdString(), e.family);
     QFont font(QString::fromUtf8(e.name));
-    EXPECT_EQ(QFontInfo(font).family().toStdString(), e.family) << "the substitution is not in force";
+    // The same face as the preferred family, by whatever name the locale gives it (under
+    // zh_CN.UTF-8 Qt names WenQuanYi Zen Hei Mono 文泉驿等宽正黑).
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), QFontInfo(QFont(QString::fromUtf8(e.family))).family().toStdString())
+        << "the substitution is not in force";
     EXPECT_TRUE(fitsCellGrid(QString::fromUtf8(e.family))) << gridFontFault(QString::fromUtf8(e.family)).toStdString();
 }
 

@@ -66,7 +66,7 @@ const ConflictCase kConflicts[] = {
      "is the database"},
     {"AHardLinkToTheDatabase",
      [](const Folder& f) {
-         ::link(QFile::encodeName(f.path("shop.db")).constData(), QFile::encodeName(f.path("hard.pdf")).constData());
+         [[maybe_unused]] const int linked = ::link(QFile::encodeName(f.path("shop.db")).constData(), QFile::encodeName(f.path("hard.pdf")).constData());
          return std::vector<NamedPath>{{"--pdf", f.path("hard.pdf")}};
      },
      "is the database"},

@@ -1,5 +1,6 @@
 // Paper selection behind both cmd纸张 buttons, with the scripted UI seam and a recording printer.
 #include <Velmora/session/paper_selection.h>
+#include "support/test_context.h"
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/platform/error.h>
@@ -21,7 +22,7 @@ namespace {
 class PaperSelection : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         s.bolFanfold = core::kFalse;
         s.lonLeft = 0;
         s.lonPaperW = 11906;
@@ -46,11 +47,11 @@ TEST_F(PaperSelection, QuestionTextIsExact) {
 }
 
 TEST_F(PaperSelection, WindowYesAsksContinuousSizePlusMargin) {
-    core::printState().lonLeft = 567;
+    velmora::testing::printState().lonLeft = 567;
     expectQuestion(Yes);
-    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
+    EXPECT_TRUE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
     EXPECT_EQ(printer->transcriptText(), "width 21567\nheight 16032\n");
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     EXPECT_EQ(s.bolFanfold, core::kTrue);
     EXPECT_EQ(s.lonPaperW, 21567);
     EXPECT_EQ(s.lonPaperH, 16032);
@@ -65,10 +66,10 @@ TEST_F(PaperSelection, WindowYesUsesTheSizesThePrinterHoldsAndSaysSo) {
     };
     expectQuestion(Yes);
     ui->expect(adjustedPaperMessage(21000, 16032, 11906, 16032), mb::OkOnly + mb::Information);
-    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
-    EXPECT_EQ(core::printState().lonPaperW, 11906);
-    EXPECT_EQ(core::printState().lonPaperH, 16032);
-    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
+    EXPECT_TRUE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, 11906);
+    EXPECT_EQ(velmora::testing::printState().lonPaperH, 16032);
+    EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kTrue);
     EXPECT_EQ(relayouts, 1);
     EXPECT_EQ(adjustedPaperMessage(21000, 16032, 11906, 16032).toStdString(),
               "打印机不支持所要求的连续纸张尺寸（370 × 283 毫米），已调整为 210 × 283 毫米。\n\n"
@@ -79,30 +80,30 @@ TEST_F(PaperSelection, WindowYesDeviceRoundingIsNoAdjustment) {
     // Drivers hold whole points: 21000 x 16032 comes back 8 twips smaller.
     printer->pageSizeRule = [](std::int32_t w, std::int32_t h) { return std::pair{w - 8, h - 8}; };
     expectQuestion(Yes);
-    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
-    EXPECT_EQ(core::printState().lonPaperW, 20992);
-    EXPECT_EQ(core::printState().lonPaperH, 16024);
+    EXPECT_TRUE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, 20992);
+    EXPECT_EQ(velmora::testing::printState().lonPaperH, 16024);
 }
 
 TEST_F(PaperSelection, WindowYesPrinterFailureKeepsThePaperAndSaysSo) {
     printer->failOn = "height";
     expectQuestion(Yes);
     ui->setLenient(true);
-    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
+    EXPECT_FALSE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
     ASSERT_EQ(ui->shown.size(), 2u);
     EXPECT_EQ(ui->shown[1].buttonsAndIcon, mb::OkOnly + mb::Exclamation);
-    EXPECT_EQ(core::printState().bolFanfold, core::kFalse);
-    EXPECT_EQ(core::printState().lonPaperW, 11906);
+    EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kFalse);
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, 11906);
     EXPECT_EQ(relayouts, 0);
 }
 
 TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
-    core::printState().bolFanfold = core::kTrue;
+    velmora::testing::printState().bolFanfold = core::kTrue;
     expectQuestion(No);
     // No onPrinterSetup: the scripted dialog cancels.
-    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
+    EXPECT_FALSE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
     EXPECT_EQ(ui->printerSetups, 1);
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     EXPECT_EQ(s.bolFanfold, core::kTrue);
     EXPECT_EQ(s.lonPaperW, 11906);
     EXPECT_EQ(s.lonPaperH, 16838);
@@ -112,15 +113,15 @@ TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
 }
 
 TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
-    core::printState().bolFanfold = core::kTrue;
-    core::printState().lonLeft = 680;
+    velmora::testing::printState().bolFanfold = core::kTrue;
+    velmora::testing::printState().lonLeft = 680;
     ui->onPrinterSetup = [](output::Printer& p) {
         p.setPageWidth(12240);
         p.setPageHeight(15840);
     };
     expectQuestion(No);
-    EXPECT_TRUE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
-    auto& s = core::printState();
+    EXPECT_TRUE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
+    auto& s = velmora::testing::printState();
     EXPECT_EQ(s.bolFanfold, core::kFalse);
     EXPECT_EQ(s.lonPaperW, 12240 + 680);
     EXPECT_EQ(s.lonPaperH, 15840);
@@ -132,35 +133,35 @@ TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
 // Ending the open document after the dialog fails (a PDF that cannot be written): not the user's
 // cancel, so the window says what failed, and the paper kind stays as it was.
 TEST_F(PaperSelection, WindowNoPrinterFailureRestoresFanfoldAndSaysWhy) {
-    core::printState().bolFanfold = core::kTrue;
+    velmora::testing::printState().bolFanfold = core::kTrue;
     ui->onPrinterSetup = [](output::Printer&) {};
     printer->failOn = "enddoc";
     expectQuestion(No);
     ui->expect(QStringLiteral("打印机设置失败，纸张未改变。\n\nrecording printer: enddoc failed"), mb::OkOnly + mb::Exclamation);
-    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, countRelayouts()));
-    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
-    EXPECT_EQ(core::printState().lonPaperW, 11906);
+    EXPECT_FALSE(choosePaperForWindow(velmora::testing::processContext(), nullptr, countRelayouts()));
+    EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kTrue);
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, 11906);
     EXPECT_EQ(relayouts, 0);
 }
 
 TEST_F(PaperSelection, WindowNoFailureInTheRelayoutRestoresFanfold) {
-    core::printState().bolFanfold = core::kTrue;
+    velmora::testing::printState().bolFanfold = core::kTrue;
     ui->onPrinterSetup = [](output::Printer&) {};
     expectQuestion(No);
-    EXPECT_FALSE(choosePaperForWindow(session::processContext(), nullptr, [] { throw platform::Error("layout failed"); }));
-    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
+    EXPECT_FALSE(choosePaperForWindow(velmora::testing::processContext(), nullptr, [] { throw platform::Error("layout failed"); }));
+    EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kTrue);
 }
 
 TEST_F(PaperSelection, PageYesProposesTheContinuousSizeWithoutThePrinter) {
-    core::printState().lonLeft = 567;  // the page knows no margin
+    velmora::testing::printState().lonLeft = 567;  // the page knows no margin
     expectQuestion(Yes);
-    auto paper = choosePaperForPage(session::processContext(), nullptr);
+    auto paper = choosePaperForPage(velmora::testing::processContext(), nullptr);
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->width, 21000);
     EXPECT_EQ(paper->height, 16032);
     EXPECT_EQ(printer->transcriptText(), "");
     EXPECT_EQ(ui->printerSetups, 0);
-    EXPECT_EQ(core::printState().bolFanfold, core::kFalse);
+    EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kFalse);
 }
 
 TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
@@ -169,15 +170,15 @@ TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
         p.setPageHeight(16838);
     };
     expectQuestion(No);
-    auto paper = choosePaperForPage(session::processContext(), nullptr);
+    auto paper = choosePaperForPage(velmora::testing::processContext(), nullptr);
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->width, 11906);
     EXPECT_EQ(paper->height, 16838);
 
     ui->onPrinterSetup = nullptr;
     expectQuestion(No);
-    EXPECT_FALSE(choosePaperForPage(session::processContext(), nullptr));
-    EXPECT_EQ(core::printState().intPaperAns, No);
+    EXPECT_FALSE(choosePaperForPage(velmora::testing::processContext(), nullptr));
+    EXPECT_EQ(velmora::testing::printState().intPaperAns, No);
 }
 
 struct MmCase {

@@ -2,6 +2,7 @@
 // the margin, the sequence-number column, totals, and a print to a real PDF file read back with
 // pdftotext. Nothing here builds a widget: every test ends by checking that none exists.
 #include <Velmora/session/table_document.h>
+#include "support/test_context.h"
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/fonts.h>
@@ -77,17 +78,17 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     const LayoutCase& c = GetParam();
     SqliteFixture db(shopSql(c.rows));
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    shopState(core::printState(), &set, c.style);
+    shopState(velmora::testing::printState(), &set, c.style);
 
-    session::TableDocument doc(session::processContext());
-    ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
+    session::TableDocument doc(velmora::testing::processContext());
+    ASSERT_TRUE(doc.open()) << doc.loadFailure().toStdString();
     EXPECT_TRUE(set.Eof()) << "every record was read";
-    EXPECT_EQ(doc.table.intLine, 6 + c.rows);
-    EXPECT_EQ(doc.table.strLines[0], " 商品表 ") << "line 0 as the first page's drawing writes it";
-    EXPECT_EQ(doc.table.strLines[2], " 打印日期： 1999年 3月 9日");
-    EXPECT_EQ(doc.style, c.style);
+    EXPECT_EQ(doc.table().intLine, 6 + c.rows);
+    EXPECT_EQ(doc.table().strLines[0], " 商品表 ") << "line 0 as the first page's drawing writes it";
+    EXPECT_EQ(doc.table().strLines[2], " 打印日期： 1999年 3月 9日");
+    EXPECT_EQ(doc.style(), c.style);
 
-    const core::PageLayout& l = doc.layout;
+    const core::PageLayout& l = doc.layout();
     EXPECT_TRUE(l.fits);
     EXPECT_EQ(l.hT, 400);
     EXPECT_EQ(l.hD, 225);
@@ -96,13 +97,13 @@ TEST_P(DocumentLayout, LoadsTheRecordsetAndLaysItOutInPages) {
     EXPECT_EQ(l.lonRows1, 25);
     EXPECT_EQ(l.lonRowsN, 28);
     EXPECT_EQ(l.pagesCaption.toStdString(), c.caption);
-    EXPECT_EQ(core::printState().intPages, c.pages);
-    EXPECT_EQ(core::printState().intFromPage, 1);
-    EXPECT_EQ(core::printState().intToPage, c.pages);
+    EXPECT_EQ(velmora::testing::printState().intPages, c.pages);
+    EXPECT_EQ(velmora::testing::printState().intFromPage, 1);
+    EXPECT_EQ(velmora::testing::printState().intToPage, c.pages);
 
     const session::PrintJobInput input = doc.jobInput();
     // The print reads the figures from the document's one layout record, not from a copy.
-    EXPECT_EQ(&input.layout, &doc.layout);
+    EXPECT_EQ(&input.layout, &doc.layout());
     EXPECT_EQ(input.layout.lonRows1, 25);
     EXPECT_EQ(input.layout.lonRowsN, 28);
     EXPECT_EQ(input.style, c.style);
@@ -122,13 +123,13 @@ INSTANTIATE_TEST_SUITE_P(Styles, DocumentLayout, ::testing::ValuesIn(kLayouts),
 
 TEST_F(DocumentTest, NoKindOfResultSetIsRefusedWithItsMessage) {
     ScopedRecordingPrinter printer;
-    shopState(core::printState(), nullptr, 0);
-    core::printState().strSetKind.clear();
+    shopState(velmora::testing::printState(), nullptr, 0);
+    velmora::testing::printState().strSetKind.clear();
     ui->expect(QStringLiteral("没有指定打印的结果集类型！程序不能正确运行，请修正。"), OkOnly + session::mb::Information);
-    session::TableDocument doc(session::processContext());
+    session::TableDocument doc(velmora::testing::processContext());
     EXPECT_FALSE(doc.open());
-    EXPECT_FALSE(doc.bolReady);
-    EXPECT_FALSE(doc.table.built());
+    EXPECT_FALSE(doc.bolReady());
+    EXPECT_FALSE(doc.table().built());
     EXPECT_FALSE(ui->waitCursor);
 }
 
@@ -136,12 +137,12 @@ TEST_F(DocumentTest, AStyleOutsideTheThreeFailsTheLoadWithTheReason) {
     ScopedRecordingPrinter printer;
     SqliteFixture db(shopSql(3));
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    shopState(core::printState(), &set, 3);
+    shopState(velmora::testing::printState(), &set, 3);
     ui->expect(QStringLiteral("打印内容错误，请检查！\n表格样式3无效，只能是0、1或2。"), OkOnly + Exclamation);
-    session::TableDocument doc(session::processContext());
+    session::TableDocument doc(velmora::testing::processContext());
     EXPECT_FALSE(doc.open());
-    EXPECT_EQ(doc.loadFailure, QStringLiteral("table style 3 is not 0, 1 or 2"));
-    EXPECT_TRUE(doc.bolLoaded);
+    EXPECT_EQ(doc.loadFailure(), QStringLiteral("table style 3 is not 0, 1 or 2"));
+    EXPECT_TRUE(doc.bolLoaded());
     EXPECT_FALSE(ui->waitCursor);
 }
 
@@ -150,70 +151,70 @@ TEST_F(DocumentTest, AStyleOutsideTheThreeFailsTheLoadWithTheReason) {
 class LoadedDocument : public DocumentTest {
 protected:
     void SetUp() override {
-        shopState(core::printState(), &set_, 1);
-        ASSERT_TRUE(doc_.open()) << doc_.loadFailure.toStdString();
+        shopState(velmora::testing::printState(), &set_, 1);
+        ASSERT_TRUE(doc_.open()) << doc_.loadFailure().toStdString();
     }
-    std::string line(int i) const { return doc_.table.strLines.at(std::size_t(i)); }
+    std::string line(int i) const { return doc_.table().strLines.at(std::size_t(i)); }
 
     ScopedRecordingPrinter printer;
     SqliteFixture db_{shopSql(3)};
     platform::DaoRecordset set_{db_.path(), QStringLiteral("SELECT * FROM t")};
-    session::TableDocument doc_{session::processContext()};
+    session::TableDocument doc_{velmora::testing::processContext()};
 };
 
 TEST_F(LoadedDocument, TheMarginWidensThePaperAndAPaperTooNarrowForNothingStaysLaidOut) {
     const auto width = printer->pageWidth();
     EXPECT_TRUE(doc_.setMargin(QStringLiteral("10")));
-    EXPECT_EQ(core::printState().lonLeft, 567);
-    EXPECT_EQ(core::printState().lonPaperW, width + 567);
-    EXPECT_EQ(doc_.marginBox, QStringLiteral("10"));
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 567);
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, width + 567);
+    EXPECT_EQ(doc_.marginBox(), QStringLiteral("10"));
 
     EXPECT_FALSE(doc_.setMargin(QStringLiteral("mm")));
-    EXPECT_EQ(core::printState().lonLeft, 567) << "a box without a number keeps the margin";
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 567) << "a box without a number keeps the margin";
 }
 
 TEST_F(LoadedDocument, APaperThatHoldsNoRowIsSaidAndKeepsThePageNumberIndent) {
-    const QString indent = doc_.layout.strIndent;
-    core::printState().lonPaperH = 3000;
+    const QString indent = doc_.layout().strIndent;
+    velmora::testing::printState().lonPaperH = 3000;
     ui->expect(QStringLiteral("纸张设置太小，无法打印，请重设！"), OkOnly + Exclamation);
     const auto& l = doc_.layOut();
     EXPECT_FALSE(l.fits);
     EXPECT_LT(l.lonRows1, 1);
     EXPECT_EQ(l.strIndent, indent);
-    EXPECT_EQ(core::printState().intPages, 1) << "the print range of the last layout that fitted";
+    EXPECT_EQ(velmora::testing::printState().intPages, 1) << "the print range of the last layout that fitted";
 }
 
 TEST_F(LoadedDocument, TheSequenceColumnComesAndGoesByRewriting) {
-    const auto plain = doc_.table.strLines;
+    const auto plain = doc_.table().strLines;
     EXPECT_EQ(line(4), "┃ 商品 │   数量   │   金额   ┃");
     EXPECT_EQ(line(6), "┃   品1│         1│       1.5┃");
     doc_.setSeqNo(true);
-    EXPECT_TRUE(doc_.seqNo);
+    EXPECT_TRUE(doc_.seqNo());
     EXPECT_EQ(line(3), "┏━━┯━━━┯━━━━━┯━━━━━┓");
     EXPECT_EQ(line(4), "┃序号│ 商品 │   数量   │   金额   ┃");
     EXPECT_EQ(line(6), "┃   1│   品1│         1│       1.5┃");
     EXPECT_EQ(line(8), "┃   3│   品3│         3│       4.5┃");
     EXPECT_EQ(line(9), "┗━━┷━━━┷━━━━━┷━━━━━┛");
     doc_.setSeqNo(false);
-    EXPECT_EQ(doc_.table.strLines, plain);
+    EXPECT_EQ(doc_.table().strLines, plain);
 }
 
 TEST_F(LoadedDocument, TotalsOfChosenColumnsAddTheLineAndRemovingThemRestoresTheTable) {
-    const auto plain = doc_.table.strLines;
+    const auto plain = doc_.table().strLines;
     const auto offered = doc_.offerTotals();
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].name, QStringLiteral("数量"));
     EXPECT_EQ(offered[1].name, QStringLiteral("金额"));
 
     ASSERT_TRUE(doc_.chooseTotals({QStringLiteral("数量")}));
-    EXPECT_TRUE(doc_.bolSumShown);
-    EXPECT_EQ(doc_.table.intLine, 10);
+    EXPECT_TRUE(doc_.bolSumShown());
+    EXPECT_EQ(doc_.table().intLine, 10);
     EXPECT_EQ(line(9), "┃  合计│         6│          ┃");
     EXPECT_EQ(line(10), plain[9]) << "the bottom rule moved below the totals";
 
     doc_.removeTotals();
-    EXPECT_FALSE(doc_.bolSumShown);
-    EXPECT_EQ(doc_.table.intLine, 9);
+    EXPECT_FALSE(doc_.bolSumShown());
+    EXPECT_EQ(doc_.table().intLine, 9);
     for (int i = 0; i <= 9; ++i) EXPECT_EQ(line(i), plain[std::size_t(i)]) << i;
 }
 
@@ -221,8 +222,8 @@ TEST_F(LoadedDocument, AColumnNotOfferedForTotalsAppliesNothing) {
     QStringList offered;
     EXPECT_FALSE(doc_.chooseTotals({QStringLiteral("数量"), QStringLiteral("商品")}, &offered));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("数量"), QStringLiteral("金额")}));
-    EXPECT_FALSE(doc_.bolSumShown);
-    EXPECT_EQ(doc_.table.intLine, 9);
+    EXPECT_FALSE(doc_.bolSumShown());
+    EXPECT_EQ(doc_.table().intLine, 9);
 }
 
 // ---- Settings answers --------------------------------------------------------------------------
@@ -242,7 +243,7 @@ class SettingsAnswers : public DocumentTest, public ::testing::WithParamInterfac
 
 TEST_P(SettingsAnswers, AreTakenAsTheDialogTakesThem) {
     const AnswersCase& c = GetParam();
-    core::打印专用& s = core::printState();
+    core::打印专用& s = velmora::testing::printState();
     s.intPages = 4;
     s.intFromPage = 1;
     s.intToPage = 4;
@@ -289,30 +290,30 @@ TEST_F(DocumentTest, PrintsTheChosenPagesToAPdfFile) {
 
     SqliteFixture db(shopSql(80));
     platform::DaoRecordset set(db.path(), QStringLiteral("SELECT * FROM t"));
-    shopState(core::printState(), &set, 2);
-    core::printState().lonPaperW = 11906;  // A4 sheets: a pause after every page
-    core::printState().lonPaperH = 16838;
+    shopState(velmora::testing::printState(), &set, 2);
+    velmora::testing::printState().lonPaperW = 11906;  // A4 sheets: a pause after every page
+    velmora::testing::printState().lonPaperH = 16838;
     ui->setLenient(true);  // every question answered Yes / OK
 
-    session::TableDocument doc(session::processContext());
-    ASSERT_TRUE(doc.open()) << doc.loadFailure.toStdString();
-    ASSERT_GE(core::printState().intPages, 2);
-    const session::PrintResult& result = doc.print([&] { session::answerSettings(core::printState(), *ui, {2, 2, false, 1}); });
+    session::TableDocument doc(velmora::testing::processContext());
+    ASSERT_TRUE(doc.open()) << doc.loadFailure().toStdString();
+    ASSERT_GE(velmora::testing::printState().intPages, 2);
+    const session::PrintResult& result = doc.print([&] { session::answerSettings(velmora::testing::printState(), *ui, {2, 2, false, 1}); });
     ASSERT_EQ(result.outcome, session::PrintOutcome::Completed) << result.message.toStdString();
     EXPECT_EQ(result.documentsSent, 1);
-    EXPECT_EQ(doc.lastPrint.outcome, session::PrintOutcome::Completed);
+    EXPECT_EQ(doc.lastPrint().outcome, session::PrintOutcome::Completed);
     pdf->finish();
     output::setPrinter(std::move(previous));
 
     // Page 2 of style 2: the title block again, then the rows after the first page's.
-    const auto& lines = doc.table.strLines;
-    const std::int32_t rows = doc.layout.lonRows1;
+    const auto& lines = doc.table().strLines;
+    const std::int32_t rows = doc.layout().lonRows1;
     std::string expected = "--- page\n";
     for (int i : {0, 2, 3, 4}) expected += squeezed(lines[std::size_t(i)]) + "\n";
     for (std::int32_t r = 6 + rows; r < 6 + std::min(2 * rows, 80); ++r)
         expected += squeezed(lines[5]) + "\n" + squeezed(lines[std::size_t(r)]) + "\n";
-    expected += squeezed(lines[std::size_t(doc.table.intLine)]) + "\n";
-    expected += "共" + std::to_string(core::printState().intPages) + "页 第2页\n";
+    expected += squeezed(lines[std::size_t(doc.table().intLine)]) + "\n";
+    expected += "共" + std::to_string(velmora::testing::printState().intPages) + "页 第2页\n";
     EXPECT_EQ(pdfPages(out), 1);
     EXPECT_EQ(pdfLines(out), expected);
 }

@@ -4,13 +4,14 @@
 // fixture holds one as its first member, so that whatever else it sets up starts from a fresh
 // record and nothing of one test reaches the next.
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 
 namespace velmora::testing {
 
 class FreshPrintState {
 public:
-    FreshPrintState() : saved_(core::printState()) { core::printState() = core::打印专用{}; }
-    ~FreshPrintState() { core::printState() = saved_; }
+    FreshPrintState() : saved_(velmora::testing::printState()) { velmora::testing::printState() = core::打印专用{}; }
+    ~FreshPrintState() { velmora::testing::printState() = saved_; }
     FreshPrintState(const FreshPrintState&) = delete;
     FreshPrintState& operator=(const FreshPrintState&) = delete;
 

@@ -177,6 +177,18 @@ void PostgresServer::start() {
         throw std::runtime_error("cannot create the test database: " + out);
 }
 
+void PostgresServer::startAgain() {
+    const std::string options = "-p " + std::to_string(port_) + " -k " + dir_ +
+                                " -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off";
+    std::string out;
+    // The shut-down postmaster may still be removing its pid file: wait for it to go first.
+    for (int i = 0; i < 100 && std::filesystem::exists(dir_ + "/data/postmaster.pid"); ++i) ::usleep(50 * 1000);
+    if (run(asServerUser({kBin + "pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-o", options, "-w", "-t",
+                          "60", "start"}),
+            dir_ + "/pg_ctl.log", &out) != 0)
+        throw std::runtime_error("pg_ctl start (again) failed: " + out + readFile(dir_ + "/server.log"));
+}
+
 void PostgresServer::stop() {
     if (running_) run(asServerUser({kBin + "pg_ctl", "-D", dir_ + "/data", "-m", "fast", "-w", "stop"}), "/dev/null");
     running_ = false;

@@ -41,6 +41,10 @@ public:
     // row, without the final line end; throws like exec().
     std::string query(std::string_view sql) const;
 
+    // Starts the cluster again on its port after a test shut the server down (the program's
+    // later tests share it); waits until it accepts connections. Throws like exec().
+    void startAgain();
+
     int port() const { return port_; }
     // The directory of the server's Unix socket (local connections are trusted).
     const std::string& socketDirectory() const { return dir_; }

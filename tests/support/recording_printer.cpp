@@ -156,7 +156,14 @@ ScopedRecordingPrinter::ScopedRecordingPrinter() {
     auto owned = std::make_unique<RecordingPrinter>();
     printer_ = owned.get();
     previous_ = output::setPrinter(std::move(owned));
+    // Controls made meanwhile print on the same recorder.
+    RecordingPrinter* recorder = printer_;
+    previousFactory_ = output::setPrinterFactory(
+        [recorder] { return std::shared_ptr<output::Printer>(recorder, [](output::Printer*) {}); });
 }
-ScopedRecordingPrinter::~ScopedRecordingPrinter() { output::setPrinter(std::move(previous_)); }
+ScopedRecordingPrinter::~ScopedRecordingPrinter() {
+    output::setPrinterFactory(std::move(previousFactory_));
+    output::setPrinter(std::move(previous_));
+}
 
 }  // namespace velmora::testing

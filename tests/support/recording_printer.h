@@ -93,7 +93,8 @@ private:
     QString output_ = "recording";
 };
 
-// Installs a RecordingPrinter as the process-wide printer for the lifetime of the object.
+// Installs a RecordingPrinter as the process-wide printer, and as the printer of every control
+// made meanwhile, for the lifetime of the object.
 class ScopedRecordingPrinter {
 public:
     ScopedRecordingPrinter();
@@ -104,6 +105,7 @@ public:
 private:
     RecordingPrinter* printer_;
     std::unique_ptr<output::Printer> previous_;
+    output::PrinterFactory previousFactory_;
 };
 
 }  // namespace velmora::testing

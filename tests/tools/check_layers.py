@@ -27,7 +27,7 @@ WIDGETS = RANK["widgets"]
 LOCAL_INCLUDE = re.compile(r'^\s*#\s*include\s+<Velmora/([^>/]+)/[^>]+>')
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')
 NAMESPACE = re.compile(r'^\s*namespace\s+(velmora(?:::\w+)*)\s*\{(.*)$')
-FORWARD_ONLY = re.compile(r'^\s*((class|struct)\s+\w+\s*;\s*)*$')
+FORWARD_ONLY = re.compile(r'^\s*((class|struct|enum\s+class)\s+\w+\s*;\s*)*$')
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
 
 # Qt headers that need the Widgets or Print Support modules.

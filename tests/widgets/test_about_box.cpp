@@ -51,7 +51,7 @@ TEST_F(AboutBoxTest, Layout) {
     }
 }
 
-TEST_F(AboutBoxTest, MakerLinesAreEmptyByDefault) {
+TEST_F(AboutBoxTest, MakerLinesAreHiddenByDefault) {
     widgets::AboutBox box;
     EXPECT_EQ(box.Label1->text(), widgets::aboutProductLine());
     EXPECT_TRUE(box.Label1->text().contains(QRegularExpression(QStringLiteral("^Velmora .* \\d+\\.\\d+\\.\\d+$"))))
@@ -59,6 +59,19 @@ TEST_F(AboutBoxTest, MakerLinesAreEmptyByDefault) {
     EXPECT_EQ(box.Label2->text(), QStringLiteral("制作单位："));
     EXPECT_EQ(box.Label3->text(), QStringLiteral("联系地址："));
     EXPECT_EQ(box.Label4->text(), QStringLiteral("联系电话："));
+    box.show();
+    EXPECT_TRUE(box.Label1->isVisible());
+    for (QLabel* label : {box.Label2, box.Label3, box.Label4}) EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+}
+
+TEST_F(AboutBoxTest, OnlyTheMakerLinesThatAreSetAreShown) {
+    setAbout(QStringLiteral("maker"), QStringLiteral("信息中心"));
+    setAbout(QStringLiteral("phone"), QStringLiteral("   "));
+    widgets::AboutBox box;
+    box.show();
+    EXPECT_TRUE(box.Label2->isVisible());
+    EXPECT_FALSE(box.Label3->isVisible());
+    EXPECT_FALSE(box.Label4->isVisible()) << "blanks count as not set";
 }
 
 TEST_F(AboutBoxTest, MakerLinesFromTheDeploymentSettings) {
@@ -70,6 +83,8 @@ TEST_F(AboutBoxTest, MakerLinesFromTheDeploymentSettings) {
     EXPECT_EQ(box.Label3->text(), QStringLiteral("联系地址：<b>一号楼</b>"));
     EXPECT_EQ(box.Label3->textFormat(), Qt::PlainText) << "settings are not markup";
     EXPECT_EQ(box.Label4->text(), QStringLiteral("联系电话：0000-0000"));
+    box.show();
+    for (QLabel* label : {box.Label2, box.Label3, box.Label4}) EXPECT_TRUE(label->isVisible());
 }
 
 TEST_F(AboutBoxTest, ShowAboutIsModalAndEmptiesTheSlot) {

@@ -1,6 +1,7 @@
 // The font settings dialog 字体设置 with real widgets, the scripted font chooser and, for closing,
 // a real preview window 打印.
 #include <Velmora/widgets/font_settings_dialog.h>
+#include "support/test_context.h"
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/platform/error.h>
@@ -66,17 +67,17 @@ int inkPixels(const QImage& img) {
 class FontDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::printState() = core::打印专用{};
-        launchFonts(core::printState());
+        velmora::testing::printState() = core::打印专用{};
+        launchFonts(velmora::testing::printState());
     }
     void TearDown() override {
         if (auto* d = dialog_.data()) delete d;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::printState() = core::打印专用{};
+        velmora::testing::printState() = core::打印专用{};
         ui->verifyAllShown();
     }
     widgets::FontSettingsDialog* open() {
-        auto* d = widgets::FontSettingsDialog::open(dialog_, core::printState(), session::ui());
+        auto* d = widgets::FontSettingsDialog::open(dialog_, velmora::testing::printState(), session::ui());
         QApplication::processEvents();
         return d;
     }
@@ -85,7 +86,7 @@ protected:
 };
 
 TEST_F(FontDialogTest, LoadsVisibleWithTheLabelsFromThePrintState) {
-    core::printState().bolBtUnder = core::kTrue;
+    velmora::testing::printState().bolBtUnder = core::kTrue;
     auto* d = open();
     EXPECT_EQ(dialog_.data(), d);
     EXPECT_TRUE(d->isVisible());
@@ -140,7 +141,7 @@ TEST_P(ChangeButton, PresetsTheChooserAndTakesBackItsPart) {
     EXPECT_EQ(p.bold, c.preset.bold);
     EXPECT_EQ(p.underline, c.preset.underline);
     EXPECT_EQ(valueTexts(*d), c.labels);
-    c.check(core::printState());
+    c.check(velmora::testing::printState());
     EXPECT_NE(sampleImage(*d), before);  // drawn again in the new font
 }
 
@@ -184,7 +185,7 @@ TEST_F(FontDialogTest, CancellingTheChooserChangesNothing) {
     EXPECT_EQ(ui->fontPresets.size(), 3u);
     EXPECT_EQ(valueTexts(*d), labels);
     EXPECT_EQ(sampleImage(*d), before);
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     EXPECT_EQ(s.strBtName.toStdString(), "宋体");
     EXPECT_EQ(s.intBtSize, 16);
     EXPECT_EQ(s.bolBtBold, core::kTrue);
@@ -205,7 +206,7 @@ TEST_F(FontDialogTest, DefaultsButtonRestoresAllNineAfterChanges) {
     ASSERT_NE(valueTexts(*d), launched);
     QTest::mouseClick(d->Command1, Qt::LeftButton);
     EXPECT_EQ(valueTexts(*d), launched);
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     EXPECT_EQ(s.strBtName.toStdString(), "宋体");
     EXPECT_EQ(s.intBtSize, 16);
     EXPECT_EQ(s.bolBtBold, core::kTrue);
@@ -240,7 +241,7 @@ class ClosingTest : public FontDialogTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         FontDialogTest::SetUp();
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         s.lonPaperW = 12000;
         s.lonPaperH = 16000;
         s.lonBack = 0xFFFFFF;
@@ -252,7 +253,7 @@ protected:
     }
     void TearDown() override {
         if (auto* w = window_.data()) {
-            w->document().bolReady = false;
+            w->document().setBolReady(false);
             delete w;
         }
         FontDialogTest::TearDown();
@@ -266,10 +267,10 @@ protected:
 };
 
 TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(window_, session::processContext());
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(window_, velmora::testing::processContext());
     ASSERT_NE(w, nullptr);
     QApplication::processEvents();
-    const auto pagesBefore = core::printState().intPages;
+    const auto pagesBefore = velmora::testing::printState().intPages;
     ASSERT_GT(pagesBefore, 1);
 
     // 字 体 hides the window and opens the dialog through the window's hook.
@@ -283,7 +284,7 @@ TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
     // Twice the body size: the layout must count about twice the pages once the dialog closes.
     ui->queueFont(FontChoice{"宋体", 20, false, false});
     d->Command3_Click(2);
-    EXPECT_EQ(core::printState().intPages, pagesBefore);  // nothing laid out while the dialog is open
+    EXPECT_EQ(velmora::testing::printState().intPages, pagesBefore);  // nothing laid out while the dialog is open
 
     if (GetParam() == CloseBy::OkButton) {
         QTest::mouseClick(d->Command2, Qt::LeftButton);
@@ -295,7 +296,7 @@ TEST_P(ClosingTest, ReLaysOutAndShowsThePreviewWindow) {
     EXPECT_TRUE(d.isNull());
     EXPECT_EQ(w->fontDialog(), nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_GT(core::printState().intPages, pagesBefore * 3 / 2);
+    EXPECT_GT(velmora::testing::printState().intPages, pagesBefore * 3 / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosingTest, ::testing::Values(CloseBy::OkButton, CloseBy::CloseBox),

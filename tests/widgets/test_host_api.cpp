@@ -2,6 +2,7 @@
 // and the window's own message, never an exception; a host's Latin default font still prints an
 // aligned table (the body falls back to 宋体); printed and closed tell the host what happened.
 #include <Velmora/widgets/velmora.h>
+#include "support/test_context.h"
 #include <Velmora/platform/error.h>
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/qt_printer.h>
@@ -43,7 +44,7 @@ const QString kLoadFailed = QStringLiteral("打印内容错误，请检查！");
 void releasePreviewWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("打印")) {
-            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->document().bolReady = false;
+            if (auto* window = dynamic_cast<widgets::PreviewWindow*>(w)) window->document().setBolReady(false);
             delete w;
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -93,6 +94,11 @@ TEST_P(HostBadInput, FailsWithItsReasonAndFormShowTellsTheUser) {
     EXPECT_FALSE(opened);
     EXPECT_FALSE(control.isValid());
     EXPECT_TRUE(control.lastError().contains(QString::fromUtf8(c.reason))) << control.lastError().toStdString();
+    // One language for the host: the control's Chinese, the driver's own words quoted within it.
+    EXPECT_TRUE(control.lastError().startsWith(QStringLiteral("无法打开"))) << control.lastError().toStdString();
+    EXPECT_EQ(control.lastErrorCode(), std::string_view(c.name) == "MissingSqliteFile"
+                                           ? platform::ErrorCode::CannotOpenDatabase
+                                           : platform::ErrorCode::ResultSetOpenFailed);
     EXPECT_EQ(control.DyReslutset(), nullptr);
 
     ASSERT_NO_THROW(control.FormShow());
@@ -108,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](widgets::Velmora& v, const QString& dir, const QString&) {
                          return v.openSqlite(dir + "/无此库.db", QStringLiteral("SELECT 1"));
                      },
-                     "unable to open database file"},
+                     "无法打开数据库文件"},
         BadInputCase{"FileThatIsNoDatabase",
                      [](widgets::Velmora& v, const QString& dir, const QString&) {
                          QFile f(dir + "/notes.db");
@@ -184,11 +190,11 @@ TEST_F(HostBadInput, AHostsQtQueryLoadsAsTheRdoKind) {
     ASSERT_TRUE(control.openQuery(std::move(query))) << control.lastError().toStdString();
     control.FormShow();
     ASSERT_TRUE(control.isValid()) << control.lastError().toStdString();
-    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("RDO"));
+    EXPECT_EQ(control.printState().strSetKind, QStringLiteral("RDO"));
     widgets::PreviewWindow* window = control.previewWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->document().table.intLine, 7);
-    EXPECT_EQ(window->document().table.strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
+    ASSERT_EQ(window->document().table().intLine, 7);
+    EXPECT_EQ(window->document().table().strLines[6], "┃笔  │         3┃");  // RDO text columns are left-aligned
 }
 
 TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
@@ -240,7 +246,7 @@ TEST_F(HostBadInput, AGoodSourceAfterABadOneIsValidAgain) {
     EXPECT_TRUE(control.lastError().isEmpty());
     control.FormShow();
     EXPECT_TRUE(control.isValid()) << control.lastError().toStdString();
-    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(control.printState().strSetKind, QStringLiteral("DAO"));
 }
 
 // ---- the body font a host's window gives
@@ -284,7 +290,7 @@ TEST_P(HostBodyFont, OnlyTheHostsFailingFontFallsBackToSongTi) {
     }
     control.setAboutEnable(true);
     control.FormShow();
-    const auto& s = core::printState();
+    const auto& s = control.printState();
     EXPECT_EQ(s.strBbName.toStdString(), c.printed);
     EXPECT_EQ(s.strBbName0.toStdString(), c.printed);  // the font dialog's "缺 省 值" gives it too
     EXPECT_EQ(s.intBbSize, 11);
@@ -313,29 +319,29 @@ protected:
         output::ensureFonts();
         ASSERT_TRUE(dir_.isValid());
         ui->setLenient(true);
-        auto pdf = std::make_unique<output::QtPrinter>();
-        pdf->setPdfOutput(out());
-        pdf_ = pdf.get();
-        saved_ = output::setPrinter(std::move(pdf));
+        // The printer every control made meanwhile prints on.
+        pdf_ = std::make_shared<output::QtPrinter>();
+        pdf_->setPdfOutput(out());
+        saved_ = output::setPrinterFactory([pdf = pdf_] { return pdf; });
     }
     void TearDown() override {
         releasePreviewWindows();
-        output::setPrinter(std::move(saved_));
+        output::setPrinterFactory(std::move(saved_));
     }
     QString out() const { return dir_.filePath(QStringLiteral("host.pdf")); }
     // The window's print settings answered with 确 定: every page, `copies` copies.
     static void chooseCopies(widgets::PreviewWindow* window, int copies) {
-        window->setSettingsDialog([copies](QWidget*) {
-            core::applySettings(core::printState(),
-                                core::checkSettings({"1", "1", QString::number(copies), 0, 0}, core::printState().intPages));
+        core::打印专用& state = window->document().state();
+        window->setSettingsDialog([copies, &state](QWidget*) {
+            core::applySettings(state, core::checkSettings({"1", "1", QString::number(copies), 0, 0}, state.intPages));
         });
     }
 
     QTemporaryDir dir_;
     testing::FreshPrintState freshState_;
     testing::ScopedScriptedUi ui;
-    output::QtPrinter* pdf_ = nullptr;
-    std::unique_ptr<output::Printer> saved_;
+    std::shared_ptr<output::QtPrinter> pdf_;
+    output::PrinterFactory saved_;
 };
 
 // The README's host: a window in DejaVu Sans, a SQLite query, FormShow, 打 印 with two copies of
@@ -360,7 +366,7 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     ASSERT_NE(window, nullptr);
     chooseCopies(window, 2);
     part<QPushButton>(window, "cmd打印")->click();
-    ASSERT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Completed) << window->document().lastPrint.message.toStdString();
+    ASSERT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Completed) << window->document().lastPrint().message.toStdString();
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 2);
     pdf_->finish();
@@ -368,11 +374,11 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     // Each page: the title block, then each row under the rule line, the bottom rule, the footer;
     // blank runs as pdftotext gives them back.
     const auto line = [&](int i) {
-        return QString::fromStdString(window->document().table.strLines[std::size_t(i)]).simplified().toStdString() + "\n";
+        return QString::fromStdString(window->document().table().strLines[std::size_t(i)]).simplified().toStdString() + "\n";
     };
     std::string page = line(0) + line(2) + line(3) + line(4);
-    for (int i = 6; i < window->document().table.intLine; ++i) page += line(5) + line(i);
-    page += line(window->document().table.intLine) + "共1页 第1页\n";
+    for (int i = 6; i < window->document().table().intLine; ++i) page += line(5) + line(i);
+    page += line(window->document().table().intLine) + "共1页 第1页\n";
     EXPECT_EQ(testing::pdfLines(out()), "--- page\n" + page + "--- page\n" + page);
 
     EXPECT_EQ(closed.count(), 0);
@@ -399,8 +405,8 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     ui->expect(session::copiesPrompt(2), session::mb::OkCancel + session::mb::Exclamation, session::answer::Cancel);
     part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();
-    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::Cancelled);
-    EXPECT_EQ(window->document().lastPrint.documentsSent, 1);
+    EXPECT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Cancelled);
+    EXPECT_EQ(window->document().lastPrint().documentsSent, 1);
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(testing::pdfPages(out()), 1) << "the ended copy is in the file as soon as the job is over";
@@ -410,7 +416,7 @@ TEST_F(HostPrint, ACancelKeepsTheCopyAlreadyEndedInThePdf) {
     ui->expect(QStringLiteral("现在就进行打印吗？"), session::mb::YesNo + session::mb::Question, session::answer::No);
     part<QPushButton>(window, "cmd打印")->click();
     ui->verifyAllShown();
-    EXPECT_EQ(window->document().lastPrint.documentsSent, 0);
+    EXPECT_EQ(window->document().lastPrint().documentsSent, 0);
     EXPECT_EQ(testing::pdfPages(out()), 1);
 }
 
@@ -425,8 +431,12 @@ TEST_F(HostPrint, APrintTheUserDoesNotConfirmIsNotReported) {
     ASSERT_NE(window, nullptr);
     window->setSettingsDialog([](QWidget*) {});  // closed without 确 定
     part<QPushButton>(window, "cmd打印")->click();
-    EXPECT_EQ(window->document().lastPrint.outcome, session::PrintOutcome::NotConfirmed);
+    EXPECT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::NotConfirmed);
     EXPECT_EQ(printed.count(), 0);
+    // Not silent for the host either: the control says why nothing was printed.
+    EXPECT_FALSE(control.isValid());
+    EXPECT_EQ(control.lastErrorCode(), platform::ErrorCode::PrintNotConfirmed);
+    EXPECT_EQ(control.lastError(), QStringLiteral("打印设置没有确认，没有打印。"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/resultset.h>
 #include <Velmora/widgets/up_down.h>
@@ -68,7 +69,7 @@ private:
 class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         s.strBbName = "宋体";
         s.intBbSize = 10;
         s.strBtName = "宋体";
@@ -86,7 +87,7 @@ protected:
     }
     void TearDown() override {
         if (window_) {
-            window_->document().bolReady = false;
+            window_->document().setBolReady(false);
             delete window_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -97,10 +98,10 @@ protected:
     widgets::PreviewWindow* open(const QString& kind, int rows, bool failingMoves = false) {
         set_ = std::make_unique<RowsResultSet>(
             kind == "RDO" ? platform::ResultSet::Kind::Rdo : platform::ResultSet::Kind::Dao, rows, failingMoves);
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         s.strSetKind = kind;
         (kind == "RDO" ? s.objRdoSet : s.objDaoSet) = set_.get();
-        widgets::PreviewWindow::open(window_, session::processContext());
+        widgets::PreviewWindow::open(window_, velmora::testing::processContext());
         QApplication::setActiveWindow(window_);
         return window_;
     }
@@ -126,16 +127,16 @@ TEST_F(PreviewWindowTest, LoadsADaoRecordsetAndLaysItOut) {
     EXPECT_EQ(w->objectName(), "打印");
     EXPECT_EQ(w->windowTitle(), "Ormilo");
     EXPECT_EQ(window_.data(), w);
-    EXPECT_TRUE(w->document().bolReady);
-    EXPECT_TRUE(w->document().bolLoaded);
-    EXPECT_EQ(w->document().table.intLine, 66);
-    EXPECT_EQ(w->document().table.strLines[0], " 销售表 ");  // rewritten by the first drawing
+    EXPECT_TRUE(w->document().bolReady());
+    EXPECT_TRUE(w->document().bolLoaded());
+    EXPECT_EQ(w->document().table().intLine, 66);
+    EXPECT_EQ(w->document().table().strLines[0], " 销售表 ");  // rewritten by the first drawing
     EXPECT_EQ(part<QLineEdit>(w, "Text2")->text(), "销售表");
     EXPECT_EQ(part<QLineEdit>(w, "Text3")->text(), "1");
     EXPECT_TRUE(part<QRadioButton>(w, "Option1", 1)->isChecked());
-    EXPECT_EQ(w->document().layout.lonRows1, 25);
-    EXPECT_EQ(w->document().layout.lonRowsN, 28);
-    const auto& s = core::printState();
+    EXPECT_EQ(w->document().layout().lonRows1, 25);
+    EXPECT_EQ(w->document().layout().lonRowsN, 28);
+    const auto& s = velmora::testing::printState();
     EXPECT_EQ(s.intPages, 3);  // 1 + ceil(35 / 28)
     EXPECT_EQ(s.intFromPage, 1);
     EXPECT_EQ(s.intToPage, 3);
@@ -157,32 +158,32 @@ TEST_F(PreviewWindowTest, LoadsARealSqliteRecordset) {
     for (int i = 1; i <= 30; ++i) sql += "INSERT INTO 货品 VALUES('v" + std::to_string(i) + "');";
     velmora::testing::SqliteFixture db(sql);
     platform::DaoRecordset rs(db.path(), QStringLiteral("SELECT 名称 FROM 货品"));
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     s.strSetKind = "DAO";
     s.objDaoSet = &rs;
-    widgets::PreviewWindow::open(window_, session::processContext());
-    EXPECT_TRUE(window_->document().bolReady);
-    EXPECT_EQ(window_->document().table.intLine, 36);
-    EXPECT_EQ(window_->document().table.strLines[35], "┃       v30┃");  // DAO Text: right-aligned
-    EXPECT_EQ(core::printState().intPages, 2);  // 1 + ceil(5 / 28)
+    widgets::PreviewWindow::open(window_, velmora::testing::processContext());
+    EXPECT_TRUE(window_->document().bolReady());
+    EXPECT_EQ(window_->document().table().intLine, 36);
+    EXPECT_EQ(window_->document().table().strLines[35], "┃       v30┃");  // DAO Text: right-aligned
+    EXPECT_EQ(velmora::testing::printState().intPages, 2);  // 1 + ceil(5 / 28)
     EXPECT_TRUE(rs.Eof());
 }
 
 TEST_F(PreviewWindowTest, LoadsAnRdoResultSet) {
-    core::printState().intStyle = 2;
+    velmora::testing::printState().intStyle = 2;
     auto* w = open("RDO", 60);
-    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_TRUE(w->document().bolReady());
     EXPECT_TRUE(part<QRadioButton>(w, "Option1", 2)->isChecked());
-    EXPECT_EQ(core::printState().intPages, 3);  // ceil(60 / 25)
-    EXPECT_EQ(w->document().table.strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
+    EXPECT_EQ(velmora::testing::printState().intPages, 3);  // ceil(60 / 25)
+    EXPECT_EQ(w->document().table().strLines[6], "┃v1        ┃");  // RDO VARCHAR: left-aligned
 }
 
 TEST_F(PreviewWindowTest, ContinuousPaperIsRecognisedFromThePrintersSize) {
-    core::printState().lonPaperW = 20992;
-    core::printState().lonPaperH = 16024;
+    velmora::testing::printState().lonPaperW = 20992;
+    velmora::testing::printState().lonPaperH = 16024;
     auto* w = open("DAO", 3);
-    EXPECT_EQ(core::printState().bolFanfold, core::kTrue);
-    EXPECT_TRUE(w->document().bolReady);
+    EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kTrue);
+    EXPECT_TRUE(w->document().bolReady());
 }
 
 void expectDisabled(widgets::PreviewWindow* w) {
@@ -190,14 +191,14 @@ void expectDisabled(widgets::PreviewWindow* w) {
                                                      part<QGroupBox>(w, "Frame1"), part<QGroupBox>(w, "Frame3"), part<QGroupBox>(w, "Frame4"), part<QGroupBox>(w, "Frame6")})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(part<QPushButton>(w, "cmd返回")->isEnabled());
-    EXPECT_FALSE(w->document().bolReady);
+    EXPECT_FALSE(w->document().bolReady());
 }
 
 TEST_F(PreviewWindowTest, WithoutAKindTheWindowSaysSoAndOnlyReturnWorks) {
     ui->expect("没有指定打印的结果集类型！程序不能正确运行，请修正。", Information);
     auto* w = open("", 5);
     expectDisabled(w);
-    EXPECT_FALSE(w->document().table.built());
+    EXPECT_FALSE(w->document().table().built());
     EXPECT_FALSE(ui->waitCursor);
     // the page box, the up-down and the scroll bars still raise drawing, which has nothing to draw
     part<QLineEdit>(w, "Text3")->setText("7");
@@ -230,18 +231,18 @@ TEST_F(PreviewWindowTest, TooManyRowsForOneTableEndTheLoadWithTheMessage) {
 }
 
 TEST_F(PreviewWindowTest, PaperTooSmallForOneRowSaysSoAndKeepsThePageCount) {
-    core::printState().lonPaperH = 3000;
+    velmora::testing::printState().lonPaperH = 3000;
     ui->expect("纸张设置太小，无法打印，请重设！", Exclamation).expect("纸张设置太小，无法打印，请重设！", Exclamation);
     ui->setLenient(true);  // the resize on showing lays out once more
     auto* w = open("DAO", 60);
-    EXPECT_TRUE(w->document().bolReady);
-    EXPECT_EQ(core::printState().intPages, 0);
+    EXPECT_TRUE(w->document().bolReady());
+    EXPECT_EQ(velmora::testing::printState().intPages, 0);
     EXPECT_EQ(part<QLabel>(w, "Label4", 1)->text(), "页/共 1页");
-    EXPECT_LT(w->document().layout.lonRows1, 1);
+    EXPECT_LT(w->document().layout().lonRows1, 1);
 }
 
 TEST_F(PreviewWindowTest, SimpleModeShowsOnlyCanvasBoxesAndButtons) {
-    core::printState().bolSimple = core::kTrue;
+    velmora::testing::printState().bolSimple = core::kTrue;
     auto* w = open("DAO", 10);
     QApplication::processEvents();
     EXPECT_FALSE(part<QGroupBox>(w, "Frame1")->isVisible());
@@ -273,10 +274,10 @@ TEST_F(PreviewWindowTest, StyleButtonsLayTheTableOutAgain) {
     auto* w = open("DAO", 60);
     QTest::mouseClick(part<QRadioButton>(w, "Option1", 2), Qt::LeftButton, {}, QPoint(5, part<QRadioButton>(w, "Option1", 2)->height() / 2));
     EXPECT_EQ(w->selectedStyle(), 2);
-    EXPECT_EQ(core::printState().intPages, 3);
+    EXPECT_EQ(velmora::testing::printState().intPages, 3);
     EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 30);
     part<QRadioButton>(w, "Option1", 0)->setChecked(true);  // from code: the same handler
-    EXPECT_EQ(core::printState().intPages, 1);
+    EXPECT_EQ(velmora::testing::printState().intPages, 1);
     EXPECT_EQ(part<QScrollBar>(w, "VScroll1")->maximum(), 66);
     EXPECT_EQ(w->lonEndLine(), 66);
 }
@@ -285,30 +286,30 @@ TEST_F(PreviewWindowTest, MarginBoxSetsTheLeftMarginInTwips) {
     auto* w = open("DAO", 10);
     part<QLineEdit>(w, "Text1")->setText("10");
     focusOutOf(part<QLineEdit>(w, "Text1"));
-    EXPECT_EQ(core::printState().lonLeft, 567);
-    EXPECT_EQ(core::printState().lonPaperW, 12000 + 567);
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 567);
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, 12000 + 567);
     part<QLineEdit>(w, "Text1")->setText("12.5");
     focusOutOf(part<QLineEdit>(w, "Text1"));
-    EXPECT_EQ(core::printState().lonLeft, 709);
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 709);
     // no number: the margin stays
     for (const char* text : {"", "abc"}) {
         part<QLineEdit>(w, "Text1")->setText(text);
         focusOutOf(part<QLineEdit>(w, "Text1"));
-        EXPECT_EQ(core::printState().lonLeft, 709) << text;
+        EXPECT_EQ(velmora::testing::printState().lonLeft, 709) << text;
     }
     // the up-down steps by 5 from the number in the box: 15 mm = 850.5 twips, half to even
     part<QLineEdit>(w, "Text1")->setText("10");
     part<widgets::UpDown>(w, "UpDown1")->stepUp();
     EXPECT_EQ(part<QLineEdit>(w, "Text1")->text(), "15");
-    EXPECT_EQ(core::printState().lonLeft, 850);
-    EXPECT_EQ(core::printState().lonPaperW, 12850);
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 850);
+    EXPECT_EQ(velmora::testing::printState().lonPaperW, 12850);
     part<QLineEdit>(w, "Text1")->setText("198");
     part<widgets::UpDown>(w, "UpDown1")->stepUp();
     EXPECT_EQ(part<QLineEdit>(w, "Text1")->text(), "200");
     part<QLineEdit>(w, "Text1")->setText("3");
     part<widgets::UpDown>(w, "UpDown1")->stepDown();
     EXPECT_EQ(part<QLineEdit>(w, "Text1")->text(), "0");
-    EXPECT_EQ(core::printState().lonLeft, 0);
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 0);
 }
 
 TEST_F(PreviewWindowTest, PageBoxAndUpDownChooseThePreviewPage) {
@@ -338,16 +339,16 @@ TEST_F(PreviewWindowTest, EnterInTheTitleBoxMovesOnAndRedrawsWithTheNewTitle) {
     part<QLineEdit>(w, "Text2")->setText(" 新标题");
     QTest::keyClick(part<QLineEdit>(w, "Text2"), Qt::Key_Return);
     EXPECT_FALSE(part<QLineEdit>(w, "Text2")->hasFocus());
-    EXPECT_EQ(w->document().table.strLines[0], " 新标题 ");
+    EXPECT_EQ(w->document().table().strLines[0], " 新标题 ");
     part<QLineEdit>(w, "Text1")->setFocus();
     part<QLineEdit>(w, "Text1")->setText("10");
     QTest::keyClick(part<QLineEdit>(w, "Text1"), Qt::Key_Enter);
     EXPECT_FALSE(part<QLineEdit>(w, "Text1")->hasFocus());
-    EXPECT_EQ(core::printState().lonLeft, 567);
+    EXPECT_EQ(velmora::testing::printState().lonLeft, 567);
 }
 
 TEST_F(PreviewWindowTest, PageDownIsCappedAtTheBottomRuleAndHomeGoesBack) {
-    core::printState().intStyle = 0;
+    velmora::testing::printState().intStyle = 0;
     auto* w = open("DAO", 14);  // intLine 20
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     part<QLineEdit>(w, "Text3")->setFocus();
@@ -370,7 +371,7 @@ TEST_F(PreviewWindowTest, PageDownIsCappedAtTheBottomRuleAndHomeGoesBack) {
 }
 
 TEST_F(PreviewWindowTest, CtrlRightWidensTheCanvasOverWidePaper) {
-    core::printState().lonPaperW = 25000;
+    velmora::testing::printState().lonPaperW = 25000;
     auto* w = open("DAO", 5);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     part<QLineEdit>(w, "Text3")->setFocus();
@@ -404,7 +405,7 @@ TEST_F(PreviewWindowTest, ReturnAbandonsThePrintJobAndReleasesTheWindow) {
 }
 
 TEST_F(PreviewWindowTest, ClosingShowsTheAboutBoxUnlessBolAbout) {
-    core::printState().bolAbout = core::kFalse;
+    velmora::testing::printState().bolAbout = core::kFalse;
     auto* w = open("DAO", 5);
     bool aboutShown = false, hiddenMeanwhile = false;
     QTimer::singleShot(0, [&] {
@@ -436,7 +437,7 @@ TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {
     w->setSettingsDialog([&](QWidget* parent) {
         ++shown;
         EXPECT_EQ(parent, w);
-        core::printState().intSetupOK = core::kFalse;  // closed without 确 定: nothing is printed
+        velmora::testing::printState().intSetupOK = core::kFalse;  // closed without 确 定: nothing is printed
     });
     QSignalSpy printed(w, &widgets::PreviewWindow::printed);
     QTest::mouseClick(part<QPushButton>(w, "cmd打印"), Qt::LeftButton);
@@ -448,7 +449,7 @@ TEST_F(PreviewWindowTest, PrintButtonOpensThePrintSettingsDialog) {
 
 TEST_F(PreviewWindowTest, ASecondOpenBringsTheSameWindowForward) {
     auto* w = open("DAO", 5);
-    EXPECT_EQ(widgets::PreviewWindow::open(window_, session::processContext()), w);
+    EXPECT_EQ(widgets::PreviewWindow::open(window_, velmora::testing::processContext()), w);
 }
 
 }  // namespace

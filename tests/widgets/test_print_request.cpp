@@ -2,6 +2,7 @@
 // refusal of a layout without rows per page, and a print only after a confirmed settings step,
 // the real 打印设置 among them.
 #include <Velmora/session/print_request.h>
+#include "support/test_context.h"
 
 #include <Velmora/core/print_state.h>
 #include "support/fresh_print_state.h"
@@ -31,11 +32,11 @@ int settingsDialogsLeft() {
 class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::printState() = jobState(3, 2, 2, 1, 7);
+        velmora::testing::printState() = jobState(3, 2, 2, 1, 7);
         ui_->setLenient(true);
     }
     session::PrintResult print(const session::PrintJobInput& input, const session::SettingsStep& settings) {
-        return session::runPrintRequest(input, session::processContext(), settings);
+        return session::runPrintRequest(input, velmora::testing::processContext(), settings);
     }
 
     FreshPrintState freshState_;
@@ -49,13 +50,13 @@ TEST_F(PrintCommand, TheSettingsStepFindsFreshJobFieldsAndNoOpenDocument) {
     const core::TableText table = namedTable(3);
     print({table, pageFigures(20, 26), 0}, [&] {
         ++runs;
-        const core::打印专用& s = core::printState();
+        const core::打印专用& s = velmora::testing::printState();
         EXPECT_EQ(s.intCopies, 1);
         EXPECT_EQ(s.intFromPage, 1);
         EXPECT_EQ(s.intToPage, 3);
         EXPECT_EQ(s.intPrnMode, 0);
         EXPECT_EQ(printer_->transcript.back(), "killdoc");
-        core::printState().intSetupOK = core::kFalse;
+        velmora::testing::printState().intSetupOK = core::kFalse;
     });
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(printer_->openPages.empty());
@@ -64,17 +65,17 @@ TEST_F(PrintCommand, TheSettingsStepFindsFreshJobFieldsAndNoOpenDocument) {
 
 TEST_F(PrintCommand, NotConfirmedPrintsNothing) {
     const core::TableText table = namedTable(3);
-    const auto result = print({table, pageFigures(20, 26), 0}, [] { core::printState().intSetupOK = core::kFalse; });
+    const auto result = print({table, pageFigures(20, 26), 0}, [] { velmora::testing::printState().intSetupOK = core::kFalse; });
     EXPECT_EQ(result.outcome, PrintOutcome::NotConfirmed);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(printer_->transcriptText(), "killdoc\n");
 }
 
 TEST_F(PrintCommand, ConfirmedRunsTheJobOnTheContextsPrinter) {
-    core::printState().intPages = 1;
+    velmora::testing::printState().intPages = 1;
     const core::TableText table = namedTable(2);
     const auto result = print({table, pageFigures(20, 26), 0}, [] {
-        core::applySettings(core::printState(), core::checkSettings({"1", "1", "2", 0, 0}, 1));
+        core::applySettings(velmora::testing::printState(), core::checkSettings({"1", "1", "2", 0, 0}, 1));
     });
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 2u);  // two copies
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(PrintCommand, PaperTooSmall, ::testing::ValuesIn(kTooSm
 
 // The real dialog as the settings step, shown modally: 确 定 starts the job, the close box does not.
 TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
-    core::printState().bolFanfold = core::kTrue;
+    velmora::testing::printState().bolFanfold = core::kTrue;
     const core::TableText table = namedTable(2);
     whenModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<widgets::PrintSettingsDialog*>(modal);
@@ -120,7 +121,7 @@ TEST_F(PrintCommand, RealDialogConfirmedThenClosed) {
         EXPECT_EQ(settingsDialogsLeft(), 1);
         QTest::mouseClick(dialog->cmd确定, Qt::LeftButton);
     });
-    const auto realDialog = [] { widgets::showPrintSettingsDialog(core::printState(), session::ui()); };
+    const auto realDialog = [] { widgets::showPrintSettingsDialog(velmora::testing::printState(), session::ui()); };
     auto result = print({table, pageFigures(1, 1), 2}, realDialog);
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     EXPECT_EQ(printer_->sentDocuments.size(), 1u);

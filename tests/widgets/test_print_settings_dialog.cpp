@@ -1,6 +1,7 @@
 // 打印设置 driven through its real widgets with QTest key and mouse events: what it loads with,
 // what its fields accept, and what 确 定 refuses or writes into the print state.
 #include <Velmora/widgets/print_settings_dialog.h>
+#include "support/test_context.h"
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/session/ui.h>
@@ -54,7 +55,7 @@ protected:
 
     // Opens the dialog for a layout of `pages` pages as cmd设置_Click leaves the state.
     std::unique_ptr<widgets::PrintSettingsDialog> open(int pages, bool fanfold) {
-        core::打印专用& s = core::printState();
+        core::打印专用& s = velmora::testing::printState();
         s.intPages = std::int16_t(pages);
         s.bolFanfold = core::toFlag(fanfold);
         s.intCopies = 1;
@@ -62,7 +63,7 @@ protected:
         s.intToPage = std::int16_t(pages);
         s.intPrnMode = 0;
         s.intSetupOK = core::kFalse;
-        auto dialog = std::make_unique<widgets::PrintSettingsDialog>(core::printState(), session::ui());
+        auto dialog = std::make_unique<widgets::PrintSettingsDialog>(velmora::testing::printState(), session::ui());
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -96,7 +97,7 @@ TEST_P(DialogCaseTest, Confirm) {
     if (c.message.isEmpty()) {
         ASSERT_TRUE(ui_->shown.empty()) << ui_->shown.front().text.toStdString();
         EXPECT_FALSE(dialog->isVisible());
-        const core::打印专用& s = core::printState();
+        const core::打印专用& s = velmora::testing::printState();
         EXPECT_EQ(s.intSetupOK, core::kTrue);
         EXPECT_EQ(s.intFromPage, c.from);
         EXPECT_EQ(s.intToPage, c.to);
@@ -110,7 +111,7 @@ TEST_P(DialogCaseTest, Confirm) {
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focus);
-        const core::打印专用& s = core::printState();
+        const core::打印专用& s = velmora::testing::printState();
         EXPECT_EQ(s.intSetupOK, core::kFalse);
         EXPECT_EQ(s.intFromPage, 1);  // as cmd设置_Click left it
         EXPECT_EQ(s.intToPage, c.pages);
@@ -269,7 +270,7 @@ TEST_F(DialogTest, FocusSelectsTheWholeField) {
 
 TEST_F(DialogTest, CancelAndCloseBoxLeaveSetupNotConfirmed) {
     for (int way = 0; way < 3; ++way) {
-        core::printState().intSetupOK = core::kTrue;  // a previous print
+        velmora::testing::printState().intSetupOK = core::kTrue;  // a previous print
         auto d = open(5, true);
         ASSERT_TRUE(d->isVisible());
         typeInto(d->Text1, QStringLiteral("4"));
@@ -277,8 +278,8 @@ TEST_F(DialogTest, CancelAndCloseBoxLeaveSetupNotConfirmed) {
         if (way == 1) d->close();  // the close box
         if (way == 2) QTest::keyClick(d.get(), Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible()) << way;
-        EXPECT_EQ(core::printState().intSetupOK, core::kFalse) << way;
-        EXPECT_EQ(core::printState().intCopies, 1) << way;
+        EXPECT_EQ(velmora::testing::printState().intSetupOK, core::kFalse) << way;
+        EXPECT_EQ(velmora::testing::printState().intCopies, 1) << way;
     }
 }
 

@@ -1,5 +1,6 @@
 // The design-time property page 属性 on real Velmora controls and real widgets.
 #include <Velmora/widgets/property_page.h>
+#include "support/test_context.h"
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/widgets/velmora.h>
@@ -270,14 +271,14 @@ TEST_F(PaperButton, YesFillsTheContinuousSizeAndShows370By283) {
     EXPECT_EQ(page.Label1[1]->text().toStdString(), "283");
     EXPECT_TRUE(page.changed());
     EXPECT_EQ(control.lonYW(), 11906);  // only on apply
-    EXPECT_EQ(core::printState().intPaperAns, session::answer::Yes);
+    EXPECT_EQ(control.printState().intPaperAns, session::answer::Yes);
     page.PropertyPage_ApplyChanges();
     EXPECT_EQ(control.lonYW(), 21000);
     EXPECT_EQ(control.lonYH(), 16032);
 }
 
 TEST_F(PaperButton, NoTakesThePrintersPaperWithoutMargin) {
-    core::printState().lonLeft = 680;
+    control.printState().lonLeft = 680;
     page.PropertyPage_SelectionChanged();
     ui->onPrinterSetup = [](output::Printer& p) {
         p.setPageWidth(11906);

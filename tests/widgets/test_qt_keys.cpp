@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, QtKeys, ::testing::ValuesIn(kKeys), [](const auto
 TEST(QtKeysInAField, DeleteDeletesWithoutABeep) {
     testing::FreshPrintState fresh;
     testing::ScriptedUi ui;
-    core::printState().intPages = 5;
-    core::printState().bolFanfold = core::kTrue;
-    PrintSettingsDialog dialog(core::printState(), ui);
+    testing::printState().intPages = 5;
+    testing::printState().bolFanfold = core::kTrue;
+    PrintSettingsDialog dialog(testing::printState(), ui);
     dialog.show();
     QLineEdit* copies = dialog.Text1;
     copies->setFocus();

@@ -1,6 +1,7 @@
 // The totals panel and the sequence-number box driven through the real window, over real
 // SQLite recordsets and ODBC result sets.
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/rdo_resultset.h>
 #include <Velmora/widgets/preview_window.h>
@@ -39,7 +40,7 @@ struct KindCase {
 class TotalsPanel : public ::testing::TestWithParam<KindCase> {
 protected:
     void SetUp() override {
-        auto& s = core::printState();
+        auto& s = velmora::testing::printState();
         s = core::打印专用{};
         s.strBbName = s.strBtName = s.strBrName = "宋体";
         s.intBbSize = s.intBrSize = 10;
@@ -57,7 +58,7 @@ protected:
             s.strSetKind = "DAO";
             s.objDaoSet = set_.get();
         }
-        widgets::PreviewWindow::open(window_, session::processContext());
+        widgets::PreviewWindow::open(window_, velmora::testing::processContext());
         QApplication::setActiveWindow(window_);
     }
     void TearDown() override {
@@ -65,7 +66,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui->verifyAllShown();
     }
-    std::string line(int i) const { return window_->document().table.strLines.at(i); }
+    std::string line(int i) const { return window_->document().table().strLines.at(i); }
 
     // Ticks 汇总, selects the named items with the arrow keys and the space bar, confirms.
     void chooseTotals(const QStringList& names) {
@@ -96,14 +97,14 @@ TEST_P(TotalsPanel, OffersNumericColumnsWithoutNumberNames) {
     QTest::mouseClick(part<QPushButton>(window_, "cmd确认"), Qt::LeftButton);  // nothing chosen: the box is unticked
     EXPECT_FALSE(part<QCheckBox>(window_, "Check2")->isChecked());
     EXPECT_TRUE(part<QGroupBox>(window_, "Frame1")->isEnabled());
-    EXPECT_EQ(window_->document().table.intLine, 9);
+    EXPECT_EQ(window_->document().table().intLine, 9);
 }
 
 TEST_P(TotalsPanel, ConfirmAddsTheTotalsLineAndUntickingRemovesIt) {
     const std::string bottom = line(9);
     chooseTotals({"数量", "金额"});
-    EXPECT_TRUE(window_->document().bolSumShown);
-    EXPECT_EQ(window_->document().table.intLine, 10);
+    EXPECT_TRUE(window_->document().bolSumShown());
+    EXPECT_EQ(window_->document().table().intLine, 10);
     EXPECT_EQ(line(10), bottom);
     EXPECT_EQ(line(9), GetParam().totalsLine);
 
@@ -114,21 +115,21 @@ TEST_P(TotalsPanel, ConfirmAddsTheTotalsLineAndUntickingRemovesIt) {
     EXPECT_EQ(line(9), GetParam().totalsLine);
 
     QTest::mouseClick(part<QCheckBox>(window_, "Check2"), Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_FALSE(window_->document().bolSumShown);
-    EXPECT_EQ(window_->document().table.intLine, 9);
+    EXPECT_FALSE(window_->document().bolSumShown());
+    EXPECT_EQ(window_->document().table().intLine, 9);
     EXPECT_EQ(line(9), bottom);
 }
 
 TEST_P(TotalsPanel, AResultSetGoneBeforeTheWalkLeavesTheTableAndUnticksTheBox) {
     QTest::mouseClick(part<QCheckBox>(window_, "Check2"), Qt::LeftButton, {}, QPoint(4, 4));
     part<QListWidget>(window_, "List1")->item(0)->setSelected(true);
-    const auto before = window_->document().table.strLines;
+    const auto before = window_->document().table().strLines;
     set_.reset();  // the host released its result set while the panel was open
     ui->expect("打印内容错误，请检查！\n要打印的结果集已不存在。", session::mb::OkOnly + session::mb::Exclamation);
     QTest::mouseClick(part<QPushButton>(window_, "cmd确认"), Qt::LeftButton);
-    EXPECT_EQ(window_->document().table.strLines, before);
+    EXPECT_EQ(window_->document().table().strLines, before);
     EXPECT_FALSE(part<QCheckBox>(window_, "Check2")->isChecked());
-    EXPECT_FALSE(window_->document().bolSumShown);
+    EXPECT_FALSE(window_->document().bolSumShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TotalsPanel, ::testing::Values(KindCase{"DAO", false, "┃  合计│          │         5│    7.9289┃"},

@@ -3,12 +3,16 @@
 #include <Velmora/core/control_error.h>
 #include <Velmora/widgets/velmora.h>
 #include "support/fake_result_sets.h"
+#include "support/sqlite_fixture.h"
+
+#include <sqlite3.h>
 #include <Velmora/widgets/screen_twips.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -83,12 +87,12 @@ TEST(VelmoraInterface, MembersInInterfaceOrder) {
     for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) properties << QString::fromLatin1(mo.property(i).name());
     EXPECT_EQ(properties, (QStringList{"fntBT", "fntBR", "fntBB", "ForeColor", "intBYS", "BackColor", "lonYW", "lonYH",
                                        "strBgBT", "bolBgXH", "RdoReslutset", "DaoReslutset", "DyReslutset",
-                                       "AboutEnable", "bolBgJD"}));
+                                       "AboutEnable", "bolBgJD", "busyTimeout"}));
 }
 
 TEST(VelmoraInterface, RunTimeOnlyPropertiesAreNotDesignable) {
     const QMetaObject& mo = widgets::Velmora::staticMetaObject;
-    for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable"}) {
+    for (const char* name : {"RdoReslutset", "DaoReslutset", "DyReslutset", "AboutEnable", "busyTimeout"}) {
         const QMetaProperty p = mo.property(mo.indexOfProperty(name));
         EXPECT_FALSE(p.isDesignable()) << name;
         EXPECT_FALSE(p.isStored()) << name;
@@ -264,6 +268,63 @@ TEST(VelmoraFace, GreyFramedFaceWithTheIcon) {
     bool light = false;
     for (double x = 16; x < 40; x += 0.5) light |= at(x, 200) == QColor(0xF0, 0xF0, 0xF0);
     EXPECT_TRUE(light) << "a light line inside the left border";
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Each property's NOTIFY signal fires when a write changed the value, not on an equal write; the
+// container's propertyChanged follows every write.
+TEST(VelmoraNotify, ChangedSignalsFireOnlyWhenTheValueChanged) {
+    widgets::Velmora control;
+    QSignalSpy title(&control, &widgets::Velmora::strBgBTChanged);
+    QSignalSpy style(&control, &widgets::Velmora::intBYSChanged);
+    QSignalSpy wait(&control, &widgets::Velmora::busyTimeoutChanged);
+    QSignalSpy any(&control, &widgets::Velmora::propertyChanged);
+    control.setStrBgBT(QStringLiteral("工资表"));
+    control.setStrBgBT(QStringLiteral("工资表"));
+    control.setIntBYS(2);
+    control.setIntBYS(2);
+    control.setBusyTimeout(250);
+    control.setBusyTimeout(250);
+    ASSERT_EQ(title.count(), 1);
+    EXPECT_EQ(title.at(0).at(0).toString(), QStringLiteral("工资表"));
+    ASSERT_EQ(style.count(), 1);
+    EXPECT_EQ(style.at(0).at(0).toInt(), 2);
+    ASSERT_EQ(wait.count(), 1);
+    EXPECT_EQ(control.busyTimeout(), 250);
+    EXPECT_EQ(any.count(), 6);
+    // Every property names its signal in the meta-object, so bindings and Designer see changes.
+    const QMetaObject& mo = widgets::Velmora::staticMetaObject;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+        const QMetaProperty p = mo.property(i);
+        EXPECT_TRUE(p.hasNotifySignal()) << p.name();
+        EXPECT_EQ(QByteArray(p.notifySignal().name()), QByteArray(p.name()) + "Changed");
+    }
+}
+
+// The host's lock wait reaches the SQLite open: a database another program holds locked fails
+// after the host's short wait, not after the default five seconds.
+TEST(VelmoraBusyTimeout, TheHostsWaitIsTheOpensWait) {
+    testing::SqliteFixture db("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1);");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    widgets::Velmora control;
+    EXPECT_EQ(control.busyTimeout(), widgets::Velmora::kDefaultBusyTimeoutMs);
+    control.setBusyTimeout(100);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(control.openSqlite(db.path(), QStringLiteral("SELECT a FROM t")));
+    const qint64 waited = clock.elapsed();
+    EXPECT_TRUE(control.lastError().contains(QStringLiteral("locked"))) << control.lastError().toStdString();
+    EXPECT_LT(waited, widgets::Velmora::kDefaultBusyTimeoutMs) << "the default wait was used";
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_TRUE(control.openSqlite(db.path(), QStringLiteral("SELECT a FROM t"))) << control.lastError().toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // FormShow: the result set's kind and the copy of every property into the print state record.
 #include <Velmora/widgets/velmora.h>
+#include "support/test_context.h"
 #include "support/fresh_print_state.h"
 #include "support/fake_result_sets.h"
 #include <Velmora/platform/dao_recordset.h>
@@ -51,10 +52,10 @@ protected:
 };
 
 TEST_F(FormShowTest, NoResultSetGivesTheEmptyKind) {
-    core::printState().strSetKind = QStringLiteral("DAO");
     widgets::Velmora control;
+    control.printState().strSetKind = QStringLiteral("DAO");
     formShow(control);
-    EXPECT_TRUE(core::printState().strSetKind.isEmpty());
+    EXPECT_TRUE(control.printState().strSetKind.isEmpty());
 }
 
 TEST_F(FormShowTest, NoResultSetOpensTheWindowWithItsMessage) {
@@ -71,9 +72,9 @@ TEST_F(FormShowTest, RdoKind) {
     widgets::Velmora control;
     control.setDyReslutset(&set);
     formShow(control);
-    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("RDO"));
-    EXPECT_EQ(core::printState().objRdoSet.data(), &set);
-    EXPECT_EQ(core::printState().objDaoSet.data(), nullptr);
+    EXPECT_EQ(control.printState().strSetKind, QStringLiteral("RDO"));
+    EXPECT_EQ(control.printState().objRdoSet.data(), &set);
+    EXPECT_EQ(control.printState().objDaoSet.data(), nullptr);
 }
 
 TEST_F(FormShowTest, RealSqliteRecordsetIsDaoAndLoads) {
@@ -83,9 +84,9 @@ TEST_F(FormShowTest, RealSqliteRecordsetIsDaoAndLoads) {
     control.setDyReslutset(&set);
     control.setStrBgBT(QStringLiteral("职工名册"));
     formShow(control);
-    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("DAO"));
-    EXPECT_EQ(core::printState().objDaoSet.data(), &set);
-    EXPECT_EQ(core::printState().strTitle, QStringLiteral("职工名册"));
+    EXPECT_EQ(control.printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(control.printState().objDaoSet.data(), &set);
+    EXPECT_EQ(control.printState().strTitle, QStringLiteral("职工名册"));
     EXPECT_NE(control.previewWindow(), nullptr);
     EXPECT_TRUE(set.Eof()) << "the window read every record";
     for (const auto& m : ui->shown) ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
@@ -99,9 +100,9 @@ TEST_F(FormShowTest, DaoKindKeepsTheEarlierRdoReference) {
     formShow(control);
     control.setDyReslutset(&dao);
     formShow(control);
-    EXPECT_EQ(core::printState().strSetKind, QStringLiteral("DAO"));
-    EXPECT_EQ(core::printState().objDaoSet.data(), &dao);
-    EXPECT_EQ(core::printState().objRdoSet.data(), &rdo);
+    EXPECT_EQ(control.printState().strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(control.printState().objDaoSet.data(), &dao);
+    EXPECT_EQ(control.printState().objRdoSet.data(), &rdo);
 }
 
 TEST_F(FormShowTest, AnObjectOfNoKnownKindGivesTheEmptyKindAndKeepsReferences) {
@@ -112,8 +113,8 @@ TEST_F(FormShowTest, AnObjectOfNoKnownKindGivesTheEmptyKindAndKeepsReferences) {
     formShow(control);
     control.setDyReslutset(&stranger);
     formShow(control);
-    EXPECT_TRUE(core::printState().strSetKind.isEmpty());
-    EXPECT_EQ(core::printState().objDaoSet.data(), &dao);
+    EXPECT_TRUE(control.printState().strSetKind.isEmpty());
+    EXPECT_EQ(control.printState().objDaoSet.data(), &dao);
 }
 
 TEST_F(FormShowTest, EveryFieldAndTheNineCopies) {
@@ -131,7 +132,7 @@ TEST_F(FormShowTest, EveryFieldAndTheNineCopies) {
     control.setBolBgJD(true);
     control.setAboutEnable(false);
     control.FormShow();
-    const core::打印专用& s = core::printState();
+    const core::打印专用& s = control.printState();
     EXPECT_EQ(s.bolAbout, core::kFalse);
     EXPECT_EQ(s.strBtName, QStringLiteral("AR PL UMing CN"));
     EXPECT_EQ(s.intBtSize, 16);
@@ -168,11 +169,11 @@ TEST_F(FormShowTest, AsLaunchedCopiesAreRefreshedEachTime) {
     widgets::Velmora control;
     control.setFntBT(font(QStringLiteral("AR PL UMing CN"), 12));
     formShow(control);
-    core::printState().intBtSize = 20;  // the font dialog changed the working value
+    control.printState().intBtSize = 20;  // the font dialog changed the working value
     control.setFntBT(font(QStringLiteral("AR PL UMing CN"), 14));
     formShow(control);
-    EXPECT_EQ(core::printState().intBtSize, 14);
-    EXPECT_EQ(core::printState().intBtSize0, 14);
+    EXPECT_EQ(control.printState().intBtSize, 14);
+    EXPECT_EQ(control.printState().intBtSize0, 14);
 }
 
 TEST_F(FormShowTest, AmbientFontOfTenAndAHalfGivesTen) {
@@ -180,12 +181,12 @@ TEST_F(FormShowTest, AmbientFontOfTenAndAHalfGivesTen) {
     host.setFont(font(QStringLiteral("AR PL UMing CN"), 10.5));
     widgets::Velmora control(&host);
     formShow(control);
-    EXPECT_EQ(core::printState().intBtSize, 10);
-    EXPECT_EQ(core::printState().intBrSize, 10);
-    EXPECT_EQ(core::printState().intBbSize, 10);
+    EXPECT_EQ(control.printState().intBtSize, 10);
+    EXPECT_EQ(control.printState().intBrSize, 10);
+    EXPECT_EQ(control.printState().intBbSize, 10);
 }
 
-TEST_F(FormShowTest, TwoControlsShareOneRecord) {
+TEST_F(FormShowTest, EachControlFillsItsOwnRecord) {
     KindOnlyResultSet rdo(ResultSet::Kind::Rdo);
     KindOnlyResultSet dao(ResultSet::Kind::Dao);
     QWidget host;
@@ -198,15 +199,22 @@ TEST_F(FormShowTest, TwoControlsShareOneRecord) {
     second.setDyReslutset(&dao);
     second.setStrBgBT(QStringLiteral("第二"));
     formShow(first);
-    EXPECT_EQ(core::printState().strTitle, QStringLiteral("第一"));
     formShow(second);
-    const core::打印专用& s = core::printState();
-    EXPECT_EQ(s.strTitle, QStringLiteral("第二"));
-    EXPECT_EQ(s.intStyle, 0);
-    EXPECT_EQ(s.bolSeqNo, core::kFalse);
-    EXPECT_EQ(s.strSetKind, QStringLiteral("DAO"));
-    EXPECT_EQ(s.objDaoSet.data(), &dao);
-    EXPECT_EQ(s.objRdoSet.data(), &rdo) << "the first control's RDO set stays until another replaces it";
+    EXPECT_NE(&first.printState(), &second.printState());
+    const core::打印专用& one = first.printState();
+    EXPECT_EQ(one.strTitle, QStringLiteral("第一"));
+    EXPECT_EQ(one.intStyle, 1);
+    EXPECT_EQ(one.bolSeqNo, core::kTrue);
+    EXPECT_EQ(one.strSetKind, QStringLiteral("RDO"));
+    EXPECT_EQ(one.objRdoSet.data(), &rdo);
+    EXPECT_EQ(one.objDaoSet.data(), nullptr);
+    const core::打印专用& two = second.printState();
+    EXPECT_EQ(two.strTitle, QStringLiteral("第二"));
+    EXPECT_EQ(two.intStyle, 0);
+    EXPECT_EQ(two.bolSeqNo, core::kFalse);
+    EXPECT_EQ(two.strSetKind, QStringLiteral("DAO"));
+    EXPECT_EQ(two.objDaoSet.data(), &dao);
+    EXPECT_EQ(two.objRdoSet.data(), nullptr) << "the first control's set is not the second's";
 }
 
 TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
@@ -223,8 +231,8 @@ TEST_F(FormShowTest, ASecondCallWhileTheWindowIsOpenRefreshesTheRecordOnly) {
     control.setIntBYS(2);
     formShow(control);
     EXPECT_EQ(control.previewWindow(), window.data()) << "the same window, not a new one";
-    EXPECT_EQ(core::printState().strTitle, QStringLiteral("第二次"));
-    EXPECT_EQ(core::printState().intStyle, 2);
+    EXPECT_EQ(control.printState().strTitle, QStringLiteral("第二次"));
+    EXPECT_EQ(control.printState().intStyle, 2);
     EXPECT_EQ(part<QLineEdit>(window, "Text2")->text(), shownTitle) << "the open window is not loaded again";
 }
 
@@ -245,10 +253,10 @@ TEST_P(FontSizeMapping, RoundsHalfToEven) {
     control.setFntBR(f);
     control.setFntBB(f);
     formShow(control);
-    EXPECT_EQ(core::printState().intBtSize, GetParam().expected);
-    EXPECT_EQ(core::printState().intBrSize, GetParam().expected);
-    EXPECT_EQ(core::printState().intBbSize, GetParam().expected);
-    EXPECT_EQ(core::printState().intBbSize0, GetParam().expected);
+    EXPECT_EQ(control.printState().intBtSize, GetParam().expected);
+    EXPECT_EQ(control.printState().intBrSize, GetParam().expected);
+    EXPECT_EQ(control.printState().intBbSize, GetParam().expected);
+    EXPECT_EQ(control.printState().intBbSize0, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontSizeMapping,
@@ -268,9 +276,9 @@ class StyleMapping : public FormShowTest, public ::testing::WithParamInterface<S
 TEST_P(StyleMapping, OutsideZeroToTwoIsZero) {
     widgets::Velmora control;
     control.setIntBYS(GetParam().intBYS);
-    core::printState().intStyle = 9;
+    control.printState().intStyle = 9;
     formShow(control);
-    EXPECT_EQ(core::printState().intStyle, GetParam().expected);
+    EXPECT_EQ(control.printState().intStyle, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, StyleMapping,
@@ -293,8 +301,8 @@ TEST_P(PaperMapping, NotPositiveIsZero) {
     control.setLonYW(c.width);
     control.setLonYH(c.height);
     formShow(control);
-    EXPECT_EQ(core::printState().lonPaperW, c.expectedWidth);
-    EXPECT_EQ(core::printState().lonPaperH, c.expectedHeight);
+    EXPECT_EQ(control.printState().lonPaperW, c.expectedWidth);
+    EXPECT_EQ(control.printState().lonPaperH, c.expectedHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, PaperMapping,

@@ -6,6 +6,7 @@
 // A ratio other than the program's own is walked by a child run of this same program with
 // QT_SCALE_FACTOR set, which Qt reads only when the application starts.
 #include <Velmora/widgets/about_box.h>
+#include "support/test_context.h"
 #include <Velmora/core/print_state.h>
 #include <Velmora/widgets/property_page.h>
 #include <Velmora/widgets/velmora.h>
@@ -69,7 +70,7 @@ private:
 };
 
 void usualPrintState() {
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     s = core::打印专用{};
     s.strBtName = s.strBtName0 = s.strBrName = s.strBrName0 = s.strBbName = s.strBbName0 = QStringLiteral("宋体");
     s.intBtSize = s.intBtSize0 = 16;
@@ -90,16 +91,16 @@ Opened preview(bool simple, bool totals) {
         "CREATE TABLE 商品销售(商品名称 VARCHAR(10), 数量 INTEGER, 金额 REAL);"
         "INSERT INTO 商品销售 VALUES('显示器', 3, 2997.5), ('键盘', 12, 1188.0);");
     auto set = std::make_shared<platform::DaoRecordset>(db->path(), QStringLiteral("SELECT * FROM 商品销售"));
-    auto& s = core::printState();
+    auto& s = velmora::testing::printState();
     s.bolSimple = core::toFlag(simple);
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = set.get();
     QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, session::processContext());
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, velmora::testing::processContext());
     if (totals) part<QCheckBox>(w, "Check2")->click();
     return {w, std::make_shared<std::pair<decltype(db), decltype(set)>>(db, set),
             [w] {
-                w->document().bolReady = false;
+                w->document().setBolReady(false);
                 delete w;
             },
             part<widgets::Canvas>(w, "Picture1")};
@@ -113,9 +114,9 @@ Opened plain(Dialog* d) {
 
 Opened printSettings(std::int16_t pages) {
     usualPrintState();
-    core::printState().intPages = pages;
-    core::printState().bolFanfold = core::kTrue;
-    return plain(new widgets::PrintSettingsDialog(core::printState(), session::ui()));
+    velmora::testing::printState().intPages = pages;
+    velmora::testing::printState().bolFanfold = core::kTrue;
+    return plain(new widgets::PrintSettingsDialog(velmora::testing::printState(), session::ui()));
 }
 
 Opened propertyPage() {
@@ -157,7 +158,7 @@ const WindowCase kWindows[] = {
      [] {
          usualPrintState();
          QPointer<widgets::FontSettingsDialog> opened;
-         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, core::printState(), session::ui(), nullptr);
+         widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, velmora::testing::printState(), session::ui(), nullptr);
          return Opened{d, nullptr, [d] { delete d; }, d->Picture1};
      }},
     {"PropertyPage", propertyPage},

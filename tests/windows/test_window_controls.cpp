@@ -50,7 +50,7 @@ struct Shown {
 };
 
 void usualFonts() {
-    auto& s = core::printState();
+    auto& s = testing::printState();
     s.strBtName = s.strBtName0 = s.strBrName = s.strBrName0 = s.strBbName = s.strBbName0 = QStringLiteral("宋体");
     s.intBtSize = s.intBtSize0 = 16;
     s.intBrSize = s.intBrSize0 = 9;
@@ -78,24 +78,24 @@ Shown preview(bool simple, bool totals) {
         "CREATE TABLE 商品销售(商品名称 VARCHAR(10), 数量 INTEGER);"
         "INSERT INTO 商品销售 VALUES('显示器', 3), ('键盘', 12);");
     kept->set = std::make_unique<platform::DaoRecordset>(kept->db->path(), QStringLiteral("SELECT * FROM 商品销售"));
-    auto& s = core::printState();
+    auto& s = testing::printState();
     s.bolSimple = core::toFlag(simple);
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = kept->set.get();
     QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, session::processContext());
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, testing::processContext());
     if (totals) part<QCheckBox>(w, "Check2")->click();
     return {w, kept, [w] {
-                w->document().bolReady = false;
+                w->document().setBolReady(false);
                 delete w;
             }};
 }
 
 Shown printSettings(std::int16_t pages) {
     usualFonts();
-    core::printState().intPages = pages;
-    core::printState().bolFanfold = core::kTrue;
-    auto* d = new widgets::PrintSettingsDialog(core::printState(), session::ui());
+    testing::printState().intPages = pages;
+    testing::printState().bolFanfold = core::kTrue;
+    auto* d = new widgets::PrintSettingsDialog(testing::printState(), session::ui());
     d->show();
     return {d, nullptr, [d] { delete d; }};
 }
@@ -103,7 +103,7 @@ Shown printSettings(std::int16_t pages) {
 Shown fonts() {
     usualFonts();
     QPointer<widgets::FontSettingsDialog> opened;
-    widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, core::printState(), session::ui(), nullptr);
+    widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, testing::printState(), session::ui(), nullptr);
     return {d, nullptr, [d] { delete d; }};
 }
 

@@ -1,6 +1,7 @@
 #include <Velmora/output/grid_text.h>
 
 #include <Velmora/output/twips.h>
+#include <Velmora/platform/character_cells.h>
 
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -197,7 +198,7 @@ GridLine GridLayouter::layOut(const QString& text) {
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             units = 2;
         }
-        const qreal slot = (c > 128 ? 2 : 1) * cell_;
+        const qreal slot = platform::cellsOfCharacter(c) * cell_;
         const CharInfo& ch = info(c, text, i, units);
         const qreal a = ch.advance;
         if (direct) {

@@ -484,6 +484,5 @@ escp::Charset TextModePrinter::charset() const { return d->charset; }
 TextModePrinter::FontForm TextModePrinter::currentForm() { return d->form(); }
 escp::Pitch TextModePrinter::pitch() const { return d->pitch; }
 const std::vector<escp::Page>& TextModePrinter::openPages() const { return d->pages; }
-escp::DocumentSetup TextModePrinter::documentSetup() const { return d->setup(); }
 
 }  // namespace velmora::output

@@ -23,7 +23,4 @@ struct NamedPath {
 // names are passed over).
 VELMORA_PLATFORM_EXPORT QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs);
 
-// True when the two paths name the same file (or would, once created).
-VELMORA_PLATFORM_EXPORT bool sameFile(const QString& a, const QString& b);
-
 }  // namespace velmora::platform

@@ -44,11 +44,11 @@ std::pair<qreal, qreal> verticalSpan(const QRectF& ink) {
 
 // Rasterisers snap glyph edges to their pixel grid, so rules that merely touch can show a hairline
 // gap; consecutive rules overlap by 0.1 mm, which no eye sees on paper.
-constexpr qreal kRuleOverlapInches = 0.1 / 25.4;
+constexpr qreal kRuleOverlapInches = 0.1 / platform::kMillimetresPerInch;
 
 qreal joinedLineStep(const QFont& font, const QPaintDevice* device, const QFontMetricsF& metrics) {
     const qreal spacing = metrics.lineSpacing();
-    const qreal dpi = device ? device->logicalDpiY() : 96;
+    const qreal dpi = device ? device->logicalDpiY() : platform::kStandardDpi;
     const qreal rule = glyphInk(font, device, u'│').height() - kRuleOverlapInches * dpi;
     const qreal ideograph = metrics.tightBoundingRect(QStringLiteral("田国")).height();
     if (rule <= 0 || rule > spacing || rule < ideograph) return spacing;

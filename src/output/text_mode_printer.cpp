@@ -37,7 +37,7 @@ QSizeF twipsOf(const QPageLayout& layout) {
     const QPageSize size = layout.pageSize();
     QSizeF twips;
     if (size.definitionUnits() == QPageSize::Millimeter)
-        twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+        twips = size.definitionSize() * platform::kTwipsPerMillimetre;
     else if (size.definitionUnits() == QPageSize::Inch)
         twips = size.definitionSize() * kTwipsPerInch;
     else

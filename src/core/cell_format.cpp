@@ -118,7 +118,7 @@ bool appendFitted(std::string& out, std::string_view text, std::size_t width) {
             out += text.substr(0, pos);
             return false;
         }
-        used += isWide(c) ? 2 : 1;
+        used += platform::cellsOfCharacter(c);
         if (used == width) {
             out += text.substr(0, next);
             return next == text.size();
@@ -146,7 +146,7 @@ bool appendLeftFitted(std::string& out, std::string_view text, std::size_t width
     std::size_t used = 0, pos = 0;
     while (pos < text.size()) {
         std::size_t next = pos;
-        const std::size_t cells = isWide(nextCodePoint(text, next)) ? 2 : 1;
+        const auto cells = std::size_t(platform::cellsOfCharacter(nextCodePoint(text, next)));
         if (used + cells > width) break;
         used += cells;
         pos = next;

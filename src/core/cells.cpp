@@ -52,13 +52,13 @@ std::size_t charCount(std::string_view text) {
 
 std::size_t cellWidth(std::string_view text) {
     std::size_t cells = 0;
-    for (std::size_t pos = 0; pos < text.size();) cells += isWide(nextCodePoint(text, pos)) ? 2 : 1;
+    for (std::size_t pos = 0; pos < text.size();) cells += platform::cellsOfCharacter(nextCodePoint(text, pos));
     return cells;
 }
 
 std::size_t wideCount(std::string_view text) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < text.size();) n += isWide(nextCodePoint(text, pos)) ? 1 : 0;
+    for (std::size_t pos = 0; pos < text.size();) n += platform::isWide(nextCodePoint(text, pos)) ? 1 : 0;
     return n;
 }
 
@@ -73,7 +73,7 @@ TextMeasure measure(std::string_view text) {
     TextMeasure m{pos, 0};
     while (pos < text.size()) {
         ++m.chars;
-        m.wide += isWide(nextCodePoint(text, pos)) ? 1 : 0;
+        m.wide += platform::isWide(nextCodePoint(text, pos)) ? 1 : 0;
     }
     return m;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Characters and cells of table text (UTF-8). A character whose code is greater than 128 is wide
-// and takes two half-width cells; any other takes one. "Characters" are Unicode code points.
+// Characters and cells of table text (UTF-8). A wide character (platform::isWide: code greater
+// than 128) takes two half-width cells; any other takes one. "Characters" are Unicode code points.
 #include <Velmora/velmora_core_export.h>
+
+#include <Velmora/platform/character_cells.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +32,6 @@ inline char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     }
     return nextCodePointSlow(text, pos);
 }
-
-inline bool isWide(char32_t c) { return c > 128; }
 
 // Number of code points.
 VELMORA_CORE_EXPORT std::size_t charCount(std::string_view text);

@@ -1,5 +1,7 @@
 #include <Velmora/output/cups_queues.h>
 
+#include <Velmora/platform/units.h>
+
 #include <QPageSize>
 #include <QSizeF>
 
@@ -11,7 +13,7 @@ namespace velmora::output {
 
 namespace {
 
-constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+constexpr double kPointsPerHundredthMm = platform::kPointsPerInch / (platform::kMillimetresPerInch * 100);
 
 QString destName(const cups_dest_t& dest) {
     QString name = QString::fromLocal8Bit(dest.name);

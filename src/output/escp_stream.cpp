@@ -1,5 +1,7 @@
 #include <Velmora/output/escp_stream.h>
 
+#include <Velmora/platform/character_cells.h>
+
 #include <QHash>
 #include <QStringEncoder>
 
@@ -142,7 +144,7 @@ std::vector<std::pair<int, QString>> inkedPieces(const QString& text) {
         if (piece.isEmpty()) start = cell;
         const char32_t c = chars[i];
         piece += QString::fromUcs4(&c, 1);
-        cell += c > 128 ? 2 : 1;
+        cell += platform::cellsOfCharacter(c);
     }
     if (!piece.isEmpty()) pieces.emplace_back(start, piece);
     return pieces;
@@ -197,7 +199,7 @@ std::vector<PageLines> formsOf(double paperDots, int pages) {
     return forms;
 }
 
-bool inRepertoire(char32_t c, Charset charset) { return c > 0x80 && !codeIn(c, charset).isEmpty(); }
+bool inRepertoire(char32_t c, Charset charset) { return platform::isWide(c) && !codeIn(c, charset).isEmpty(); }
 
 QByteArray encodeText(const QString& text, Charset charset) {
     QByteArray out;

@@ -1,6 +1,7 @@
 #include <Velmora/output/grid_text.h>
 
 #include <Velmora/output/twips.h>
+#include <Velmora/platform/character_cells.h>
 
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -43,11 +44,11 @@ std::pair<qreal, qreal> verticalSpan(const QRectF& ink) {
 
 // Rasterisers snap glyph edges to their pixel grid, so rules that merely touch can show a hairline
 // gap; consecutive rules overlap by 0.1 mm, which no eye sees on paper.
-constexpr qreal kRuleOverlapInches = 0.1 / 25.4;
+constexpr qreal kRuleOverlapInches = 0.1 / platform::kMillimetresPerInch;
 
 qreal joinedLineStep(const QFont& font, const QPaintDevice* device, const QFontMetricsF& metrics) {
     const qreal spacing = metrics.lineSpacing();
-    const qreal dpi = device ? device->logicalDpiY() : 96;
+    const qreal dpi = device ? device->logicalDpiY() : platform::kStandardDpi;
     const qreal rule = glyphInk(font, device, u'│').height() - kRuleOverlapInches * dpi;
     const qreal ideograph = metrics.tightBoundingRect(QStringLiteral("田国")).height();
     if (rule <= 0 || rule > spacing || rule < ideograph) return spacing;
@@ -197,7 +198,7 @@ GridLine GridLayouter::layOut(const QString& text) {
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             units = 2;
         }
-        const qreal slot = (c > 128 ? 2 : 1) * cell_;
+        const qreal slot = platform::cellsOfCharacter(c) * cell_;
         const CharInfo& ch = info(c, text, i, units);
         const qreal a = ch.advance;
         if (direct) {

@@ -31,7 +31,7 @@ class VELMORA_OUTPUT_EXPORT ImageSurface : public core::TextSurface {
 public:
     // An image `widthTwips` × `heightTwips` large at `dpi` dots per inch (at least one pixel each
     // way), white, with black text.
-    ImageSurface(double widthTwips, double heightTwips, double dpi = 96);
+    ImageSurface(double widthTwips, double heightTwips, double dpi = kStandardDpi);
     // An image of `logicalPixels` at dpiX × dpiY logical dots per inch and the pixel ratio.
     ImageSurface(const QSize& logicalPixels, double dpiX, double dpiY, qreal ratio = 1);
     ~ImageSurface() override;

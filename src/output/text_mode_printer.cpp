@@ -1,6 +1,5 @@
 #include <Velmora/output/text_mode_printer.h>
 
-#include <Velmora/core/cells.h>
 #include <Velmora/output/chosen_font.h>
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/fonts.h>
@@ -8,6 +7,7 @@
 #include <Velmora/output/lp_submit_private.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
+#include <Velmora/platform/character_cells.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/standard_streams.h>
 #include <Velmora/platform/write_failure.h>
@@ -35,20 +35,13 @@ constexpr double kTwipsPerColumn = kTwipsPerInch / escp::kColumnsPerInch;  // 24
 // A4, the paper a new device starts with.
 constexpr std::int32_t kA4Width = 11906, kA4Height = 16838;
 
-// Cells of a text by the table's rule: above code 128 two, else one.
-int cellsOf(const QString& text) {
-    int cells = 0;
-    for (const char32_t c : text.toUcs4()) cells += core::isWide(c) ? 2 : 1;
-    return cells;
-}
-
 // The paper of a page layout in twips, from the size's own definition (A4 in millimetres,
 // Letter in inches), so that a named size gives the same twips however it was chosen.
 QSizeF twipsOf(const QPageLayout& layout) {
     const QPageSize size = layout.pageSize();
     QSizeF twips;
     if (size.definitionUnits() == QPageSize::Millimeter)
-        twips = size.definitionSize() * (kTwipsPerInch / 25.4);
+        twips = size.definitionSize() * platform::kTwipsPerMillimetre;
     else if (size.definitionUnits() == QPageSize::Inch)
         twips = size.definitionSize() * kTwipsPerInch;
     else
@@ -128,14 +121,14 @@ struct TextModePrinter::Private {
         qsizetype kept = 0;
         const QList<uint> chars = text.toUcs4();
         for (const uint c : chars) {
-            const double next = end + cell * (core::isWide(c) ? 2 : 1);
+            const double next = end + cell * platform::cellsOfCharacter(c);
             if (next > limit) break;
             end = next;
             ++kept;
         }
         if (kept == chars.size()) return text;
         double asked = start;
-        for (const uint c : chars) asked += cell * (core::isWide(c) ? 2 : 1);
+        for (const uint c : chars) asked += cell * platform::cellsOfCharacter(c);
         // Blanks past the edge carry no ink: only a cut of something printed counts.
         bool inkLost = false;
         for (qsizetype i = kept; i < chars.size() && !inkLost; ++i) inkLost = chars[i] != ' ';
@@ -289,7 +282,7 @@ bool TextModePrinter::fontUnderline() const { return d->chosen.underline(); }
 
 double TextModePrinter::textWidth(const QString& text) {
     const double factor = d->form().style.enlarged ? 2 : 1;
-    return d->at.xs.lengthToUser(cellsOf(text) * d->cellTwips() * factor);
+    return d->at.xs.lengthToUser(double(platform::cellsOfText(text)) * d->cellTwips() * factor);
 }
 
 double TextModePrinter::textHeight(const QString&) { return d->at.ys.lengthToUser(d->form().lineStep * kTwipsPerDot); }
@@ -312,7 +305,7 @@ void TextModePrinter::print(const QString& text, bool lineEnd) {
         const double cell = d->cellTwips() * (f.style.enlarged ? 2 : 1);
         const QString kept = d->cut(text, column * kTwipsPerColumn, cell);
         if (!kept.isEmpty()) page.texts.push_back({int(std::lround(at.y() / kTwipsPerDot)), column, kept, f.style});
-        width = cellsOf(text) * cell;
+        width = double(platform::cellsOfText(text)) * cell;
     }
     d->at.advance(width, f.lineStep * kTwipsPerDot, lineEnd);
 }
@@ -503,6 +496,5 @@ escp::Charset TextModePrinter::charset() const { return d->charset; }
 TextModePrinter::FontForm TextModePrinter::currentForm() { return d->form(); }
 escp::Pitch TextModePrinter::pitch() const { return d->pitch; }
 const std::vector<escp::Page>& TextModePrinter::openPages() const { return d->pages; }
-escp::DocumentSetup TextModePrinter::documentSetup() const { return d->setup(); }
 
 }  // namespace velmora::output

@@ -138,9 +138,8 @@ public:
     };
     FontForm currentForm();
     escp::Pitch pitch() const;
-    // The open document as recorded, and the setup it would be sent with now.
+    // The open document as recorded.
     const std::vector<escp::Page>& openPages() const;
-    escp::DocumentSetup documentSetup() const;
 
 private:
     struct Private;

@@ -1,6 +1,7 @@
 #include <Velmora/output/text_mode_repertoire.h>
 
 #include <Velmora/core/table_text.h>
+#include <Velmora/platform/character_cells.h>
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ QStringList cellsOf(const QString& line) {
     return cells;
 }
 
-bool lacks(char32_t c, escp::Charset charset) { return c > 0x80 && c != U'¥' && !escp::inRepertoire(c, charset); }
+bool lacks(char32_t c, escp::Charset charset) { return platform::isWide(c) && c != U'¥' && !escp::inRepertoire(c, charset); }
 
 }  // namespace
 

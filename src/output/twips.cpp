@@ -17,11 +17,11 @@ const QScreen* orPrimary(const QScreen* screen) { return screen ? screen : QGuiA
 
 double screenDpiX(const QScreen* screen) {
     const QScreen* s = orPrimary(screen);
-    return s ? s->logicalDotsPerInchX() : 96;
+    return s ? s->logicalDotsPerInchX() : kStandardDpi;
 }
 double screenDpiY(const QScreen* screen) {
     const QScreen* s = orPrimary(screen);
-    return s ? s->logicalDotsPerInchY() : 96;
+    return s ? s->logicalDotsPerInchY() : kStandardDpi;
 }
 
 void requireScaleArea(double left, double top, double right, double bottom) {

@@ -16,6 +16,7 @@ class QScreen;
 namespace velmora::output {
 
 using platform::kPointsPerInch;
+using platform::kStandardDpi;
 using platform::kTwipsPerInch;
 using platform::kTwipsPerPoint;
 
@@ -26,7 +27,7 @@ VELMORA_OUTPUT_EXPORT double screenDpiY(const QScreen* screen = nullptr);
 
 // Twips and points to device units at `dpi` device units per inch, and back.
 struct DeviceUnits {
-    double dpi = 96;
+    double dpi = kStandardDpi;
     double fromTwips(double twips) const { return twips * dpi / kTwipsPerInch; }
     double toTwips(double units) const { return units * kTwipsPerInch / dpi; }
     double fromPoints(double points) const { return points * dpi / kPointsPerInch; }
@@ -40,7 +41,7 @@ struct DeviceUnits {
 // exactly.
 class AxisScale {
 public:
-    explicit AxisScale(double deviceDpi = 96) { setTwips(deviceDpi); }
+    explicit AxisScale(double deviceDpi = kStandardDpi) { setTwips(deviceDpi); }
     void setTwips(double deviceDpi) {
         lo_ = 0;
         userSpan_ = kTwipsPerInch;
@@ -60,7 +61,7 @@ public:
 private:
     double lo_ = 0;
     double userSpan_ = kTwipsPerInch;
-    double deviceSpan_ = 96;
+    double deviceSpan_ = kStandardDpi;
 };
 
 // Throws platform::Error unless left..right and top..bottom each span a finite length other than 0:

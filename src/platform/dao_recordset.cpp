@@ -71,6 +71,15 @@ struct DaoRecordset::Private {
     QString path;                 // the database file as given
     BusyWait busy;
 
+    // The steps of opening, in order.
+    void open(const QString& databasePath);
+    void checkFile(bool integrityCheck) const;
+    void prepare(const QString& sql);
+    void describeColumns();
+
+    // The database named in a message: " (path)".
+    std::string named() const { return " (" + path.toStdString() + ")"; }
+
     ~Private() {
         sqlite3_finalize(countStmt);
         sqlite3_finalize(stmt);
@@ -205,86 +214,103 @@ std::string quickCheckFault(sqlite3* db) {
 
 }  // namespace
 
+// Opens the file read-only inside a read transaction, for a path that names a file to read.
+void DaoRecordset::Private::open(const QString& databasePath) {
+    // A path is a path: keep "file:..." from being read as an SQLite URI with options.
+    QByteArray file = databasePath.toUtf8();
+    if (file.startsWith("file:")) file.prepend("./");
+    if (file.isEmpty()) throw Error(ErrorCode::NoDatabasePath, {});
+    const QString problem = inputFileProblem(databasePath, QStringLiteral("the database"));
+    if (!problem.isEmpty()) throw Error(problem.toStdString());
+    path = databasePath;
+
+    // A recordset lives on the thread that made it: no connection mutex on every column read.
+    const int opened = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened == SQLITE_CANTOPEN) throw Error(ErrorCode::CannotOpenDatabase, {databasePath});
+    if (opened != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        throw Error(message + named());
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_handler(db, waitWhileBusy, &busy);
+    sqlite3_progress_handler(db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
+    // The rows are read front to back, once to count them and once to build the table: a page
+    // cache of a quarter megabyte serves that as well as SQLite's default of two.
+    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail({});
+}
+
+// Refuses a file that is cut short, is not a database, is damaged or waits for a rollback.
+void DaoRecordset::Private::checkFile(bool integrityCheck) const {
+    // A file cut short reads as pages of zeros, which look like rows of blanks: refuse it. With a
+    // write-ahead log the pages past the end of the file may still be in the log.
+    const std::int64_t pages = pragmaNumber(db, "PRAGMA page_count");
+    const std::int64_t pageSize = pragmaNumber(db, "PRAGMA page_size");
+    const QFileInfo file(path);
+    if (pages > 0 && pageSize > 0 && file.size() < pages * pageSize && !QFileInfo::exists(path + "-wal"))
+        throw DamagedDatabase("the database file is shorter than its header says (" + std::to_string(file.size()) +
+                              " of " + std::to_string(pages * pageSize) + " bytes): it was cut off" + named());
+    // SQLite reads the file only when a statement needs the schema: read it now, so that a file
+    // that is not a database (or is locked) is refused even for a query like "SELECT 1".
+    if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A writer that was killed left a hot journal; rolling it back would write the file.
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+            throw Error("the database has an unfinished write left by a program that stopped (hot journal " +
+                        path.toStdString() + "-journal); it is read only after that write is rolled back, "
+                        "by opening the database once with write access");
+        if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_CORRUPT)
+            throw DamagedDatabase(std::string(sqlite3_errmsg(db)) + named());
+        throw Error(std::string(sqlite3_errmsg(db)) + named());
+    }
+    if (integrityCheck) {
+        const std::string fault = quickCheckFault(db);
+        if (!fault.empty()) throw DamagedDatabase("the database failed its integrity check: " + fault + named());
+    }
+}
+
+// Prepares the one statement of `sql`, which must be a query.
+void DaoRecordset::Private::prepare(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) fail({});
+    if (!stmt) throw Error("no SQL statement given");
+    sqlite3_stmt* second = nullptr;
+    const int tailRc = sqlite3_prepare_v2(db, tail, int(text.constData() + text.size() - tail), &second, nullptr);
+    sqlite3_finalize(second);
+    if (tailRc != SQLITE_OK || second) throw Error(ErrorCode::OnlyOneStatement, {});
+    if (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) throw Error("the SQL statement is not a query");
+}
+
+// Stands on the first row and describes the columns: by their declared types, else by the
+// storage class of the first row's values.
+void DaoRecordset::Private::describeColumns() {
+    restart();
+    const int columns = sqlite3_column_count(stmt);
+    fields.resize(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        Field& f = fields[std::size_t(i)];
+        f.info.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        const auto type = declared ? daoTypeForDeclared(declared) : std::nullopt;
+        const DaoType t = type ? *type
+                               : daoTypeForStorageClass(position == Position::OnRow ? sqlite3_column_type(stmt, i) : 0);
+        f.info.type = t.code;
+        f.info.size = t.size;
+        f.boolean = t.code == dao::Boolean;
+        f.binary = isBinaryDaoType(t.code);
+    }
+}
+
 DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, const OpenOptions& options,
                            QObject* parent)
     : ResultSet(parent), d(std::make_unique<Private>()) {
     // The lock wait counts from here: options.busyTimeoutMs bounds the whole open.
     d->busy.timeout = std::chrono::milliseconds(std::max(0, options.busyTimeoutMs));
     d->busy.deadline = std::chrono::steady_clock::now() + d->busy.timeout;
-    // A path is a path: keep "file:..." from being read as an SQLite URI with options.
-    QByteArray path = databasePath.toUtf8();
-    if (path.startsWith("file:")) path.prepend("./");
-    if (path.isEmpty()) throw Error(ErrorCode::NoDatabasePath, {});
-    const QString problem = inputFileProblem(databasePath, QStringLiteral("the database"));
-    if (!problem.isEmpty()) throw Error(problem.toStdString());
-    const std::string named = " (" + databasePath.toStdString() + ")";
-    d->path = databasePath;
-
-    // A recordset lives on the thread that made it: no connection mutex on every column read.
-    const int opened = sqlite3_open_v2(path.constData(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (opened == SQLITE_CANTOPEN) throw Error(ErrorCode::CannotOpenDatabase, {databasePath});
-    if (opened != SQLITE_OK) {
-        const std::string message = d->db ? sqlite3_errmsg(d->db) : "out of memory";
-        throw Error(message + named);
-    }
-    sqlite3_extended_result_codes(d->db, 1);
-    sqlite3_busy_handler(d->db, waitWhileBusy, &d->busy);
-    sqlite3_progress_handler(d->db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
-    // The rows are read front to back, once to count them and once to build the table: a page
-    // cache of a quarter megabyte serves that as well as SQLite's default of two.
-    sqlite3_exec(d->db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(d->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) d->fail({});
-    // A file cut short reads as pages of zeros, which look like rows of blanks: refuse it. With a
-    // write-ahead log the pages past the end of the file may still be in the log.
-    const std::int64_t pages = pragmaNumber(d->db, "PRAGMA page_count");
-    const std::int64_t pageSize = pragmaNumber(d->db, "PRAGMA page_size");
-    const QFileInfo file(databasePath);
-    if (pages > 0 && pageSize > 0 && file.size() < pages * pageSize && !QFileInfo::exists(databasePath + "-wal"))
-        throw DamagedDatabase("the database file is shorter than its header says (" + std::to_string(file.size()) +
-                              " of " + std::to_string(pages * pageSize) + " bytes): it was cut off" + named);
-    // SQLite reads the file only when a statement needs the schema: read it now, so that a file
-    // that is not a database (or is locked) is refused even for a query like "SELECT 1".
-    if (sqlite3_exec(d->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // A writer that was killed left a hot journal; rolling it back would write the file.
-        if (sqlite3_extended_errcode(d->db) == SQLITE_READONLY_ROLLBACK)
-            throw Error("the database has an unfinished write left by a program that stopped (hot journal " +
-                        databasePath.toStdString() + "-journal); it is read only after that write is rolled back, "
-                        "by opening the database once with write access");
-        if ((sqlite3_extended_errcode(d->db) & 0xff) == SQLITE_CORRUPT)
-            throw DamagedDatabase(std::string(sqlite3_errmsg(d->db)) + named);
-        throw Error(std::string(sqlite3_errmsg(d->db)) + named);
-    }
-    if (options.integrityCheck) {
-        const std::string fault = quickCheckFault(d->db);
-        if (!fault.empty()) throw DamagedDatabase("the database failed its integrity check: " + fault + named);
-    }
-
-    const QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(d->db, text.constData(), int(text.size()), &d->stmt, &tail) != SQLITE_OK) d->fail({});
-    if (!d->stmt) throw Error("no SQL statement given");
-    sqlite3_stmt* second = nullptr;
-    const int tailRc = sqlite3_prepare_v2(d->db, tail, int(text.constData() + text.size() - tail), &second, nullptr);
-    sqlite3_finalize(second);
-    if (tailRc != SQLITE_OK || second) throw Error(ErrorCode::OnlyOneStatement, {});
-    const int columns = sqlite3_column_count(d->stmt);
-    if (columns == 0 || !sqlite3_stmt_readonly(d->stmt)) throw Error("the SQL statement is not a query");
-
-    d->restart();
-    d->fields.resize(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i) {
-        Field& f = d->fields[std::size_t(i)];
-        f.info.name = QString::fromUtf8(sqlite3_column_name(d->stmt, i));
-        const char* declared = sqlite3_column_decltype(d->stmt, i);
-        const auto type = declared ? daoTypeForDeclared(declared) : std::nullopt;
-        const DaoType t = type ? *type
-                               : daoTypeForStorageClass(d->position == Position::OnRow
-                                                            ? sqlite3_column_type(d->stmt, i) : 0);
-        f.info.type = t.code;
-        f.info.size = t.size;
-        f.boolean = t.code == dao::Boolean;
-        f.binary = isBinaryDaoType(t.code);
-    }
+    d->open(databasePath);
+    d->checkFile(options.integrityCheck);
+    d->prepare(sql);
+    d->describeColumns();
     d->busy.opening = false;
 }
 

@@ -1,8 +1,8 @@
 #include <Velmora/platform/mysql_resultset.h>
 
+#include <Velmora/platform/character_cells.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/interrupt.h>
-#include <Velmora/platform/row_store.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
@@ -173,20 +173,6 @@ void checkOneQuery(MYSQL* m, const QByteArray& sql, const MysqlConnection& serve
     throw Error(QStringLiteral("the query failed: %1").arg(words));
 }
 
-// Half-width cells of UTF-8 text: a character above code 128 takes two.
-std::int64_t cellsOf(std::string_view text) {
-    std::int64_t cells = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        std::uint32_t code = lead;
-        if (length == 2 && i + 1 < text.size()) code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-        cells += code > 128 ? 2 : 1;
-        i += length;
-    }
-    return cells;
-}
-
 ReadColumn columnFor(const MYSQL_FIELD& f) {
     ReadColumn c;
     c.info.name = QString::fromUtf8(f.name, qsizetype(f.name_length));
@@ -267,9 +253,10 @@ ReadColumn columnFor(const MYSQL_FIELD& f) {
 }  // namespace
 
 struct MysqlResultset::Private {
+    explicit Private(RowStore& rows) : store(rows) {}
+
     std::vector<ReadColumn> columns;
-    RowStore store;
-    std::int64_t row = 0;
+    RowStore& store;
     valuetext::NumberBuffer number{};
 
     void append(ReadColumn& c, const char* value, unsigned long length) {
@@ -281,7 +268,7 @@ struct MysqlResultset::Private {
             case Read::Text:
                 valuetext::appendCleanUtf8(arena, std::string_view(value, length));
                 if (c.sizedByValues)
-                    c.widest = std::max(c.widest, cellsOf(std::string_view(arena).substr(start)));
+                    c.widest = std::max(c.widest, cellsOfUtf8(std::string_view(arena).substr(start)));
                 break;
             case Read::Binary: arena.append(valuetext::binarySizeText(length)); break;
             case Read::Flag: arena.append(length > 0 && value[0] != 0 ? valuetext::kTrue : valuetext::kFalse); break;
@@ -355,41 +342,15 @@ struct MysqlResultset::Private {
                 // At least two cells, so that a column of short values still shows; at most the
                 // widest column a table takes, so that a long text is cut rather than refused.
                 c.info.size = std::int32_t(std::clamp<std::int64_t>(c.widest, 2, kMaxColumnCells));
-        row = 0;
     }
 };
 
 MysqlResultset::MysqlResultset(const MysqlConnection& server, const QString& sql, QObject* parent)
-    : ResultSet(parent), d(std::make_unique<Private>()) {
+    : RowStoreResultSet(parent), d(std::make_unique<Private>(store())) {
     d->read(server, sql);
+    for (const ReadColumn& c : d->columns) columnList().push_back(c.info);
 }
 
 MysqlResultset::~MysqlResultset() = default;
-
-void MysqlResultset::MoveLast() { d->row = d->store.rows() > 0 ? d->store.rows() - 1 : 0; }
-
-void MysqlResultset::MoveFirst() { d->row = 0; }
-
-void MysqlResultset::MoveNext() {
-    if (Eof()) throwNoCurrentRow();
-    ++d->row;
-}
-
-bool MysqlResultset::Eof() const { return d->row >= d->store.rows(); }
-
-std::int64_t MysqlResultset::rowCount() { return d->store.rows(); }
-
-int MysqlResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
-
-const ColumnInfo& MysqlResultset::columnInfo(int index) const {
-    checkColumn(index);
-    return d->columns[std::size_t(index)].info;
-}
-
-CellValue MysqlResultset::value(int index) {
-    checkColumn(index);
-    if (Eof()) throwNoCurrentRow();
-    return d->store.value(d->row, std::size_t(index));
-}
 
 }  // namespace velmora::platform

@@ -32,13 +32,13 @@
 #include <Velmora/velmora_platform_export.h>
 
 #include <Velmora/platform/mysql_url.h>
-#include <Velmora/platform/resultset.h>
+#include <Velmora/platform/row_store_resultset.h>
 
 #include <memory>
 
 namespace velmora::platform {
 
-class VELMORA_PLATFORM_EXPORT MysqlResultset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT MysqlResultset : public RowStoreResultSet {
     Q_OBJECT
 public:
     // Connects, checks and runs `sql`, reads its rows and disconnects. Throws platform::Error
@@ -47,16 +47,6 @@ public:
     ~MysqlResultset() override;
 
     Kind kind() const override { return Kind::Rdo; }
-
-    void MoveLast() override;
-    void MoveFirst() override;
-    void MoveNext() override;
-    bool Eof() const override;
-
-    std::int64_t rowCount() override;
-    int columnCount() const override;
-    const ColumnInfo& columnInfo(int index) const override;
-    CellValue value(int index) override;
 
 private:
     struct Private;

@@ -100,8 +100,6 @@ DescriptorPath descriptorBehind(const QString& path) {
     return {};
 }
 
-bool sameFile(const QString& a, const QString& b) { return same(identify(a), identify(b)); }
-
 QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs) {
     std::vector<std::pair<NamedPath, Identity>> inputs;
     for (const QString& database : databases) {

@@ -23,9 +23,6 @@ struct NamedPath {
 // names are passed over).
 VELMORA_PLATFORM_EXPORT QString outputConflict(const QStringList& databases, const std::vector<NamedPath>& outputs);
 
-// True when the two paths name the same file (or would, once created).
-VELMORA_PLATFORM_EXPORT bool sameFile(const QString& a, const QString& b);
-
 // An output path that leads, by itself or through symbolic links, to an open descriptor:
 // /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, /proc/<pid>/fd/N. The kernel resolves such
 // a name to whatever the descriptor has open (the file a shell's `>>` opened, a pipe, a terminal);

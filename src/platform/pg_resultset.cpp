@@ -1,9 +1,9 @@
 #include <Velmora/platform/pg_resultset.h>
 
+#include <Velmora/platform/character_cells.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/odbc_connection_string.h>
-#include <Velmora/platform/row_store.h>
 #include <Velmora/platform/statement_count.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
@@ -80,23 +80,6 @@ PgColumn columnFor(Oid oid, int typmod) {
     }
 }
 
-// Half-width cells of UTF-8 text: a character above code 128 takes two.
-std::int64_t cellsOf(std::string_view text) {
-    std::int64_t cells = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (length == 2 && i + 1 < text.size()) {
-            const unsigned point = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            cells += point > 128 ? 2 : 1;
-        } else {
-            cells += length == 1 ? 1 : 2;
-        }
-        i += std::min(length, text.size() - i);
-    }
-    return cells;
-}
-
 // The byte count of a bytea value in the server's text form: hex ("\x0a1b") or escape.
 std::size_t byteaLength(const char* text, std::size_t length) {
     if (length >= 2 && text[0] == '\\' && text[1] == 'x') return (length - 2) / 2;
@@ -122,18 +105,18 @@ struct Result {
 }  // namespace
 
 struct PgResultset::Private {
+    Private(RowStore& rows, std::vector<ColumnInfo>& described) : columns(described), store(rows) {}
+
     QString shown;  // the connection string for messages, its passwords masked
     QStringList secrets;
     PGconn* conn = nullptr;
     PGcancel* cancel = nullptr;
 
-    std::vector<ColumnInfo> columns;
+    std::vector<ColumnInfo>& columns;
     std::vector<PgColumn> kinds;
     std::vector<std::int64_t> widest;
-    RowStore store;
+    RowStore& store;
     bool limited = false;  // reading stopped at the read limit with rows left unread
-    bool onRow = false;
-    std::int64_t row = 0;
 
     ~Private() {
         close();
@@ -312,7 +295,7 @@ struct PgResultset::Private {
                 const std::string_view value(text, length);
                 if (valuetext::isCleanUtf8(value)) arena.append(value);
                 else valuetext::appendCleanUtf8(arena, value);
-                if (kinds[i].sizedByValues) widest[i] = std::max(widest[i], cellsOf(value));
+                if (kinds[i].sizedByValues) widest[i] = std::max(widest[i], cellsOfUtf8(value));
                 break;
             }
             }
@@ -371,7 +354,7 @@ struct PgResultset::Private {
 
 PgResultset::PgResultset(const QString& connection, const QString& sql, const std::optional<QString>& password,
                          QObject* parent)
-    : ResultSet(parent), d(std::make_unique<Private>()) {
+    : RowStoreResultSet(parent), d(std::make_unique<Private>(store(), columnList())) {
     d->shown = maskPostgresConnection(connection);
     d->secrets = postgresPasswordsIn(connection);
     if (password) d->secrets << *password;
@@ -393,46 +376,10 @@ PgResultset::PgResultset(const QString& connection, const QString& sql, const st
     d->run("BEGIN TRANSACTION READ ONLY");
     d->prepare(text);
     d->read();
-    d->onRow = d->store.rows() > 0;
-    d->row = 0;
+    if (d->limited) stopAtReadLimit();
 }
 
 PgResultset::~PgResultset() = default;
-
-void PgResultset::MoveLast() {
-    d->row = std::max<std::int64_t>(d->store.rows() - 1, 0);
-    d->onRow = d->store.rows() > 0;
-}
-
-void PgResultset::MoveFirst() {
-    d->row = 0;
-    d->onRow = d->store.rows() > 0;
-}
-
-void PgResultset::MoveNext() {
-    if (!d->onRow) throwNoCurrentRow();
-    ++d->row;
-    if (d->row < d->store.rows()) return;
-    d->onRow = false;
-    if (d->limited) throwReadLimit();
-}
-
-bool PgResultset::Eof() const { return !d->onRow; }
-
-std::int64_t PgResultset::rowCount() { return d->store.rows(); }
-
-int PgResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
-
-const ColumnInfo& PgResultset::columnInfo(int index) const {
-    checkColumn(index);
-    return d->columns[std::size_t(index)];
-}
-
-CellValue PgResultset::value(int index) {
-    checkColumn(index);
-    if (!d->onRow) throwNoCurrentRow();
-    return d->store.value(d->row, std::size_t(index));
-}
 
 QString PgResultset::Connect() const { return d->shown; }
 

@@ -35,7 +35,7 @@
 // VARCHAR sized by its widest value in half-width cells.
 #include <Velmora/velmora_platform_export.h>
 
-#include <Velmora/platform/resultset.h>
+#include <Velmora/platform/row_store_resultset.h>
 
 #include <QString>
 
@@ -44,7 +44,7 @@
 
 namespace velmora::platform {
 
-class VELMORA_PLATFORM_EXPORT PgResultset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT PgResultset : public RowStoreResultSet {
     Q_OBJECT
 public:
     PgResultset(const QString& connection, const QString& sql, const std::optional<QString>& password = std::nullopt,
@@ -52,16 +52,6 @@ public:
     ~PgResultset() override;
 
     Kind kind() const override { return Kind::Rdo; }
-
-    void MoveLast() override;
-    void MoveFirst() override;
-    void MoveNext() override;
-    bool Eof() const override;
-
-    std::int64_t rowCount() override;
-    int columnCount() const override;
-    const ColumnInfo& columnInfo(int index) const override;
-    CellValue value(int index) override;
 
     // The connection string with its passwords masked, fit for titles and messages.
     QString Connect() const;

@@ -1,7 +1,7 @@
 #include <Velmora/platform/qsql_resultset.h>
 
+#include <Velmora/platform/character_cells.h>
 #include <Velmora/platform/error.h>
-#include <Velmora/platform/row_store.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
@@ -52,13 +52,6 @@ std::int16_t odbcTypeFor(QMetaType type) {
     case QMetaType::QByteArray: return kVarBinary;
     default: return kVarChar;
     }
-}
-
-// Half-width cells of a text: a character above code 128 takes two.
-std::int64_t cellsOf(const QString& text) {
-    std::int64_t cells = 0;
-    for (char32_t c : text.toUcs4()) cells += c > 128 ? 2 : 1;
-    return cells;
 }
 
 // What Qt's MySQL driver does not say about a column: QSqlField::length() is the declared length
@@ -137,10 +130,11 @@ QString driverMessage(const QSqlError& error) {
 }  // namespace
 
 struct QSqlResultset::Private {
-    std::vector<ColumnInfo> columns;
+    Private(RowStore& rows, std::vector<ColumnInfo>& described) : columns(described), store(rows) {}
+
+    std::vector<ColumnInfo>& columns;
     std::vector<int> scales;  // digits after the point of each decimal column
-    RowStore store;
-    std::int64_t row = 0;     // current row; the row count when past the last
+    RowStore& store;
     valuetext::NumberBuffer number{};
     QStringList files;  // the SQLite database file the query ran on
 
@@ -231,7 +225,7 @@ struct QSqlResultset::Private {
                 const QVariant value = query.value(i);
                 append(value, columns[std::size_t(i)].type, scales[std::size_t(i)]);
                 if (columns[std::size_t(i)].type == kVarChar && !value.isNull())
-                    widest[std::size_t(i)] = std::max(widest[std::size_t(i)], cellsOf(value.toString()));
+                    widest[std::size_t(i)] = std::max(widest[std::size_t(i)], cellsOfText(value.toString()));
             }
             store.endRow();
         }
@@ -240,16 +234,15 @@ struct QSqlResultset::Private {
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (columns[i].type == kVarChar && columns[i].size <= 0)
                 columns[i].size = std::int32_t(std::min<std::int64_t>(widest[i], std::numeric_limits<std::int32_t>::max()));
-        row = 0;
     }
 };
 
-QSqlResultset::QSqlResultset(QSqlQuery&& query, QObject* parent) : ResultSet(parent), d(std::make_unique<Private>()) {
+QSqlResultset::QSqlResultset(QSqlQuery&& query, QObject* parent) : RowStoreResultSet(parent), d(std::make_unique<Private>(store(), columnList())) {
     d->read(query);
 }
 
 QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, QObject* parent)
-    : ResultSet(parent), d(std::make_unique<Private>()) {
+    : RowStoreResultSet(parent), d(std::make_unique<Private>(store(), columnList())) {
     if (!database.isValid()) throw Error("the Qt SQL database is not valid (no such connection or driver)");
     if (!database.isOpen()) throw Error("the Qt SQL database is not open: " + driverMessage(database.lastError()).toStdString());
     QSqlQuery query(database);
@@ -262,35 +255,7 @@ QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, Q
 
 QSqlResultset::~QSqlResultset() = default;
 
-void QSqlResultset::MoveLast() { d->row = d->store.rows() > 0 ? d->store.rows() - 1 : 0; }
-
-void QSqlResultset::MoveFirst() { d->row = 0; }
-
-void QSqlResultset::MoveNext() {
-    if (Eof()) throwNoCurrentRow();
-    ++d->row;
-}
-
-bool QSqlResultset::Eof() const { return d->row >= d->store.rows(); }
-
-std::int32_t QSqlResultset::RowCount() {
-    return count32(rowCount());
-}
-
-std::int64_t QSqlResultset::rowCount() { return d->store.rows(); }
-
-int QSqlResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
-
-const ColumnInfo& QSqlResultset::columnInfo(int index) const {
-    checkColumn(index);
-    return d->columns[std::size_t(index)];
-}
-
-CellValue QSqlResultset::value(int index) {
-    checkColumn(index);
-    if (Eof()) throwNoCurrentRow();
-    return d->store.value(d->row, std::size_t(index));
-}
+std::int32_t QSqlResultset::RowCount() { return count32(rowCount()); }
 
 QStringList QSqlResultset::sourceFiles() const { return d->files; }
 

@@ -34,7 +34,7 @@
 // and a failure while reading raise platform::Error with the driver's message.
 #include <Velmora/velmora_platform_export.h>
 
-#include <Velmora/platform/resultset.h>
+#include <Velmora/platform/row_store_resultset.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -43,7 +43,7 @@
 
 namespace velmora::platform {
 
-class VELMORA_PLATFORM_EXPORT QSqlResultset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT QSqlResultset : public RowStoreResultSet {
     Q_OBJECT
 public:
     // Takes a query that has run (or a prepared one, which it runs) and reads all its rows;
@@ -57,19 +57,9 @@ public:
     // The database file, when the query runs on Qt's SQLite driver.
     QStringList sourceFiles() const override;
 
-    void MoveLast() override;
-    void MoveFirst() override;
-    void MoveNext() override;
-    bool Eof() const override;
-
     // The number of rows (all are read on construction). Throws beyond the 32-bit range.
     std::int32_t RowCount();
     Columns rdoColumns() { return columns(); }
-
-    std::int64_t rowCount() override;
-    int columnCount() const override;
-    const ColumnInfo& columnInfo(int index) const override;
-    CellValue value(int index) override;
 
 private:
     struct Private;

@@ -4,7 +4,6 @@
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
-#include <Velmora/platform/row_store.h>
 #include <Velmora/platform/statement_count.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
@@ -112,8 +111,6 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     return out.empty() ? std::string("the ODBC driver reported a failure without a message") : out;
 }
 
-enum class Position { OnRow, AfterLast };
-
 // The kind of server behind a connection, by the name the driver gives it.
 enum class Server { PostgreSQL, MySQL, Other };
 
@@ -146,20 +143,20 @@ std::size_t statementsIn(const QString& sql, SqlDialect dialect, Backslashes bac
 }  // namespace
 
 struct RdoResultset::Private {
+    Private(RowStore& rows, std::vector<ColumnInfo>& described) : columns(described), store(rows) {}
+
     QString connection;
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     bool connected = false;
 
-    std::vector<ColumnInfo> columns;
+    std::vector<ColumnInfo>& columns;
     std::vector<OdbcRead> reads;
-    RowStore store;           // the rows fetched so far
+    RowStore& store;          // the rows fetched so far
     bool complete = false;    // the driver has no more rows
     bool limited = false;     // reading stopped at the read limit with rows left unread
 
-    Position position = Position::AfterLast;
-    std::int64_t row = 0;
     std::vector<char16_t> chunk = std::vector<char16_t>(kChunkBytes / sizeof(char16_t));
     std::optional<bool> narrowText;  // texts are read as UTF-8 (textAsUtf8)
     std::string narrow;              // such a text's bytes
@@ -442,68 +439,27 @@ struct RdoResultset::Private {
         store.endRow();
         return true;
     }
-
-    // Makes row `index` available; false when the result has fewer rows.
-    bool have(std::int64_t index) {
-        while (store.rows() <= index)
-            if (!fetchOne()) return false;
-        return true;
-    }
-
-    void moveTo(std::int64_t index) {
-        const bool there = index >= 0 && have(index);
-        if (!there && limited && index >= kReadRowLimit)
-            throwReadLimit();
-        row = index;
-        position = there ? Position::OnRow : Position::AfterLast;
-    }
 };
 
 RdoResultset::RdoResultset(const QString& connectionString, const QString& sql, QObject* parent)
-    : ResultSet(parent), d(std::make_unique<Private>()) {
+    : RowStoreResultSet(parent), d(std::make_unique<Private>(store(), columnList())) {
     d->connection = connectionString;
     d->open(sql);
-    d->moveTo(0);
+    MoveFirst();
 }
 
 RdoResultset::~RdoResultset() = default;
 
-void RdoResultset::MoveLast() {
-    while (d->fetchOne()) {
-    }
-    d->moveTo(d->store.rows() - 1);
+bool RdoResultset::readRow() {
+    const bool read = d->fetchOne();
+    if (d->limited) stopAtReadLimit();
+    return read;
 }
 
-void RdoResultset::MoveFirst() { d->moveTo(0); }
-
-void RdoResultset::MoveNext() {
-    if (d->position == Position::AfterLast) throwNoCurrentRow();
-    d->moveTo(d->row + 1);
-}
-
-bool RdoResultset::Eof() const { return d->position == Position::AfterLast; }
-
-std::int32_t RdoResultset::RowCount() {
-    return count32(rowCount());
-}
+std::int32_t RdoResultset::RowCount() { return count32(rowCount()); }
 
 QString RdoResultset::Connect() const { return maskPassword(d->connection); }
 
 QStringList RdoResultset::sourceFiles() const { return databaseFilesIn(d->connection); }
-
-std::int64_t RdoResultset::rowCount() { return d->store.rows(); }
-
-int RdoResultset::columnCount() const { return static_cast<int>(d->columns.size()); }
-
-const ColumnInfo& RdoResultset::columnInfo(int index) const {
-    checkColumn(index);
-    return d->columns[std::size_t(index)];
-}
-
-CellValue RdoResultset::value(int index) {
-    checkColumn(index);
-    if (d->position == Position::AfterLast) throwNoCurrentRow();
-    return d->store.value(d->row, std::size_t(index));
-}
 
 }  // namespace velmora::platform

@@ -41,13 +41,13 @@
 // the driver's diagnostics. Passwords of the connection string never appear in them.
 #include <Velmora/velmora_platform_export.h>
 
-#include <Velmora/platform/resultset.h>
+#include <Velmora/platform/row_store_resultset.h>
 
 #include <memory>
 
 namespace velmora::platform {
 
-class VELMORA_PLATFORM_EXPORT RdoResultset : public ResultSet {
+class VELMORA_PLATFORM_EXPORT RdoResultset : public RowStoreResultSet {
     Q_OBJECT
 public:
     // Connects with `connectionString` (no prompting), runs `sql` and stands on the first row.
@@ -57,21 +57,15 @@ public:
     Kind kind() const override { return Kind::Rdo; }
     QStringList sourceFiles() const override;
 
-    void MoveLast() override;
-    void MoveFirst() override;
-    void MoveNext() override;
-    bool Eof() const override;
-
     // Rows fetched so far; the full count once MoveLast has run. Throws beyond the 32-bit range.
     std::int32_t RowCount();
     Columns rdoColumns() { return columns(); }
     // The connection string with passwords masked, fit for titles and logs.
     QString Connect() const;
 
-    std::int64_t rowCount() override;
-    int columnCount() const override;
-    const ColumnInfo& columnInfo(int index) const override;
-    CellValue value(int index) override;
+protected:
+    // Rows are fetched as the walk asks for them.
+    bool readRow() override;
 
 private:
     struct Private;

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a result read once and walked as often as asked: every value's text form back to
 // back in one buffer, with an offset and a length per cell (none for null), row after row. The
-// ODBC and the Qt SQL result sets fill one while they read and answer value() from it. A store is
+// result sets that read rows into memory fill one while they read; RowStoreResultSet walks it
+// and answers value() from it. A store is
 // full at platform::kReadRowLimit rows, the first past what a table holds: readers stop there.
 #include <Velmora/platform/resultset.h>
 #include <Velmora/platform/units.h>

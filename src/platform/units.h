@@ -12,7 +12,11 @@ inline constexpr double kTwipsPerInch = 1440;
 inline constexpr double kPointsPerInch = 72;
 inline constexpr double kTwipsPerPoint = 20;
 inline constexpr double kTwipsPerUserMillimetre = 56.7;
-inline constexpr double kTwipsPerMillimetre = kTwipsPerInch / 25.4;
+inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kTwipsPerMillimetre = kTwipsPerInch / kMillimetresPerInch;
+
+// A screen's logical dots per inch where no screen or device says: Qt's and X11's standard.
+inline constexpr double kStandardDpi = 96;
 
 // The largest page a PDF holds and the printer takes: 200 inches a side.
 inline constexpr int kMaxPageTwips = 288000;

@@ -141,7 +141,7 @@ void writeProperties(const VelmoraProperties& p, PropertyBag& bag, const QFont& 
 
 std::int16_t wholePoints(const QFont& font, double dpi) {
     double size = font.pointSizeF();
-    if (size <= 0 && font.pixelSize() > 0) size = font.pixelSize() * 72.0 / (dpi > 0 ? dpi : 96.0);
+    if (size <= 0 && font.pixelSize() > 0) size = font.pixelSize() * platform::kPointsPerInch / (dpi > 0 ? dpi : platform::kStandardDpi);
     if (!(size > 0)) return 0;
     // Font sizes are fixed-point with four decimals; take that value, then whole points.
     return wholePoints(core::roundHalfEven(size * 10000.0) / 10000.0);

@@ -6,6 +6,7 @@
 
 #include <Velmora/core/numbers.h>
 #include <Velmora/core/print_state.h>
+#include <Velmora/platform/units.h>
 
 #include <QFont>
 #include <QObject>
@@ -53,14 +54,14 @@ VELMORA_SESSION_EXPORT const QStringList& propertyKeys();
 // A font's size in whole points, as the print state holds it: the size to four decimals rounded
 // to the nearest whole point, ties to the even neighbour (10.5 → 10, 11.5 → 12). A font sized in
 // pixels converts by `dpi`. The result is kept within the 16-bit range.
-VELMORA_SESSION_EXPORT std::int16_t wholePoints(const QFont& font, double dpi = 96.0);
+VELMORA_SESSION_EXPORT std::int16_t wholePoints(const QFont& font, double dpi = platform::kStandardDpi);
 
 // The one rounding of the control's arithmetic (halves to even), also under this namespace.
 using core::roundHalfEven;
 
 // FormShow steps 1–8: recognises the kind of DyReslutset and copies the properties into the
 // print state record, in the order the record documents. Step 9 (the window) is the caller's.
-VELMORA_SESSION_EXPORT void fillPrintState(const VelmoraProperties& props, core::打印专用& state, double dpi = 96.0);
+VELMORA_SESSION_EXPORT void fillPrintState(const VelmoraProperties& props, core::打印专用& state, double dpi = platform::kStandardDpi);
 
 // What FormShow puts into the print state before the preview opens: fillPrintState, then the
 // body font checked against the host's font family `ambientFamily`. A host's font is usually a

@@ -1,7 +1,6 @@
 #include <Velmora/widgets/about_box.h>
 
 #include <Velmora/widgets/control_icon.h>
-#include <Velmora/core/print_state.h>
 #include <Velmora/widgets/screen_twips.h>
 #include <Velmora/session/ui.h>
 

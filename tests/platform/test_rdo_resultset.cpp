@@ -117,6 +117,9 @@ TEST(RdoSqlite, FortyThousandRowsCountedOnTheClientUpToTheReadLimit) {
     }
     EXPECT_EQ(rs.value(0).text, "32762");
     EXPECT_THROW(rs.MoveNext(), velmora::platform::Error);
+    // Refused past the limit, the walk is at its end: a loop until Eof ends there.
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.value(0), velmora::platform::Error);
 }
 
 TEST(RdoSqlite, StatementsCannotChangeTheData) {

@@ -1,4 +1,5 @@
 #include "support/mariadb_server.h"
+#include "support/server_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -32,13 +33,6 @@ namespace {
 const std::string kUser = "clerk";
 const std::string kDatabase = "shop";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void writeFile(const std::string& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -71,29 +65,6 @@ int waitFor(pid_t pid) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int freeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
-
-std::string randomPassword() {
-    std::random_device random;
-    static constexpr char kChars[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::string out;
-    for (int i = 0; i < 20; ++i) out += kChars[random() % (sizeof kChars - 1)];
-    return out;
 }
 
 std::string& failure() {
@@ -160,7 +131,7 @@ void MariadbServer::start() {
                                      "--tmpdir=" + dir_};
     install.insert(install.end(), asUser.begin(), asUser.end());
     if (waitFor(spawn(install, "/dev/null", dir_ + "/install.log")) != 0)
-        throw std::runtime_error("mariadb-install-db failed: " + readFile(dir_ + "/install.log"));
+        throw std::runtime_error("mariadb-install-db failed: " + readWholeFile(dir_ + "/install.log"));
 
     // A port found free can be taken by someone else before the server binds it: try a few.
     for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
@@ -190,7 +161,7 @@ void MariadbServer::start() {
         }
         if (!running_ && pid_ > 0) stop();
     }
-    if (!running_) throw std::runtime_error("mariadbd did not start: " + readFile(dir_ + "/server.log"));
+    if (!running_) throw std::runtime_error("mariadbd did not start: " + readWholeFile(dir_ + "/server.log"));
 
     // Should this program die without stopping the server, the watchdog stops and removes it.
     const std::string watch = "while kill -0 " + std::to_string(getpid()) + " 2>/dev/null; do sleep 1; done; kill -9 " +
@@ -230,8 +201,8 @@ int MariadbServer::client(std::string_view sql, bool batch, std::string* output)
     const std::string out = dir_ + "/client.out";
     const std::string err = dir_ + "/client.err";
     const int rc = waitFor(spawn(argv, file, out, err));
-    if (output) *output = readFile(out) + readFile(err);
-    if (batch && output && rc == 0) *output = readFile(out);
+    if (output) *output = readWholeFile(out) + readWholeFile(err);
+    if (batch && output && rc == 0) *output = readWholeFile(out);
     return rc;
 }
 

@@ -1,4 +1,5 @@
 #include "support/postgres_server.h"
+#include "support/server_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -29,13 +30,6 @@ const std::string kBin = "/usr/lib/postgresql/15/bin/";
 const std::string kUser = "velmora";
 const std::string kDatabase = "velmora_test";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs a program with stdin from /dev/null and stdout/stderr into `log`; returns its exit status
 // (-1 when it could not be started) and leaves the output in `output`.
 int run(const std::vector<std::string>& argv, const std::string& log, std::string* output = nullptr) {
@@ -53,7 +47,7 @@ int run(const std::vector<std::string>& argv, const std::string& log, std::strin
     if (rc != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    if (output) *output = readFile(log);
+    if (output) *output = readWholeFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -62,29 +56,6 @@ std::vector<std::string> asServerUser(std::vector<std::string> argv) {
     if (geteuid() != 0) return argv;
     std::vector<std::string> out{"runuser", "-u", "postgres", "--"};
     out.insert(out.end(), argv.begin(), argv.end());
-    return out;
-}
-
-int freeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
-
-std::string randomPassword() {
-    std::random_device random;
-    static constexpr char kChars[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::string out;
-    for (int i = 0; i < 20; ++i) out += kChars[random() % (sizeof kChars - 1)];
     return out;
 }
 
@@ -153,7 +124,7 @@ void PostgresServer::start() {
                                      options, "-w", "-t", "60", "start"}),
                        dir_ + "/pg_ctl.log", &out) == 0;
     }
-    if (!running_) throw std::runtime_error("pg_ctl start failed: " + out + readFile(dir_ + "/server.log"));
+    if (!running_) throw std::runtime_error("pg_ctl start failed: " + out + readWholeFile(dir_ + "/server.log"));
 
     // Should this program die without stopping the server, the watchdog stops and removes it.
     const std::string prefix = geteuid() == 0 ? "runuser -u postgres -- " : "";
@@ -186,7 +157,7 @@ void PostgresServer::startAgain() {
     if (run(asServerUser({kBin + "pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-o", options, "-w", "-t",
                           "60", "start"}),
             dir_ + "/pg_ctl.log", &out) != 0)
-        throw std::runtime_error("pg_ctl start (again) failed: " + out + readFile(dir_ + "/server.log"));
+        throw std::runtime_error("pg_ctl start (again) failed: " + out + readWholeFile(dir_ + "/server.log"));
 }
 
 void PostgresServer::stop() {

@@ -1,5 +1,5 @@
 // The sample table printed three ways, as the people with dot-matrix printers would get it:
-// in text mode (the printer's byte stream, GB18030 text in its own fonts), through the PDF route
+// in text mode (the printer's byte stream, GB2312 text in its own fonts), through the PDF route
 // (the PDF a CUPS queue gets), and through the PDF route rasterised by ghostscript's 24-pin
 // lq850 device (the head graphics a printer driver makes of that PDF). Bytes per page and time
 // per page of each. Goal: text mode at least 50× fewer bytes a page than the raster.
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     const double pdfMs = ms("BM_PdfRoute/iterations:1/repeats:3", pdfRoute.pages);
     const double rasterMs = raster.pages ? 1000 * raster.seconds / raster.pages + pdfMs : -1;
     std::printf("\n%-34s %8s %14s %12s\n", "", "pages", "bytes a page", "ms a page");
-    std::printf("%-34s %8d %14.0f %12.2f\n", "text mode (ESC/P-K, GB18030)", textMode.pages, textBytes, textMs);
+    std::printf("%-34s %8d %14.0f %12.2f\n", "text mode (ESC/P-K, GB2312)", textMode.pages, textBytes, textMs);
     std::printf("%-34s %8d %14.0f %12.2f\n", "PDF route", pdfRoute.pages, pdfBytes, pdfMs);
     std::printf("%-34s %8d %14.0f %12.2f\n", "PDF route through gs lq850", raster.pages, rasterBytes, rasterMs);
     std::printf("page 1 alone: text mode %lld bytes, lq850 raster %lld bytes\n", (long long)textPage1.bytes,

@@ -28,7 +28,12 @@ bin=build/default
 vp=$bin/apps/velmora-print
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+pgBin=/usr/lib/postgresql/15/bin
+pgData=
+stopPostgres() { [[ -n $pgData ]] && asPostgres "$pgBin/pg_ctl" -D "$pgData" -m immediate -w stop >/dev/null 2>&1 || true; }
+# initdb and pg_ctl refuse root: as root they run as the postgres user.
+asPostgres() { if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+trap 'stopPostgres; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
 started=$(date '+%Y-%m-%d %H:%M:%S %Z')
@@ -201,6 +206,48 @@ else
     qtCpu=$(bestCpu "$work/qtdoc.times")
 fi
 
+# ---- reading from a server: PostgreSQL through libpq, a result far past the read limit
+# A private server (own data folder and socket, trusted locally, on a free port), as the tests
+# start theirs. The run is refused at row 32,762; the rest is cancelled on the server, unread.
+pgRows=3000000
+if [[ -x $pgBin/initdb ]]; then
+    echo "== velmora-print --db postgresql:// (3 M rows, refused at the read limit)" >&2
+    mkdir -p "$work/pg"
+    [[ $(id -u) -eq 0 ]] && chown postgres "$work" "$work/pg"
+    pgPort=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    if asPostgres "$pgBin/initdb" -D "$work/pg/data" -U velmora --auth=trust -E UTF8 --locale=C.UTF-8 >"$work/pg/initdb.log" 2>&1 &&
+        asPostgres "$pgBin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w \
+            -o "-p $pgPort -k $work/pg -c listen_addresses=''" start >/dev/null 2>&1; then
+        pgData=$work/pg/data
+        pgUrl="postgresql:///postgres?host=$work/pg&port=$pgPort&user=velmora"
+        pgQuery="SELECT g, repeat('商品', 20) AS 名称, g * 0.01 AS 金额 FROM generate_series(1, $pgRows) AS g"
+        for _ in $(seq "$runs"); do
+            /usr/bin/time -f '%e %U %S %M' -o "$work/pgLimit.time" "$vp" --db "$pgUrl" --sql "$pgQuery" --lines \
+                >/dev/null 2>"$work/pgLimit.err" || true
+            # The last line: time puts "Command exited with non-zero status 2" before the figures.
+            tail -1 "$work/pgLimit.time" | awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' >>"$work/pgLimit.times"
+        done
+        grep -q "at least 32,762 rows" "$work/pgLimit.err" || { echo "bench.sh: the PostgreSQL run was not refused at the read limit:" >&2; tail -3 "$work/pgLimit.err" >&2; }
+        figure pg_read_limit_rss "$(mib "$(peak "$work/pgLimit.times")")" MiB "<=" 64
+        stopPostgres
+        pgData=
+    else
+        echo "bench.sh: the private PostgreSQL server did not start; see below" >&2
+        tail -5 "$work/pg/initdb.log" "$work/pg/server.log" >&2 2>/dev/null || true
+    fi
+fi
+
+echo "== MariaDB: a 3 M-row query refused at the row limit" >&2
+myStatus=0
+myLine=$(bench/mariadb_peak_rss.sh "$vp" "$runs") || myStatus=$?
+if ((myStatus == 0)); then
+    read -r myPeak myRows myRuns myExit myMessage <<<"$myLine"
+    figure mariadb_peak_rss "$(mib "$myPeak")" MiB "<=" 64
+    myNote="\`bench/mariadb_peak_rss.sh\`: velmora-print --db mysql:// --lines on a private MariaDB server, \`SELECT * FROM goods\` over $myRows rows of 8 columns (int, varchar(20), char(8), int, double, decimal(12,2), datetime, text of up to 48 characters); refused at row 32,762 (exit $myExit, \"$myMessage\"). The rows stream from the server and the query is killed there at the limit. Max RSS, the largest of $myRuns runs."
+else
+    myNote="\`bench/mariadb_peak_rss.sh\`: no MariaDB server could be started here (status $myStatus): not measured."
+fi
+
 loadEnd=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- bench/README.md
@@ -290,8 +337,15 @@ EOF
         "Max RSS for $quarter / $half / $rows rows: $(mib "$(peak "$work/print$quarter.times")") / $(mib "$(peak "$work/print$half.times")") / $(mib "$printPeak") MiB ($(pages "$work/print$quarter.pdf") / $(pages "$work/print$half.pdf") / $printPages pages). The goal: no more than twice the growth of the table text itself ($(mib $((textGrowth / 1024))) MiB of lines, which the model holds by design); keeping finished pages would add tens of KiB a page. The floor grows $(mib "$floorGrowth") MiB over the same pages ($(mib "$(peak "$work/floor$quarter.times")") → $(mib "$(peak "$work/floor.times")") MiB)."
     row raster_vs_text_mode_bytes "24-pin raster bytes / text-mode bytes, a page" \
         "\`bench_text_mode\`: the sample table (360 rows, style 2, fanfold paper) printed in text mode (ESC/P-K, GB18030) against its PDF rasterised by ghostscript's \`lq850\` device, what a printer driver sends for it; text mode: $(awk '$2 == "text_mode_bytes_page" { print $3 }' "$figures") bytes a page, $(awk '$2 == "text_mode_vs_pdf_time" { print $3 }' "$figures")× faster a page than the PDF route."
+    row pg_read_limit_rss "Peak memory of velmora-print --db postgresql://, 3 M rows" \
+        "A query of $pgRows rows from a private PostgreSQL 15 through libpq, refused at row 32,762 (the rows are read one at a time and the rest is cancelled on the server): max RSS, the largest of $runs runs; fastest run $(best "$work/pgLimit.times" 2>/dev/null || echo missing) s."
     row lines_vs_box "velmora-print --lines / sqlite3 -box (whole process)" \
         "The whole headless build of the table text ($(fmt "$linesTime") s, peak $(mib "$(peak "$work/lines.times")") MiB) beside \`sqlite3 -box\` on the same query ($(fmt "$boxTime") s, peak $(mib "$(peak "$work/box.times")") MiB); fastest of 5 runs each. No goal: reported."
+    if ((myStatus == 0)); then
+        row mariadb_peak_rss "Peak memory of velmora-print --db mysql://, 3 M rows" "$myNote"
+    else
+        echo "| Peak memory of velmora-print --db mysql://, 3 M rows | not run | <= 64 MiB | reported | $myNote |"
+    fi
     cat <<EOF
 
 Whole-process CPU time (user + system, least of the runs): velmora-print --pdf $(bestCpu "$work/print.times") s,

@@ -4,10 +4,11 @@
 set -euo pipefail
 
 BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
-  libgl-dev libcups2-dev libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc)
+  libgl-dev libcups2-dev libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc libpq-dev libmariadb-dev)
 FONT_PKGS=(fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-noto-cjk)
 L10N_PKGS=(qt6-translations-l10n)  # Qt's own dialogs and buttons in Chinese
 TEST_PKGS=(libgtest-dev libgmock-dev googletest libbenchmark-dev time poppler-utils odbc-postgresql postgresql locales
+  mariadb-server mariadb-client libmariadb-dev odbc-mariadb
   cups cups-client cups-bsd xvfb xauth imagemagick clang libclang-rt-14-dev clang-tidy python3
   ghostscript dpkg-dev fakeroot file lintian)
 # The Qt Designer plugin (Designer's CMake package needs the OpenGL widgets) and the Qt SQL drivers

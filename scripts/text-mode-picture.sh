@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes docs/images/text-mode-page1.png: page 1 of the sample table printed in text mode by
-# velmora-print, read back from the printer's byte stream by the test reader and drawn where the
-# stream puts each line (the test TextModePicture.SamplePageOneAsTheStreamPutsIt). Builds the
-# default preset with the tests first.
+# velmora-print, read back from the printer's byte stream by the test reader and drawn dot by dot
+# at 180 dpi through its model of the printer (the test
+# TextModePicture.SamplePageOneAsTheStreamPutsIt). Builds the default preset with the tests first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -14,12 +14,14 @@
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
+#include <Velmora/output/text_mode_repertoire.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/output_paths.h>
+#include <Velmora/platform/terminal_text.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/session/print_job.h>
@@ -57,15 +59,19 @@ void warnAboutOverflow(const core::TableText& table) {
     QStringList kinds;
     if (o.wider > 0) kinds << QStringLiteral("%1 wider than its column, which shifts the rules of its row").arg(o.wider);
     if (o.cut > 0) kinds << QStringLiteral("%1 text(s) cut to their column").arg(o.cut);
-    QString value = QString::fromStdString(o.firstValue);
-    value.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    if (value.size() > 60) value = value.left(57) + QStringLiteral("...");
-    fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: row %3, column %4, \"%5\"%6")
+    if (o.totalsWider > 0)
+        kinds << QStringLiteral("%1 in the totals row wider than its column, which shifts the rules of that row").arg(o.totalsWider);
+    const bool firstInRows = o.wider + o.cut > 0;
+    // The value and the column name as they are, their controls escaped (a terminal would obey them).
+    QString value = QString::fromStdString(firstInRows ? o.firstValue : o.firstTotalsValue);
+    value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
+    const QString where = firstInRows
+                              ? QStringLiteral("row %1, column %2").arg(o.firstRow).arg(platform::escapeControls(QString::fromStdString(o.firstColumn)))
+                              : QStringLiteral("the totals row, column %1").arg(platform::escapeControls(QString::fromStdString(o.firstTotalsColumn)));
+    fail(QStringLiteral("warning: %1 cell(s) did not fit their column (%2); the first: %3, \"%4\"%5")
              .arg(o.cells())
-             .arg(kinds.join(QStringLiteral("; ")))
-             .arg(o.firstRow)
-             .arg(QString::fromStdString(o.firstColumn), value,
-                  o.firstWasCut ? QStringLiteral(" (cut)") : QStringLiteral(" (wider)")));
+             .arg(kinds.join(QStringLiteral("; ")), where, value,
+                  firstInRows && o.firstWasCut ? QStringLiteral(" (cut)") : QStringLiteral(" (wider)")));
 }
 
 
@@ -100,6 +106,22 @@ void writeLayout(const session::TableDocument& doc) {
     put(QStringLiteral("Label4(1)=%1\nstrIndent=%2\n").arg(l.pagesCaption).arg(l.strIndent.size()).toUtf8().constData());
 }
 
+// In text mode every line is cut at the carriage or the paper, whichever is narrower (the job's
+// scale puts the margin and the paper over the printer's page width).
+void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::TextModePrinter& text, double width) {
+    const auto& s = doc.state();
+    const double k = double(text.pageWidth()) / (double(s.lonPaperW) + s.lonLeft);
+    const double tableTwips = width * k;
+    const double roomTwips = text.printableWidth() - s.lonLeft * k;
+    if (tableTwips <= roomTwips + 1) return;
+    const bool carriageCuts = text.printableWidth() < text.pageWidth();
+    fail(QStringLiteral("warning: the table is %1 mm wide but the %2 leaves %3 mm beside the margin; "
+                        "text mode cuts every line there, so the columns past it are not printed")
+             .arg(std::lround(tableTwips / platform::kTwipsPerUserMillimetre))
+             .arg(carriageCuts ? QStringLiteral("printer's %1-column carriage").arg(text.carriage()) : QStringLiteral("paper"))
+             .arg(std::lround(std::max(roomTwips, 0.0) / platform::kTwipsPerUserMillimetre)));
+}
+
 // The printer cuts every line at the paper's right edge: say so when the table is wider than the
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
@@ -107,6 +129,7 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     output::PagePainter painter(doc.printer(), doc.table(), s, output::Medium::Paper);
     painter.bodyFont();
     const double width = painter.ruleLineWidth();
+    if (auto* text = dynamic_cast<output::TextModePrinter*>(&doc.printer())) return warnWhenWiderThanCarriage(doc, *text, width);
     const double room = double(s.lonPaperW) - s.lonLeft;
     if (width > room + 1)
         fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "
@@ -115,27 +138,48 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
                  .arg(std::lround(room / platform::kTwipsPerUserMillimetre)));
 }
 
+// Text mode: the characters the printer's font lacks, which print as the stand-in, counted, and
+// the first of them.
+void warnAboutMissingCharacters(const session::TableDocument& doc) {
+    const auto* text = dynamic_cast<const output::TextModePrinter*>(&doc.printer());
+    if (!text) return;
+    const output::MissingCharacters m = output::missingCharacters(doc.table(), text->charset());
+    if (m.count == 0) return;
+    QString value = QString::fromStdString(m.firstValue);
+    value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
+    const QString column = platform::escapeControls(QString::fromStdString(m.firstColumn));
+    const QString where = m.firstRow > 0 ? QStringLiteral("row %1, column %2").arg(m.firstRow).arg(column)
+                                         : QStringLiteral("the %1").arg(column);
+    fail(QStringLiteral("warning: %1 character(s) are not in the printer's %2 font and print as \u3013; the first: %3, \"%4\"")
+             .arg(m.count)
+             .arg(text->charset() == output::escp::Charset::Gb18030 ? QStringLiteral("GB18030") : QStringLiteral("GB2312"))
+             .arg(where, value));
+}
+
 // What a job that ended early left: the documents it had ended are kept (in the PDF or text file,
-// or taken by the queue), the rest is not printed.
+// or taken by the queue), the rest is not printed. "No document had been ended" is said only where
+// that is why nothing was kept (a Cancel); after a failure, ended documents may be lost with the
+// file that could not be written.
 QString whatWasKept(const session::PrintResult& result, const Options& o) {
     const bool cancelled = result.outcome == session::PrintOutcome::Cancelled;
     QString target;       // where the ended documents are
     QString verb = QStringLiteral("holds");
-    QString nothingKept;  // what was left there when no document had been ended
+    QString nothingKept;  // what was left there when no document was kept
     if (!o.textFile.isEmpty()) {
         target = o.textToStdout() ? QStringLiteral("stdout") : o.textFile;
-        nothingKept = QStringLiteral("no document had been ended, so nothing was written to ") + target;
+        nothingKept = QStringLiteral("nothing was written to ") + target +
+                      (o.textToStdout() ? QString() : QStringLiteral(" (a file there is unchanged)"));
     } else if (!o.pdf.isEmpty()) {
         target = o.pdfToStdout() ? QStringLiteral("the PDF on stdout") : o.pdf;
-        nothingKept = (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) +
-                      (o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
-                                       : o.pdf + QStringLiteral(" was not written (a file there is unchanged)"));
+        nothingKept = o.pdfToStdout() ? QStringLiteral("no PDF was written to stdout")
+                                      : o.pdf + QStringLiteral(" was not written (a file there is unchanged)");
     } else {
         target = QStringLiteral("the queue ") + o.printerQueue;
         verb = QStringLiteral("took");
         nothingKept = QStringLiteral("nothing was sent to ") + target;
     }
-    if (result.documentsSent == 0) return nothingKept;
+    if (result.documentsSent == 0)
+        return (cancelled ? QStringLiteral("no document had been ended, so ") : QString()) + nothingKept;
     return QStringLiteral("%1 %2 the %3 page(s) of the %4 document(s) already ended; the rest was not printed")
         .arg(target, verb, QString::number(result.pagesSent), QString::number(result.documentsSent));
 }
@@ -182,7 +226,10 @@ int printTable(session::TableDocument& doc, const Options& o) {
     if (o.pdf == QLatin1String("-") && result.documentsSent > 0 && !pdfToStdout.deliver()) return kOutputError;
     switch (result.outcome) {
         case session::PrintOutcome::Completed:
-            return kPrinted;
+            if (result.documentsSent > 0) return kPrinted;
+            // Every document was answered No: the job ran, but nothing came of it.
+            fail("nothing was printed: every document was answered No; " + whatWasKept(result, o));
+            return kCancelled;
         case session::PrintOutcome::Cancelled:
             fail("the job was cancelled by an answer; " + whatWasKept(result, o));
             return kCancelled;
@@ -307,7 +354,12 @@ int runBatch(const Options& o) {
     props.AboutEnable = core::kTrue;
     props.DyReslutset = set.get();
     // Text mode lays out and prints on the dot-matrix printer's device from the start.
-    if (o.textMode) output::setPrinter(std::make_unique<output::TextModePrinter>());
+    if (o.textMode) {
+        auto text = std::make_unique<output::TextModePrinter>();
+        if (o.carriage) text->setCarriage(*o.carriage);
+        text->setCharset(o.gb18030 ? output::escp::Charset::Gb18030 : output::escp::Charset::Gb2312);
+        output::setPrinter(std::move(text));
+    }
     // The run's own record, and the process-wide printer and UI seam, as the control's FormShow
     // hands its own: the document is handed them.
     core::打印专用 record;
@@ -349,6 +401,7 @@ int runBatch(const Options& o) {
     if (o.printing()) status = printTable(doc, o);
     endProgressLine();
     warnAboutOverflow(doc.table());
+    if (o.printing()) warnAboutMissingCharacters(doc);
     // What closing the preview did: any open document is abandoned.
     try {
         doc.printer().killDoc();

@@ -3,6 +3,8 @@
 #include "stop_on_signal.h"
 
 #include <Velmora/platform/progress.h>
+#include <Velmora/platform/standard_streams.h>
+#include <Velmora/platform/terminal_text.h>
 #include <Velmora/session/print_job.h>
 
 #include <QDir>
@@ -11,13 +13,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace velmora::print_cli {
 
 namespace {
 // Set once a write to stdout failed; the run then ends with kOutputError.
 int stdoutError = 0;
+
+// What put() holds for stdout. Written with writeAllGivingWayToStop(), not stdio, so that a reader
+// that does not read cannot hold a stop up.
+std::string pending;
+constexpr std::size_t kPendingMax = 1 << 16;
+
+void writeOut(const char* data, std::size_t size) {
+    if (stdoutError) return;
+    stdoutError = platform::writeAllGivingWayToStop(STDOUT_FILENO, data, size);
+}
+
+void flushPending() {
+    writeOut(pending.data(), pending.size());
+    pending.clear();
+}
 
 // The progress line is on screen and has to be cleared before anything else goes to stderr.
 bool progressShown = false;
@@ -26,20 +46,23 @@ bool progressShown = false;
 
 void fail(const QString& message) {
     endProgressLine();
-    std::fprintf(stderr, "velmora-print: %s\n", message.toUtf8().constData());
+    std::fprintf(stderr, "velmora-print: %s\n", platform::oneLineMessage(message).toUtf8().constData());
 }
 
 void put(const char* text) {
     if (stdoutError) return;
-    if (std::fputs(text, stdout) == EOF) stdoutError = errno ? errno : EIO;
+    pending += text;
+    if (pending.size() >= kPendingMax) flushPending();
 }
 
 bool stdoutFailed() { return stdoutError != 0; }
 
 bool stdoutComplete() {
-    if (!stdoutError && (std::fflush(stdout) == EOF || std::ferror(stdout))) stdoutError = errno ? errno : EIO;
+    flushPending();
     if (!stdoutError) return true;
-    fail(QStringLiteral("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(stdoutError))));
+    const bool closed = stdoutError == EBADF && platform::closedStandardDescriptors().output;
+    fail(QStringLiteral("cannot write to standard output: %1")
+             .arg(closed ? QStringLiteral("it is closed") : QString::fromLocal8Bit(std::strerror(stdoutError))));
     return false;
 }
 
@@ -57,13 +80,13 @@ bool PdfToStdout::open() {
 bool PdfToStdout::deliver() {
     QFile pdf(path());
     if (!pdf.open(QIODevice::ReadOnly) || pdf.size() == 0) return true;  // nothing was written
-    errno = 0;
-    while (!pdf.atEnd()) {
+    while (!pdf.atEnd() && !stdoutError) {
         const QByteArray chunk = pdf.read(1 << 16);
-        if (chunk.isEmpty() || std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()), stdout) != std::size_t(chunk.size())) {
-            stdoutError = errno ? errno : EIO;
+        if (chunk.isEmpty()) {
+            stdoutError = EIO;
             break;
         }
+        writeOut(chunk.constData(), std::size_t(chunk.size()));
     }
     return stdoutComplete();
 }

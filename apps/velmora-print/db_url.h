@@ -1,15 +1,17 @@
 #pragma once
-// --db URL: a database reached through Qt SQL, read as the control's openQuery reads a host's
-// query (the RDO kind).
+// --db URL: a database named by a URL, read as the control's openQuery reads a host's query (the
+// RDO kind; sqlite: as --sqlite, the DAO kind).
 //
-//   postgresql://user@host:port/dbname   (also postgres://) Qt's QPSQL driver
-//   mysql://user@host:port/dbname                           QMYSQL (MariaDB too)
-//   sqlite:PATH                                             QSQLITE, read-only
-//   odbc:CONNECTION                                         QODBC with an ODBC connection string
+//   postgresql://...  postgres://...  libpq itself (platform::PgResultset): the URI as libpq and
+//                                     psql take it (Unix-socket hosts, ?sslmode=..., PG* variables)
+//   mysql://... mariadb://...         the MariaDB client library (platform::MysqlResultset;
+//                                     platform/mysql_url.h: sockets, ?connect_timeout)
+//   sqlite:PATH                       the SQLite file, as --sqlite PATH
+//   odbc:CONNECTION                   an ODBC connection string, as --odbc CONNECTION
 //
 // The password: a --password-file, else the driver's own places (PostgreSQL: PGPASSWORD and
 // ~/.pgpass, read by libpq; MySQL: MYSQL_PWD), else one written in the URL, which works but shows
-// in the process list, so it is warned about.
+// in the process list, so it is warned about. No message shows a password.
 #include <QString>
 
 #include <memory>
@@ -22,25 +24,27 @@ class ResultSet;
 namespace velmora::print_cli {
 
 struct DatabaseUrl {
-    QString driver;    // "QPSQL", "QMYSQL", "QSQLITE", "QODBC"
-    QString host;
-    int port = -1;     // -1: the driver's default
-    QString user;
-    QString password;  // as written in the URL (percent-decoded)
+    QString driver;    // "libpq", "MYSQL", "QSQLITE", "QODBC"
+    QString text;      // the URL as given
     bool passwordInUrl = false;
-    QString database;  // the database name, the SQLite file or the ODBC connection string
+    QString database;  // the SQLite file, the ODBC connection string, libpq's connection string
 };
 
 // The URL taken apart; nullopt with `error` set when it is not one of the forms above.
 std::optional<DatabaseUrl> parseDatabaseUrl(const QString& url, QString* error);
 
-// The URL for messages: the password, if any, replaced by "***".
+// The URL for messages: every password in it replaced by "***".
 QString maskedUrl(const QString& url);
 
-// Connects (read-only where the driver allows it), runs `sql` and reads its rows. Throws
-// platform::Error with the driver's words, naming the URL without its password. An sqlite: file
-// is looked at by the caller first (platform::inputFileProblem), as every input of the run is.
-std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, const QString& urlText, const QString& sql,
-                                                     const std::optional<QString>& passwordFromFile);
+struct OpenRequest {
+    QString sql;
+    std::optional<QString> password;  // from --password-file
+    int busyTimeoutMs = 5000;         // sqlite:
+};
+
+// Connects (read-only), runs the query and reads its rows. Throws platform::Error with the
+// driver's words, naming the URL without its password. An sqlite: file is looked at by the caller
+// first (platform::inputFileProblem), as every input of the run is.
+std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, const OpenRequest& request);
 
 }  // namespace velmora::print_cli

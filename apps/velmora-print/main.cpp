@@ -9,6 +9,8 @@
 #include "options.h"
 #include "stop_on_signal.h"
 
+#include <Velmora/platform/standard_streams.h>
+#include <Velmora/platform/terminal_text.h>
 #include <Velmora/platform/translations.h>
 
 #include <QGuiApplication>
@@ -27,11 +29,29 @@ namespace {
 // The offscreen platform cannot raise windows; saying so on every run is noise, not a message.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtWarningMsg && text.contains("does not support raise")) return;
-    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+    // A library's warning may quote the data: one line, its controls escaped, like every message.
+    std::fprintf(stderr, "%s\n",
+                 velmora::platform::oneLineMessage(qFormatLogMessage(type, context, text)).toLocal8Bit().constData());
 }
 }  // namespace
 
 namespace {
+
+// What the standard descriptors cannot do for these options: a query from a closed stdin, a PDF or
+// a printer's byte stream onto a terminal (as gzip refuses to write compressed data there).
+QString standardDescriptorRefusal(const velmora::print_cli::Options& o) {
+    using velmora::print_cli::SqlSource;
+    if (o.sqlSource == SqlSource::StandardInput && velmora::platform::closedStandardDescriptors().input)
+        return QStringLiteral("--sql -: standard input is closed, so there is no query to read; give the query on "
+                              "stdin, or with --sql QUERY or --sql-file FILE");
+    if (o.pdfToStdout() && isatty(STDOUT_FILENO))
+        return QStringLiteral("--pdf -: the PDF is not written to a terminal; send stdout to a file or a program "
+                              "(--pdf - > out.pdf), or give --pdf FILE");
+    if (o.textToStdout() && isatty(STDOUT_FILENO))
+        return QStringLiteral("--text-file -: the printer's byte stream is not written to a terminal; send stdout to "
+                              "a file or a program (--text-file - > out.prn), or give --text-file FILE");
+    return {};
+}
 
 int run(int argc, char** argv) {
     using namespace velmora::print_cli;
@@ -49,6 +69,10 @@ int run(int argc, char** argv) {
     const CommandLine line = parseCommandLine(args);
     if (line.request == Request::Refused) {
         fail(line.refusal);
+        return kBadInput;
+    }
+    if (const QString refusal = standardDescriptorRefusal(line.options); !refusal.isEmpty()) {
+        fail(refusal);
         return kBadInput;
     }
     const auto say = [](const QString& text) {
@@ -80,6 +104,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed stdout must not become the database's descriptor.
+    velmora::platform::reserveStandardDescriptors();
     // No failure ends the program with an exception: whatever escapes is an output error, said.
     try {
         return run(argc, argv);

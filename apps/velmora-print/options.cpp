@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "descriptor_outputs.h"
+
 #include <Velmora/platform/units.h>
 
 #include <QCommandLineOption>
@@ -88,9 +90,14 @@ const std::vector<OptionEntry>& optionEntries() {
                           "stdout, once it is complete (nothing else goes to stdout then)."},
         {"printer", "QUEUE", "Print to a CUPS queue."},
         {"text-mode", nullptr, "Text mode for dot-matrix printers: the table goes to the --printer queue as the printer's "
-                               "own text (ESC/P-K, GB18030) in its own fonts, one raw job (lp -o raw) a document."},
+                               "own text (ESC/P-K, 15 cpi, solid rules) in its own fonts, one raw job (lp -o raw) a document."},
         {"text-file", "FILE|-", "Write the text-mode byte stream to FILE (it replaces FILE only when complete), or to "
                                 "stdout for \"-\" (written when complete). Implies --text-mode."},
+        {"carriage", "80|136", "Text mode: the printer's carriage in columns of 10 cpi (8 or 13.6 inches); every line "
+                               "is cut at it or at the paper, whichever is narrower. Default: 136 on paper wider than "
+                               "10 inches, else 80."},
+        {"charset", "gb2312|gb18030", "Text mode: the characters the printer's Chinese font holds. A character "
+                                      "outside them prints as 〓 and is counted in a warning. Default: gb2312."},
         {"copies", "N", "Copies, 1 to 32767. Default 1."},
         {"from", "P", "First page to print (with --to). Default: the first."},
         {"to", "Q", "Last page to print (with --from). Default: the last."},
@@ -135,6 +142,9 @@ void checkCombinations(const Options& o, bool twoQueries, bool busyTimeoutSet, U
                                           : "give at most one of --pdf, --printer and --text-file");
     if (o.textMode && !o.pdf.isEmpty())
         usage.refuse("--text-mode sends the printer's own text, not PDF: give --printer QUEUE or --text-file FILE instead of --pdf");
+    if ((o.carriage || o.gb18030) && !o.textMode)
+        usage.refuse(QStringLiteral("%1 applies to text mode: give --text-mode --printer QUEUE or --text-file FILE|-")
+                         .arg(o.carriage ? QStringLiteral("--carriage") : QStringLiteral("--charset")));
     if (o.textMode && o.printerQueue.isEmpty() && o.textFile.isEmpty())
         usage.refuse("--text-mode needs --printer QUEUE (a raw queue) or --text-file FILE|-");
     for (const auto& [toStdout, name] : {std::pair{o.pdfToStdout(), "--pdf -"}, std::pair{o.textToStdout(), "--text-file -"}})
@@ -296,14 +306,31 @@ CommandLine parseCommandLine(const QStringList& args) {
     o.simple = set("simple");
     o.lines = set("lines");
     o.layout = set("layout");
-    o.previewPng = value("preview-png");
+    o.previewPng = outputThroughDescriptor("--preview-png", value("preview-png"), false, usage);
     if (set("page")) {
         if (const auto page = parseInt("--page", value("page"), 1, 32767, usage)) o.page = QString::number(*page);
     }
-    o.pdf = value("pdf");
+    o.pdf = outputThroughDescriptor("--pdf", value("pdf"), true, usage);
     o.printerQueue = value("printer");
-    o.textFile = value("text-file");
+    o.textFile = outputThroughDescriptor("--text-file", value("text-file"), true, usage);
     o.textMode = set("text-mode") || set("text-file");
+    if (set("carriage")) {
+        const QString columns = value("carriage");
+        if (columns == QLatin1String("80") || columns == QLatin1String("136"))
+            o.carriage = columns.toInt();
+        else
+            usage.refuse("--carriage needs 80 or 136 (columns of 10 cpi), not \"" + columns + "\"");
+    }
+    if (set("charset")) {
+        const QString name = value("charset").toLower();
+        if (name == QLatin1String("gb2312") || name == QLatin1String("gb18030"))
+            o.gb18030 = name == QLatin1String("gb18030");
+        else
+            usage.refuse("--charset needs gb2312 or gb18030, not \"" + value("charset") + "\"");
+        // "--charset gb2312" given is still a text-mode option.
+        if (!o.gb18030 && !o.textMode)
+            usage.refuse("--charset applies to text mode: give --text-mode --printer QUEUE or --text-file FILE|-");
+    }
     if (set("copies")) o.copies = parseInt("--copies", value("copies"), 1, 32767, usage).value_or(1);
     if (set("from")) o.fromPage = parseInt("--from", value("from"), 1, 32767, usage);
     if (set("to")) o.toPage = parseInt("--to", value("to"), 1, 32767, usage);
@@ -339,11 +366,14 @@ QString helpText() {
     text.remove(0, text.indexOf('\n') + 1);
     text += QString::fromUtf8(
         "\nMessages of the job are written to stderr as \"? TEXT [BUTTONS] -> ANSWER\".\n"
-        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer; 2 bad input (an option,\n"
-        "the database, the query, the fonts or the layout; nothing was printed); 3 printer or output error\n"
-        "(a CUPS queue, a PDF or picture file, stdout, or no print service reachable); 129, 130 or 143 stopped\n"
-        "by SIGHUP, SIGINT or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt\n"
-        "keeps what was already confirmed: the PDF file holds the documents ended before the Cancel.\n");
+        "Exit status: 0 printed (the job ran to its end); 1 cancelled by an answer, or nothing printed because\n"
+        "every document was answered No; 2 bad input (an option, the database, the query, the fonts or the\n"
+        "layout; nothing was printed); 3 printer or output error (a CUPS queue, a PDF or picture file, stdout,\n"
+        "a full disk, or no print service reachable); 129, 130, 131 or 143 stopped by SIGHUP, SIGINT, SIGQUIT\n"
+        "or SIGTERM (no partial file is left). A job cancelled at a paper or copies prompt keeps what was\n"
+        "already confirmed: the PDF file holds the documents ended before the Cancel.\n"
+        "/dev/stdout, /dev/fd/1 and /proc/self/fd/1 as --pdf or --text-file mean \"-\"; other descriptors\n"
+        "are refused. A PDF or text-mode stream is not written to a terminal.\n");
     return text;
 }
 

@@ -47,6 +47,10 @@ struct Options {
     // --text-file (a file, or "-" for stdout); --text-file alone means text mode.
     bool textMode = false;
     QString textFile;
+    // --carriage 80|136 (columns of 10 cpi; unset: from the paper's width) and --charset
+    // gb2312|gb18030 (unset: GB2312), for text mode.
+    std::optional<int> carriage;
+    bool gb18030 = false;
     int copies = 1;
     std::optional<int> fromPage, toPage;
     bool pause = false;

@@ -5,10 +5,16 @@
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/input_file.h>
 #include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/platform/standard_streams.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::print_cli {
 
@@ -36,11 +42,14 @@ std::optional<QString> queryText(const Options& o) {
             fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
             return std::nullopt;
         }
-    } else if (!in.open(stdin, QIODevice::ReadOnly)) {
-        fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+    }
+    QByteArray bytes;
+    if (o.sqlSource == SqlSource::File) {
+        bytes = in.read(kMaxQueryBytes + 1);
+    } else if (const int error = platform::readAllGivingWayToStop(STDIN_FILENO, bytes, kMaxQueryBytes); error != 0) {
+        fail(QStringLiteral("%1: %2").arg(from, QString::fromLocal8Bit(std::strerror(error))));
         return std::nullopt;
     }
-    const QByteArray bytes = in.read(kMaxQueryBytes + 1);
     if (bytes.size() > kMaxQueryBytes) {
         fail(QStringLiteral("%1: the query is larger than %2 bytes").arg(from).arg(kMaxQueryBytes));
         return std::nullopt;
@@ -66,6 +75,11 @@ std::optional<QString> passwordFromFile(const QString& path) {
         fail(QStringLiteral("--password-file: %1").arg(problem.isEmpty() ? path + ": " + f.errorString() : problem));
         return std::nullopt;
     }
+    // As libpq says of a ~/.pgpass others can read, though libpq then ignores the file.
+    struct stat status {};
+    if (::fstat(f.handle(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        fail(QStringLiteral("warning: the password file %1 has group or world access; permissions should be u=rw (0600) "
+                            "or less").arg(path));
     QString line = QString::fromUtf8(f.readLine(4096));
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return line;
@@ -79,7 +93,7 @@ std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QStri
         options.integrityCheck = true;
         return std::make_unique<platform::DaoRecordset>(o.sqliteFile, sql, options);
     }
-    if (url) return openDatabaseUrl(*url, o.databaseUrl, sql, password);
+    if (url) return openDatabaseUrl(*url, {sql, password, o.busyTimeoutMs});
     return std::make_unique<platform::RdoResultset>(o.odbcConnection, sql);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP (a closed terminal, a dropped ssh session) stop velmora-print
-// cleanly: the handler only records the signal; at the next safe point (between rows, in every
-// wait for a lock, a server or a child program, between pages) the program removes its temporary
-// files, says on one stderr line how many pages were not printed, and exits 128 + the signal's
-// number (129, 130, 143). A second signal ends the process at once, still removing the temporary
-// files, and so does a backstop when no safe point comes within a second.
+// SIGINT, SIGTERM, SIGHUP (a closed terminal, a dropped ssh session) and SIGQUIT (Ctrl-\) stop
+// velmora-print cleanly: the handler only records the signal; at the next safe point (between
+// rows, in every wait for a lock, a server, a child program or a descriptor, between pages) the
+// program cancels a server's running query, removes its temporary files, ends its helper programs,
+// says on one stderr line how many pages were not printed, and exits 128 + the signal's number
+// (129, 130, 131, 143). When no safe point comes in time (a wait inside a library) or a second
+// signal comes, a backstop thread does the same at once; the status stays the first signal's.
 
 namespace velmora::core {
 struct 打印专用;

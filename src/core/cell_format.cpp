@@ -137,6 +137,25 @@ bool appendFitted(std::string& out, std::string_view text, std::size_t width) {
     return true;
 }
 
+bool appendLeftFitted(std::string& out, std::string_view text, std::size_t width) {
+    const TextMeasure m = measure(text);
+    if (m.chars + m.wide <= width) {
+        appendLeftAligned(out, text, width - m.wide, m.chars);
+        return true;
+    }
+    std::size_t used = 0, pos = 0;
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        const std::size_t cells = isWide(nextCodePoint(text, next)) ? 2 : 1;
+        if (used + cells > width) break;
+        used += cells;
+        pos = next;
+    }
+    out += text.substr(0, pos);
+    appendBlanks(out, width - used);
+    return false;
+}
+
 std::string fitCell(std::string_view text, std::size_t width) {
     std::string out;
     appendFitted(out, text, width);

@@ -49,6 +49,10 @@ inline void appendLeftAligned(std::string& out, std::string_view text, std::size
 // and at the width, right-aligned, one leading blank more where a wide character would stick
 // out by a cell. A width of 0 gives an empty cell. True when the whole text went in.
 bool appendFitted(std::string& out, std::string_view text, std::size_t width);
+// Places a text left-aligned into exactly `width` cells: the characters that fit, then blanks. A
+// longer text is cut after its last whole character that fits (a wide character that would
+// stick out by a cell gives way to a blank). True when the whole text went in.
+bool appendLeftFitted(std::string& out, std::string_view text, std::size_t width);
 VELMORA_CORE_EXPORT std::string fitCell(std::string_view text, std::size_t width);
 
 }  // namespace velmora::core

@@ -1,5 +1,7 @@
 #include <Velmora/core/cells.h>
 
+#include <Velmora/platform/terminal_text.h>
+
 #include <cstring>
 
 namespace velmora::core {
@@ -82,33 +84,7 @@ std::size_t byteOffsetOfChar(std::string_view text, std::size_t n) {
     return pos;
 }
 
-namespace {
-// Whether any byte of the text is a control character, eight bytes at a time: most lines have
-// none, and this check runs over every row of a table.
-bool hasControlCharacters(std::string_view text) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, text.data() + i, 8);
-        const std::uint64_t below20 = (x - 0x20 * ones) & ~x & highs;  // bytes < 0x20
-        const std::uint64_t y = x ^ (0x7F * ones);
-        const std::uint64_t del = (y - ones) & ~y & highs;  // bytes == 0x7F
-        if (below20 | del) return true;
-    }
-    for (; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x20 || b == 0x7F) return true;
-    }
-    return false;
-}
-}  // namespace
-
-void blankControlCharacters(std::string& line) {
-    if (!hasControlCharacters(line)) return;
-    for (char& ch : line)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
-}
+void blankControlCharacters(std::string& line) { platform::blankControls(line); }
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {

@@ -56,8 +56,9 @@ inline std::string_view dropChars(std::string_view text, std::size_t n) {
     return text.substr(byteOffsetOfChar(text, n));
 }
 // A tab or line break inside a value, a column name or the title would break its table line in
-// two on paper: each control character (below 0x20, and DEL) stands as one blank, which takes the
-// same single cell.
+// two on paper, and on a terminal (--lines) an ESC, a C1 control or a bidi override would act:
+// each control character (platform::isTerminalControl) stands as one blank, which takes the same
+// single cell.
 VELMORA_CORE_EXPORT void blankControlCharacters(std::string& line);
 
 // Appends the UTF-8 form of a code point.

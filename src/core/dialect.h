@@ -1,7 +1,7 @@
 #pragma once
 // The points where RDO result sets and DAO recordsets differ for the table capture: the type
-// table of the templates and which type codes are raw, boolean, left-aligned, fitted, or offered
-// for totals. Everything else the builder and the totals do is the same for both kinds.
+// table of the templates and which type codes are binary, boolean, left-aligned, fitted, or
+// offered for totals. Everything else the builder and the totals do is the same for both kinds.
 #include <Velmora/velmora_core_export.h>
 
 #include <Velmora/core/templates.h>
@@ -16,7 +16,7 @@ namespace velmora::core {
 struct Dialect {
     const char* name;
     TemplateTable templates;
-    std::span<const std::int16_t> rawTypes;  // binary data: no cells in the table
+    std::span<const std::int16_t> binaryTypes;  // values show as their size; width from the values
     std::int16_t booleanType;                // the two-section template
     std::span<const std::int16_t> leftAlignedTypes;
     std::span<const std::int16_t> fittedTypes;  // right-aligned and cut to the width
@@ -25,7 +25,7 @@ struct Dialect {
     static bool holds(std::span<const std::int16_t> types, std::int16_t type) {
         return std::find(types.begin(), types.end(), type) != types.end();
     }
-    bool isRaw(std::int16_t type) const { return holds(rawTypes, type); }
+    bool isBinary(std::int16_t type) const { return holds(binaryTypes, type); }
     bool isBoolean(std::int16_t type) const { return type == booleanType; }
     bool isLeftAligned(std::int16_t type) const { return holds(leftAlignedTypes, type); }
     bool isFitted(std::int16_t type) const { return holds(fittedTypes, type); }

@@ -3,21 +3,12 @@
 // VScroll1), Ctrl+Left/Right widening the canvas, and the horizontal scroll bar placing it.
 #include <Velmora/velmora_core_export.h>
 
+#include <Velmora/core/key_codes.h>
+
 #include <cstdint>
 #include <optional>
 
 namespace velmora::core {
-
-// Qt-free key codes the window's key handlers use (the system's virtual key numbers).
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyPageUp = 33;
-inline constexpr int kKeyPageDown = 34;
-inline constexpr int kKeyEnd = 35;
-inline constexpr int kKeyHome = 36;
-inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyRight = 39;
-inline constexpr int kKeyDown = 40;
 
 struct CanvasPlacement {
     std::int32_t left = 0;

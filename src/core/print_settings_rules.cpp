@@ -1,5 +1,7 @@
 #include <Velmora/core/print_settings_rules.h>
 
+#include <Velmora/core/key_codes.h>
+
 #include <limits>
 
 namespace velmora::core {
@@ -21,8 +23,8 @@ SettingsLoadState formLoadState(std::int16_t intPages, Flag bolFanfold) {
 }
 
 KeyAction filterKey(int keyAscii) {
-    if (keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9')) return KeyAction::Pass;
-    if (keyAscii == 13) return KeyAction::Tab;
+    if (keyAscii == kKeyBack || (keyAscii >= '0' && keyAscii <= '9')) return KeyAction::Pass;
+    if (keyAscii == kKeyEnter) return KeyAction::Tab;
     return KeyAction::Refuse;
 }
 

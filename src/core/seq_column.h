@@ -9,9 +9,8 @@
 namespace velmora::core {
 
 // `seqNo`: 顺序号's new state; `totals`: 汇总 ticked (the line before the bottom rule is the
-// totals line); `firstSum`: the total of the first shown column (firstShownSum(), varSums(0)
-// for a table whose first column is not binary), shown in the totals line when the column
-// comes back. Does nothing to a table that has not been built.
+// totals line); `firstSum`: the total of the first column (firstShownSum(), varSums(0)), shown
+// in the totals line when the column comes back. Does nothing to a table that has not been built.
 VELMORA_CORE_EXPORT void rewriteSeqColumn(TableText& table, bool seqNo, bool totals, const SumValue& firstSum);
 
 }  // namespace velmora::core

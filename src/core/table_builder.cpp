@@ -55,14 +55,10 @@ Fit appendDataCell(std::string& row, const ColumnShape& c, const platform::CellV
         else if (const auto n = textAsNumber(v.text)) row += *n < 0 ? b.trueText : b.falseText;
         else fit = appendRightAlignedCell(row, v.text, c.width);
         break;
-    case Placing::LeftAligned: {
-        const TextMeasure m = measure(v.text);
-        if (m.wide > c.width)
-            throw BuildError(platform::ErrorCode::ValueTooWide,
-                             {QString::fromStdString(c.name), QString::number(m.wide), QString::number(c.width)});
-        appendLeftAligned(row, v.text, c.width - m.wide, m.chars);
+    case Placing::LeftAligned:
+        // a left-aligned text loses what lies past its column's width, so its row keeps its rules
+        fit = appendLeftFitted(row, v.text, c.width) ? Fit::Fits : Fit::Cut;
         break;
-    }
     case Placing::Fitted:
         // a fitted text loses what lies past its column's width or its first line break
         fit = appendFitted(row, v.text, c.width) ? Fit::Fits : Fit::Cut;
@@ -70,10 +66,32 @@ Fit appendDataCell(std::string& row, const ColumnShape& c, const platform::CellV
     case Placing::RightAligned:
         fit = appendRightAlignedCell(row, v.text, c.width);
         break;
-    case Placing::Raw:
-        break;
     }
     return fit;
+}
+
+// Columns whose width comes from their values (binary columns) are widened to their widest
+// value: one walk over the rows the table can hold, before any line is built.
+void widenToValues(std::vector<ColumnShape>& shapes, platform::ResultSet& set, std::int64_t capacity) {
+    std::vector<std::size_t> measured;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].widthFromValues) measured.push_back(i);
+    if (measured.empty()) return;
+    std::vector<std::size_t> widest(shapes.size(), 0);
+    const std::int64_t limit = std::min<std::int64_t>(capacity, kMaxDataRows);
+    std::int64_t rows = 0;
+    set.MoveFirst();
+    while (!set.Eof() && rows < limit) {
+        for (std::size_t i : measured) {
+            const platform::CellValue v = set.value(int(i));
+            if (!v.isNull) widest[i] = std::max(widest[i], cellWidth(v.text));
+        }
+        ++rows;
+        if ((rows & 255) == 0) platform::reportProgress("测量列宽", rows, capacity);
+        set.MoveNext();
+    }
+    platform::reportProgress("测量列宽", rows, rows);
+    for (std::size_t i : measured) widenToValue(shapes[i], widest[i]);
 }
 
 void noteOverflow(CellOverflow& o, Fit fit, std::int64_t row, const ColumnShape& c, std::string_view value) {
@@ -137,7 +155,10 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
     if (table.intSumFlags.size() < std::size_t(columns) + 1) table.intSumFlags.resize(std::size_t(columns) + 1, 0);
     for (int i = 0; i < columns; ++i) table.varSums[std::size_t(i)] = std::string(" ");
 
-    const std::vector<ColumnShape> shapes = columnShapes(set, dialect);
+    std::vector<ColumnShape> shapes = columnShapes(set, dialect);
+    widenToValues(shapes, set, capacity);
+    table.columnWidths.clear();
+    for (const ColumnShape& c : shapes) table.columnWidths.push_back(c.width);
     std::vector<BooleanTexts> booleans(shapes.size());
     for (std::size_t i = 0; i < shapes.size(); ++i)
         if (shapes[i].placing == Placing::Boolean)
@@ -155,15 +176,6 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const ColumnShape& c = shapes[i];
         const bool last = i + 1 == shapes.size();
-        if (c.isRaw()) {
-            if (last) {
-                replaceLastChar(head, lines::kBorder);
-                replaceLastChar(top, lines::kTopRight);
-                replaceLastChar(mid, lines::kMidRight);
-                replaceLastChar(bottom, lines::kBottomRight);
-            }
-            continue;
-        }
         top += repeat(lines::kHeavyFill, c.width / 2);
         mid += repeat(lines::kLightFill, c.width / 2);
         bottom += repeat(lines::kHeavyFill, c.width / 2);
@@ -197,10 +209,6 @@ void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& d
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const ColumnShape& c = shapes[i];
             const bool last = i + 1 == shapes.size();
-            if (c.isRaw()) {
-                if (last) replaceLastChar(row, lines::kBorder);
-                continue;
-            }
             const platform::CellValue value = set.value(int(i));
             noteOverflow(table.overflow, appendDataCell(row, c, value, booleans[i]), rows + 1, c, value.text);
             row += last ? lines::kBorder : lines::kSeparator;

@@ -4,10 +4,13 @@
 //   loadTableText(table, set);                       // the window's data-loading step
 //   rdoDy(table, set, title, seqNo, ui().today());   // or daoDy; then the window lays out
 //
-// Both kinds run one routine; the Dialect holds the points where they differ. Failures raise
-// BuildError (more rows than counted, more than kMaxDataRows rows, a left-aligned value with
-// more wide characters than its column has cells, a column too wide) or let the result set's
-// platform::Error through (a refused move). Lines built up to a failure stay in the table.
+// Both kinds run one routine; the Dialect holds the points where they differ. Values that do not
+// fit their column are counted in TableText::overflow (a left-aligned or fitted text is cut to its
+// column, a right-aligned one is written whole). A table with a binary column walks the result set
+// once more first, to make that column as wide as its widest value (a size text). Failures raise
+// BuildError (more rows than counted, more than kMaxDataRows rows, a column too wide) or let the
+// result set's platform::Error through (a refused move). Lines built up to a failure stay in the
+// table.
 #include <Velmora/velmora_core_export.h>
 
 #include <Velmora/core/dialect.h>

@@ -15,10 +15,11 @@ namespace velmora::core {
 // A column's running total: a number once the column is chosen, the one-blank text " " otherwise.
 using SumValue = std::variant<std::string, double>;
 
-// Values that did not fit their column, as the table is laid out: a value wider than its column
-// is written whole and pushes the rules of its row to the right; a text longer than its column is
-// cut at the column's width (or at its first line break). The table is as it must be either way;
-// a caller may say so.
+// Values that did not fit their column, as the table is laid out: a right-aligned value wider
+// than its column is written whole and pushes the rules of its row to the right; a text longer
+// than its column (a fitted one, a left-aligned one) is cut at the column's width (a fitted one
+// also at its first line break), and its row keeps its rules. The table is as it must be either
+// way; a caller may say so.
 struct CellOverflow {
     std::int64_t wider = 0;   // cells written wider than their column
     std::int64_t cut = 0;     // texts cut to their column
@@ -27,8 +28,13 @@ struct CellOverflow {
     std::string firstColumn;
     std::string firstValue;
     bool firstWasCut = false;
+    // The totals line's cells wider than their column (the label "合计" included), set whenever
+    // the line is made or removed, and the first of them.
+    std::int64_t totalsWider = 0;
+    std::string firstTotalsColumn;
+    std::string firstTotalsValue;
 
-    std::int64_t cells() const { return wider + cut; }
+    std::int64_t cells() const { return wider + cut + totalsWider; }
 };
 
 struct TableText {
@@ -41,6 +47,7 @@ struct TableText {
     std::vector<SumValue> varSums;         // 0..C
     std::vector<std::int16_t> intSumFlags;  // 0..C, -1 chosen for a total
     CellOverflow overflow;                  // of the latest build
+    std::vector<std::size_t> columnWidths;  // W of each column in the latest build, 0..C-1
 
     bool built() const { return intLine >= 6 && std::size_t(intLine) < strLines.size(); }
 };

@@ -11,41 +11,60 @@
 namespace velmora::core {
 namespace {
 
-void appendTotalCell(std::string& line, const ColumnShape& c, const SumValue& sum) {
+// Notes a totals cell written from `start` on that is wider than its column.
+void noteWider(CellOverflow& o, const std::string& line, std::size_t start, const ColumnShape& c) {
+    const std::string_view cell = std::string_view(line).substr(start);
+    if (cellWidth(cell) <= c.width) return;
+    if (o.totalsWider == 0) {
+        o.firstTotalsColumn = c.name;
+        const std::size_t first = cell.find_first_not_of(' ');
+        o.firstTotalsValue = std::string(first == std::string_view::npos ? std::string_view() : cell.substr(first));
+    }
+    ++o.totalsWider;
+}
+
+void appendTotalCell(std::string& line, const ColumnShape& c, const SumValue& sum, CellOverflow& o) {
+    const std::size_t start = line.size();
     if (std::holds_alternative<std::string>(sum)) appendBlanks(line, c.width);
     else appendFormatted(line, totalText(sum), c.cellTemplate);
+    noteWider(o, line, start, c);
 }
 
 // "合计" right-aligned in a column of `width` cells; alone when the column is narrower.
-void appendLabelCell(std::string& line, std::size_t width) {
-    appendRightAligned(line, lines::kTotalsLabel, width >= 2 ? width - 2 : 0);
+void appendLabelCell(std::string& line, const ColumnShape& c, CellOverflow& o) {
+    const std::size_t start = line.size();
+    appendRightAligned(line, lines::kTotalsLabel, c.width >= 2 ? c.width - 2 : 0);
+    noteWider(o, line, start, c);
 }
 
-std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector<SumValue>& sums, bool seqNo) {
-    std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        if (!shapes[i].isRaw()) shown.push_back(i);
+void clearTotalsOverflow(CellOverflow& o) {
+    o.totalsWider = 0;
+    o.firstTotalsColumn.clear();
+    o.firstTotalsValue.clear();
+}
+
+std::string totalsLine(const std::vector<ColumnShape>& shapes, const std::vector<SumValue>& sums, bool seqNo, CellOverflow& o) {
     std::string line;
-    std::size_t first = 0;  // the first shown column with a cell of its own
+    std::size_t first = 0;  // the first column with a cell of its own
     if (seqNo) {
         line = lines::kSeqTotals;
     } else {
         line = lines::kBorder;
-        if (shown.empty()) {
+        if (shapes.empty()) {
             line += lines::kTotalsLabel;
             line += lines::kBorder;
             return line;
         }
-        // The label takes the first shown column's cell; its own total is not shown.
-        appendLabelCell(line, shapes[shown[0]].width);
-        line += shown.size() == 1 ? lines::kBorder : lines::kSeparator;
+        // The label takes the first column's cell; its own total is not shown.
+        appendLabelCell(line, shapes[0], o);
+        line += shapes.size() == 1 ? lines::kBorder : lines::kSeparator;
         first = 1;
     }
-    for (std::size_t k = first; k < shown.size(); ++k) {
-        appendTotalCell(line, shapes[shown[k]], sums[shown[k]]);
-        line += k + 1 == shown.size() ? lines::kBorder : lines::kSeparator;
+    for (std::size_t k = first; k < shapes.size(); ++k) {
+        appendTotalCell(line, shapes[k], sums[k], o);
+        line += k + 1 == shapes.size() ? lines::kBorder : lines::kSeparator;
     }
-    if (seqNo && shown.empty()) replaceLastChar(line, lines::kBorder);
+    if (seqNo && shapes.empty()) replaceLastChar(line, lines::kBorder);
     return line;
 }
 
@@ -72,7 +91,7 @@ std::string totalText(const SumValue& sum) {
 
 void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& dialect, bool seqNo, bool totals) {
     if (!table.built()) throw BuildError("the table has not been built");
-    const std::vector<ColumnShape> shapes = columnShapes(set, dialect);
+    const std::vector<ColumnShape> shapes = builtColumnShapes(table, set, dialect);
     const std::size_t n = shapes.size();
 
     std::vector<SumValue> sums = table.varSums;
@@ -100,6 +119,7 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
     const std::int64_t tableRows = table.intLine - 6;
     if (rows != tableRows)
         throw BuildError(platform::ErrorCode::RowCountChanged, {QString::number(rows), QString::number(tableRows)});
+    clearTotalsOverflow(table.overflow);
     if (!totals) return;  // intLine already indexes the bottom rule: 6 + rows
 
     const std::int64_t bottom = 6 + rows;  // the bottom rule, where the totals line goes
@@ -112,7 +132,7 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
         const bool isChosen = i < table.intSumFlags.size() && table.intSumFlags[i] == -1;
         sums[i] = isChosen ? SumValue(running[i]) : SumValue(std::string(" "));
     }
-    std::string line = totalsLine(shapes, sums, seqNo);
+    std::string line = totalsLine(shapes, sums, seqNo, table.overflow);
 
     table.strLines[std::size_t(bottom + 1)] = table.strLines[std::size_t(bottom)];
     table.strLines[std::size_t(bottom)] = std::move(line);
@@ -130,18 +150,15 @@ void daoTotals(TableText& table, platform::ResultSet& set, bool seqNo, bool tota
 
 void removeTotalsLine(TableText& table) {
     if (!table.built() || table.intLine < 7) return;
+    clearTotalsOverflow(table.overflow);
     const auto bottom = std::size_t(table.intLine);
     table.strLines[bottom - 1] = table.strLines[bottom];
     --table.intLine;
 }
 
-const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect) {
+const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect&) {
     static const SumValue kBlank{std::string(" ")};
-    for (int i = 0; i < set.columnCount(); ++i) {
-        if (dialect.isRaw(set.columnInfo(i).type)) continue;
-        return std::size_t(i) < table.varSums.size() ? table.varSums[std::size_t(i)] : kBlank;
-    }
-    return kBlank;
+    return set.columnCount() > 0 && !table.varSums.empty() ? table.varSums[0] : kBlank;
 }
 
 }  // namespace velmora::core

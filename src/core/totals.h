@@ -46,8 +46,8 @@ VELMORA_CORE_EXPORT void removeTotalsLine(TableText& table);
 // decimals, others (and totals beyond the fixed-point range) in general form; empty for " ".
 std::string totalText(const SumValue& sum);
 
-// The total of the first column the table shows (binary columns have no cells): the entry the
-// sequence-number column shows in the totals line. " " when there is none.
+// The total of the first column: the entry the sequence-number column shows in the totals line.
+// " " when there is none. (Every column has cells, binary ones too: this is varSums(0).)
 VELMORA_CORE_EXPORT const SumValue& firstShownSum(const TableText& table, const platform::ResultSet& set, const Dialect& dialect);
 
 }  // namespace velmora::core

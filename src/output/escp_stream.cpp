@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -20,9 +21,39 @@ constexpr char kCr = 0x0D;
 constexpr char kLf = 0x0A;
 constexpr char kFf = 0x0C;
 
-// The printer's own Chinese question mark and yuan sign, GB2312 row 3.
-const QByteArray kWideQuestionMark("\xA3\xBF", 2);
+// The printer's yuan sign (GB2312 row 3) and the stand-in for a character it lacks (row 1).
 const QByteArray kWideYuanSign("\xA3\xA4", 2);
+const QByteArray kStandInBytes("\xA1\xFE", 2);
+
+// The two-byte GB18030 code of `c`, empty when GB18030 writes it in four bytes (or not at all).
+QByteArray gb18030TwoBytes(char32_t c) {
+    QStringEncoder gb18030("GB18030");
+    const char32_t one[] = {c};
+    const QByteArray bytes = gb18030.encode(QString::fromUcs4(one, 1));
+    if (gb18030.hasError() || bytes.size() != 2 || static_cast<unsigned char>(bytes[0]) < 0x81) return {};
+    return bytes;
+}
+
+// GB2312 as positions: the cells (0xA1..0xFE) of its rows that hold a character. The printer's
+// font is a table of those positions, and GB18030 keeps every one of them where GB2312 has it
+// (only a few have other Unicode names, as the middle dot at A1A4).
+bool gb2312Position(const QByteArray& bytes) {
+    const int row = static_cast<unsigned char>(bytes[0]), cell = static_cast<unsigned char>(bytes[1]);
+    if (cell < 0xA1 || cell > 0xFE) return false;
+    const auto in = [cell](int from, int to) { return cell >= from && cell <= to; };
+    switch (row) {
+        case 0xA1: case 0xA3: return true;                                          // symbols, full-width ASCII
+        case 0xA2: return in(0xB1, 0xE2) || in(0xE5, 0xEE) || in(0xF1, 0xFC);       // numerals
+        case 0xA4: return in(0xA1, 0xF3);                                           // hiragana
+        case 0xA5: return in(0xA1, 0xF6);                                           // katakana
+        case 0xA6: return in(0xA1, 0xB8) || in(0xC1, 0xD8);                         // Greek
+        case 0xA7: return in(0xA1, 0xC1) || in(0xD1, 0xF1);                         // Cyrillic
+        case 0xA8: return in(0xA1, 0xBA) || in(0xC5, 0xE9);                         // pinyin, zhuyin
+        case 0xA9: return in(0xA4, 0xEF);                                           // box drawing
+        case 0xD7: return in(0xA1, 0xF9);                                           // the last of level 1
+        default: return row >= 0xB0 && row <= 0xF7;                                 // the hanzi
+    }
+}
 
 void command(QByteArray& out, char prefix, char letter) {
     out += prefix;
@@ -64,18 +95,25 @@ void switchStyle(QByteArray& out, const TextStyle& from, const TextStyle& to) {
     if (from.underline != to.underline) command(out, kEsc, '-', to.underline ? 1 : 0);
 }
 
-// The two bytes of a character above code 128, looked up once.
-const QByteArray& wideCharacter(char32_t c) {
-    static thread_local QStringEncoder gb18030("GB18030");
-    static thread_local QHash<char32_t, QByteArray> known;
-    auto it = known.find(c);
-    if (it == known.end()) {
-        const char32_t one[] = {c};
-        QByteArray bytes = gb18030.encode(QString::fromUcs4(one, 1));
-        if (bytes.size() != 2) bytes = c == U'¥' ? kWideYuanSign : kWideQuestionMark;
-        it = known.insert(c, bytes);
+// The two bytes of a character above code 128 in the character set, empty when the set lacks it;
+// looked up once.
+const QByteArray& codeIn(char32_t c, Charset charset) {
+    static thread_local QHash<char32_t, QByteArray> known[2];
+    QHash<char32_t, QByteArray>& cache = known[charset == Charset::Gb18030 ? 1 : 0];
+    auto it = cache.find(c);
+    if (it == cache.end()) {
+        QByteArray bytes = gb18030TwoBytes(c);
+        if (!bytes.isEmpty() && charset == Charset::Gb2312 && !gb2312Position(bytes)) bytes.clear();
+        it = cache.insert(c, bytes);
     }
     return *it;
+}
+
+// What the printer gets for a character above code 128: its code, ￥ for ¥, else the stand-in.
+const QByteArray& wideCharacter(char32_t c, Charset charset) {
+    const QByteArray& code = codeIn(c, charset);
+    if (!code.isEmpty()) return code;
+    return c == U'¥' ? kWideYuanSign : kStandInBytes;
 }
 
 // A run of blanks this long or longer is skipped with ESC $ (four bytes) instead of sent.
@@ -142,7 +180,26 @@ PageLines pageLengthInLines(int dots) {
     return best;
 }
 
-QByteArray encodeText(const QString& text) {
+std::vector<PageLines> formsOf(double paperDots, int pages) {
+    paperDots = std::clamp(paperDots, 1.0, double(kMaxPageDots));
+    std::vector<PageLines> forms;
+    forms.reserve(std::size_t(std::max(pages, 0)));
+    std::map<int, PageLines> nearest;  // by the length asked for: a few values recur
+    long long fed = 0;
+    for (int i = 0; i < pages; ++i) {
+        const long long end = std::llround((i + 1) * paperDots);
+        const int wanted = int(std::clamp<long long>(end - fed, 1, kMaxPageDots));
+        auto it = nearest.find(wanted);
+        if (it == nearest.end()) it = nearest.emplace(wanted, pageLengthInLines(wanted)).first;
+        forms.push_back(it->second);
+        fed += it->second.dots();
+    }
+    return forms;
+}
+
+bool inRepertoire(char32_t c, Charset charset) { return c > 0x80 && !codeIn(c, charset).isEmpty(); }
+
+QByteArray encodeText(const QString& text, Charset charset) {
     QByteArray out;
     out.reserve(text.size() * 2);
     for (const char32_t c : text.toUcs4()) {
@@ -153,7 +210,7 @@ QByteArray encodeText(const QString& text) {
         } else if (c == 0x80) {
             out += '?';  // counts one cell but has no glyph
         } else {
-            out += wideCharacter(c);
+            out += wideCharacter(c, charset);
         }
     }
     return out;
@@ -187,13 +244,19 @@ QByteArray encodeDocument(const DocumentSetup& setup, const std::vector<Page>& p
     const int side = fullWidthSpacing(setup.pitch);
     command(out, kFs, 'S', side);
     out += char(side);
-    const PageLines length = pageLengthInLines(setup.pageLength);
-    command(out, kEsc, '3', length.spacing);
-    command(out, kEsc, 'C', length.lines);
-    command(out, kEsc, '3', spacing);
+    const std::vector<PageLines> forms = formsOf(setup.pageLength, std::max(int(pages.size()), 1));
+    const auto setForm = [&](const PageLines& form) {
+        command(out, kEsc, '3', form.spacing);
+        command(out, kEsc, 'C', form.lines);
+        command(out, kEsc, '3', spacing);
+    };
+    setForm(forms.front());
 
     TextStyle style;
-    for (const Page& page : pages) {
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        const Page& page = pages[n];
+        // At the top of the form: a form of another length begins here.
+        if (n > 0 && (forms[n].spacing != forms[n - 1].spacing || forms[n].lines != forms[n - 1].lines)) setForm(forms[n]);
         std::vector<const PlacedText*> texts;
         texts.reserve(page.texts.size());
         for (const PlacedText& t : page.texts) texts.push_back(&t);
@@ -221,7 +284,7 @@ QByteArray encodeDocument(const DocumentSetup& setup, const std::vector<Page>& p
                     switchStyle(out, style, t->style);
                     style = t->style;
                 }
-                out += encodeText(pieces[i].second);
+                out += encodeText(pieces[i].second, setup.charset);
             }
         }
         if (lineOpen) out += kCr;

@@ -1,19 +1,22 @@
 #pragma once
 // The byte stream of a 24-pin dot-matrix printer in its Chinese text mode (Epson ESC/P with the
 // Chinese commands of ESC/P-K): pages of placed text in, one document of printer commands and
-// GB18030 text out. Plain data and bytes; no device.
+// GB2312 (or GB18030) text out. Plain data and bytes; no device.
 //
 // A document reads
 //   ESC @                 initialise
 //   FS &                  Chinese mode: a byte above 0x80 and the one after it are one character
-//   ESC P | ESC M | ESC g 10, 12 or 15 half-width characters an inch
-//   FS S n1 n2            space left and right of a full-width character, so that it takes
-//                         exactly two half-width cells (24 dots of glyph + n1 + n2)
+//   ESC g                 15 half-width characters an inch: a half-width cell of 12 dots, half
+//                         a Chinese character's 24
+//   FS S 0 0              no space beside a Chinese character: it takes exactly two half-width
+//                         cells, and box-drawing characters touch their neighbours
 //   ESC 3 m, ESC C k      the page length: k lines of m/180 inch, the paper height
-//   ESC 3 n               the line spacing the most lines step by (the table body's)
+//   ESC 3 n               the line spacing the most lines step by (the glyph height, 24)
 // then each page as lines of ESC $ (absolute position from the left margin) and text, a line
 // end CR LF (CR ESC J d where the next line is not one line spacing below), and FF. Blanks at
 // the end of a text are not sent, and a run of five or more inside it is skipped with ESC $.
+// Where the paper is not a whole number of dots long (A4 is 2104.72), a page begins with its
+// own ESC 3 m ESC C k ESC 3 n, so that the forms add up to the paper and do not creep.
 //
 // Vertical positions are dots of 1/180 inch from the top of the form, horizontal ones 1/60 inch
 // (the unit of ESC $) from the printer's left margin.
@@ -33,9 +36,20 @@ inline constexpr int kMaxSpacing = 255;      // the largest ESC 3 and ESC J
 inline constexpr int kMaxPageLines = 127;    // the largest ESC C n
 // The longest page ESC C can set: 127 lines of 255/180 inch.
 inline constexpr int kMaxPageDots = kMaxSpacing * kMaxPageLines;
+// Dots of one column of 10 cpi, the unit a printer's carriage is counted in.
+inline constexpr int kCarriageColumnDots = 18;
+
+// The characters the printer's Chinese font holds: GB2312 (most LQ-1600K-class printers) or the
+// two-byte part of GB18030 (printers with a GB18030 font).
+enum class Charset { Gb2312, Gb18030 };
+
+// The printing width of a carriage of `columns` columns of 10 cpi (80: 8 inches; 136: 13.6).
+constexpr int carriageDots(int columns) { return columns * kCarriageColumnDots; }
 
 // Half-width characters per inch.
 enum class Pitch { Cpi10 = 10, Cpi12 = 12, Cpi15 = 15 };
+// Text mode's pitch: the one whose cell is half a Chinese character with no space beside it.
+inline constexpr Pitch kTextPitch = Pitch::Cpi15;
 
 // Dots (1/180 inch) of one half-width cell at the pitch.
 constexpr int cellDots(Pitch pitch) { return kDotsPerInch / int(pitch); }
@@ -65,9 +79,10 @@ struct Page {
 };
 
 struct DocumentSetup {
-    Pitch pitch = Pitch::Cpi10;
-    int lineSpacing = 30;  // ESC 3 n, dots; 1..kMaxSpacing
-    int pageLength = 1980; // dots; 1..kMaxPageDots
+    Pitch pitch = kTextPitch;
+    int lineSpacing = 24;      // ESC 3 n, dots; 1..kMaxSpacing
+    double pageLength = 1980;  // dots, the paper's height (A4 2104.72); 1..kMaxPageDots
+    Charset charset = Charset::Gb2312;
 };
 
 // ESC 3 m and ESC C k for a page length: the k lines of m dots that come closest to it (the
@@ -80,12 +95,24 @@ struct PageLines {
 };
 VELMORA_OUTPUT_EXPORT PageLines pageLengthInLines(int dots);
 
+// The forms of `pages` pages of paper `paperDots` long, each set by ESC 3 m ESC C k: page i ends
+// at the settable length nearest to (i + 1) × paperDots, so that however many pages are printed
+// the top of the form stays within a few dots of the paper's (A4: 2101 and 2106 dots mixed).
+VELMORA_OUTPUT_EXPORT std::vector<PageLines> formsOf(double paperDots, int pages);
+
+// Whether the printer's font holds `c` (a character above code 128): its two-byte code is one
+// of the character set's.
+VELMORA_OUTPUT_EXPORT bool inRepertoire(char32_t c, Charset charset);
+// What the printer prints for a character above code 128 that its font lacks: "〓" (GB2312
+// A1FE), the stand-in Chinese typesetting uses for a missing character.
+inline constexpr char32_t kStandIn = U'〓';
+
 // The text as the printer takes it in Chinese mode, one character at a time, every character
 // keeping the cells the table counts it in (above code 128 two, else one): ASCII as itself;
-// control characters as a blank; other characters in GB18030 when that takes two bytes, the only
-// width the printer prints them in. A character GB18030 writes in four bytes has no glyph in the
-// printer's fonts: "¥" becomes "￥", any other one "？" (or "?" for a one-cell character).
-VELMORA_OUTPUT_EXPORT QByteArray encodeText(const QString& text);
+// control characters as a blank; other characters as their two-byte code when the character set
+// holds them. "¥" becomes "￥"; any other character the set lacks becomes kStandIn (or "?" for
+// the one-cell code 128).
+VELMORA_OUTPUT_EXPORT QByteArray encodeText(const QString& text, Charset charset = Charset::Gb2312);
 
 // The step between consecutive lines that occurs most often on the pages (the body's, in any
 // table); `fallback` when no page has two lines.

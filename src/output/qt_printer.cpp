@@ -8,6 +8,7 @@
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/write_failure.h>
 #include <Velmora/platform/interrupt.h>
 
 #include <QDir>
@@ -41,14 +42,21 @@ bool marginsCover(const QPageLayout& layout, const QPageLayout& minimum) {
 
 // Paints recorded pages on a PDF writer whose painter is open; the first page is the writer's
 // current one unless `newFirstPage`.
-void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage) {
+// The PDF writer refuses a new page once a write to its file failed: the file's error is the reason
+// (a full disk says "No space left on device").
+void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage,
+                const QFileDevice& file, const QString& what) {
     bool first = !newFirstPage;
     for (const QtPrinter::Page& page : pages) {
         // A long document is painted page by page; a stop request need not wait for all of it.
         platform::stopIfInterrupted();
         if (!first) {
             writer.setPageLayout(page.layout);
-            if (!writer.newPage()) throw platform::Error("the PDF writer refused a new page");
+            if (!writer.newPage()) {
+                const QString reason = platform::writeFailureReason(file, 0);
+                throw platform::Error(reason.isEmpty() ? std::string("the PDF writer refused a new page")
+                                                       : QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+            }
         }
         first = false;
         const GridLayouter* font = nullptr;
@@ -238,8 +246,8 @@ struct QtPrinter::Private {
     void checkFile(QFile& file, const QString& what) {
         errno = 0;
         if (!file.flush() || file.error() != QFileDevice::NoError) {
-            const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+            const QString reason = platform::writeFailureReason(file, errno);
+            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
         }
     }
 
@@ -270,7 +278,7 @@ struct QtPrinter::Private {
             newFirstPage = false;
         }
         try {
-            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage);
+            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage, *pdfFile->device(), pdfPath);
             checkFile(*pdfFile->device(), pdfPath);
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
@@ -292,8 +300,12 @@ struct QtPrinter::Private {
             writer.setPageLayout(pages.front().layout);
             QPainter painter;
             if (!painter.begin(&writer)) throw platform::Error("cannot start the spool file");
-            paintPages(writer, painter, pages, false);
-            if (!painter.end()) throw platform::Error("cannot complete the spool file");
+            paintPages(writer, painter, pages, false, file, QStringLiteral("the spool file"));
+            if (!painter.end()) {
+                const QString reason = platform::writeFailureReason(file, 0);
+                throw platform::Error(reason.isEmpty() ? std::string("cannot complete the spool file")
+                                                       : QStringLiteral("writing the spool file failed: %1").arg(reason).toStdString());
+            }
         }
         checkFile(file, QStringLiteral("the spool file"));
         QStringList options;

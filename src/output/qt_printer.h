@@ -13,6 +13,7 @@
 // stays the same object, so whoever holds it keeps printing on it.
 #include <Velmora/velmora_output_export.h>
 
+#include <Velmora/output/escp_stream.h>
 #include <Velmora/output/grid_text.h>
 #include <Velmora/output/printer.h>
 
@@ -33,6 +34,10 @@ struct PrinterSetup {
     Duplex duplex = Duplex::None;
     // The queue is a dot-matrix printer that takes the table as text (TextModePrinter), not as PDF.
     bool textMode = false;
+    // For text mode: the carriage in columns of 10 cpi (80 or 136; 0 from the paper's width) and
+    // the character set of the printer's font.
+    int carriage = 0;
+    escp::Charset charset = escp::Charset::Gb2312;
 };
 
 class VELMORA_OUTPUT_EXPORT QtPrinter : public Printer {

@@ -9,6 +9,8 @@
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/standard_streams.h>
+#include <Velmora/platform/write_failure.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace velmora::output {
 
@@ -53,11 +57,17 @@ QSizeF twipsOf(const QPageLayout& layout) {
     return twips;
 }
 
+// After a short write: the system's reason, where the file kept none.
+QString writeFailure(const QFile& file) {
+    const QString reason = platform::writeFailureReason(file, errno);
+    return reason.isEmpty() ? file.errorString() : reason;
+}
+
 void checkFlushed(QFile& file, const QString& what) {
     errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+        const QString reason = platform::writeFailureReason(file, errno);
+        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
     }
 }
 
@@ -66,10 +76,12 @@ void checkFlushed(QFile& file, const QString& what) {
 struct TextModePrinter::Private {
     enum class Output { None, Queue, File, StandardOutput };
 
-    explicit Private(escp::Pitch p) : pitch(p) {}
-
-    const escp::Pitch pitch;
+    const escp::Pitch pitch = escp::kTextPitch;
     ChosenFont<FontForm> chosen;
+    int carriageSetting = kCarriageFromPaper;
+    escp::Charset charset = escp::Charset::Gb2312;
+    int textsCut = 0;
+    double widestCutEnd = 0;
 
     TextCursor at;  // device units are twips
     double reqW = kA4Width, reqH = kA4Height;
@@ -92,17 +104,47 @@ struct TextModePrinter::Private {
         return chosen.form([this] { return measure(); });
     }
 
-    // The font's line step on the PDF printer, rounded to whole dots, no less than the glyphs.
+    // The printer's size for the font, its line step the glyph height at that size.
     FontForm measure() const {
         FontForm f;
         f.style.enlarged = chosen.size() >= kEnlargedPoints;
         f.style.bold = chosen.bold();
         f.style.underline = chosen.underline();
-        const GridLayouter font(chosen.font(), &printerMeasuringDevice());
-        const double dots = font.lineStep() * escp::kDotsPerInch / kPrinterDpi;
-        const int least = f.style.enlarged ? 2 * escp::kGlyphDots : escp::kGlyphDots;
-        f.lineStep = std::clamp(int(std::lround(dots)), least, escp::kMaxSpacing);
+        f.lineStep = f.style.enlarged ? 2 * escp::kGlyphDots : escp::kGlyphDots;
         return f;
+    }
+
+    int carriage() const {
+        if (carriageSetting != kCarriageFromPaper) return carriageSetting;
+        return reqW > kNarrowPaperTwips ? kWideCarriage : kNarrowCarriage;
+    }
+    double printableWidth() const { return std::min(reqW, escp::carriageDots(carriage()) * kTwipsPerDot); }
+
+    // The part of `text` that ends within the printable width when it starts `start` twips from
+    // the left margin, `cell` twips a half-width cell.
+    QString cut(const QString& text, double start, double cell) {
+        const double limit = printableWidth() + 0.5;
+        double end = start;
+        qsizetype kept = 0;
+        const QList<uint> chars = text.toUcs4();
+        for (const uint c : chars) {
+            const double next = end + cell * (core::isWide(c) ? 2 : 1);
+            if (next > limit) break;
+            end = next;
+            ++kept;
+        }
+        if (kept == chars.size()) return text;
+        double asked = start;
+        for (const uint c : chars) asked += cell * (core::isWide(c) ? 2 : 1);
+        // Blanks past the edge carry no ink: only a cut of something printed counts.
+        bool inkLost = false;
+        for (qsizetype i = kept; i < chars.size() && !inkLost; ++i) inkLost = chars[i] != ' ';
+        if (inkLost) {
+            ++textsCut;
+            widestCutEnd = std::max(widestCutEnd, asked);
+        }
+        const QList<uint> head = chars.mid(0, kept);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size());
     }
 
     double cellTwips() const { return kTwipsPerInch / int(pitch); }
@@ -121,7 +163,8 @@ struct TextModePrinter::Private {
         escp::DocumentSetup s;
         s.pitch = pitch;
         s.lineSpacing = escp::commonLineStep(pages, form().lineStep);
-        s.pageLength = std::clamp(int(std::lround(reqH / kTwipsPerDot)), 1, escp::kMaxPageDots);
+        s.pageLength = std::clamp(reqH / kTwipsPerDot, 1.0, double(escp::kMaxPageDots));
+        s.charset = charset;
         return s;
     }
 
@@ -129,8 +172,9 @@ struct TextModePrinter::Private {
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
         if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
+        errno = 0;
         if (file.write(bytes) != bytes.size())
-            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(file.errorString()).toStdString());
+            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(writeFailure(file)).toStdString());
         checkFlushed(file, QStringLiteral("the spool file"));
         submitToQueue(queue, file.fileName(), {QStringLiteral("-o"), QStringLiteral("raw")});
         pagesQueued += int(pages.size());
@@ -168,8 +212,9 @@ struct TextModePrinter::Private {
         }
         try {
             QFile& file = openText();
+            errno = 0;
             if (file.write(bytes) != bytes.size())
-                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), file.errorString()).toStdString());
+                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), writeFailure(file)).toStdString());
             checkFlushed(file, textName());
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
@@ -201,15 +246,15 @@ struct TextModePrinter::Private {
             std::unique_ptr<QTemporaryFile> held = std::move(heldForStdout);
             const std::unique_ptr<platform::PendingTemporaryFile> registered = std::move(heldRegistered);
             held->seek(0);
-            errno = 0;
-            bool written = true;
-            while (written && !held->atEnd()) {
+            // Not through stdio: a reader that does not read must not keep a stop waiting.
+            int error = std::fflush(stdout) == EOF ? (errno ? errno : EIO) : 0;
+            while (error == 0 && !held->atEnd()) {
                 const QByteArray chunk = held->read(1 << 16);
-                written = !chunk.isEmpty() && std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout) == size_t(chunk.size());
+                error = chunk.isEmpty() ? EIO : platform::writeAllGivingWayToStop(STDOUT_FILENO, chunk.constData(), size_t(chunk.size()));
             }
-            if (!written || std::fflush(stdout) == EOF || std::ferror(stdout))
+            if (error != 0)
                 throw platform::Error(QStringLiteral("cannot write to standard output: %1")
-                                          .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)))
+                                          .arg(QString::fromLocal8Bit(std::strerror(error)))
                                           .toStdString());
         }
     }
@@ -220,7 +265,7 @@ struct TextModePrinter::Private {
     }
 };
 
-TextModePrinter::TextModePrinter(escp::Pitch pitch) : d(std::make_unique<Private>(pitch)) {
+TextModePrinter::TextModePrinter() : d(std::make_unique<Private>()) {
     ensureFonts();
     d->resetScale();
 }
@@ -263,8 +308,11 @@ void TextModePrinter::print(const QString& text, bool lineEnd) {
     double width = 0;
     if (!text.isEmpty()) {
         const QPointF at = d->at.device();
-        page.texts.push_back({int(std::lround(at.y() / kTwipsPerDot)), int(std::lround(at.x() / kTwipsPerColumn)), text, f.style});
-        width = cellsOf(text) * d->cellTwips() * (f.style.enlarged ? 2 : 1);
+        const int column = std::max(0, int(std::lround(at.x() / kTwipsPerColumn)));
+        const double cell = d->cellTwips() * (f.style.enlarged ? 2 : 1);
+        const QString kept = d->cut(text, column * kTwipsPerColumn, cell);
+        if (!kept.isEmpty()) page.texts.push_back({int(std::lround(at.y() / kTwipsPerDot)), column, kept, f.style});
+        width = cellsOf(text) * cell;
     }
     d->at.advance(width, f.lineStep * kTwipsPerDot, lineEnd);
 }
@@ -409,6 +457,8 @@ PrinterSetup TextModePrinter::setup() const {
     current.layout = QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
                                  QMarginsF(), QPageLayout::Point);
     current.textMode = true;
+    current.carriage = d->carriageSetting;
+    current.charset = d->charset;
     return current;
 }
 
@@ -419,12 +469,36 @@ void TextModePrinter::applySetup(const PrinterSetup& choice) {
         d->queue = choice.queue;
         d->sent = 0;
     }
+    if (choice.carriage == kCarriageFromPaper || choice.carriage == kNarrowCarriage || choice.carriage == kWideCarriage)
+        d->carriageSetting = choice.carriage;
+    d->charset = choice.charset;
     if (choice.layout.isValid()) {
         const QSizeF twips = twipsOf(choice.layout);
         setPageWidth(std::int32_t(std::lround(twips.width())));
         setPageHeight(std::int32_t(std::lround(twips.height())));
     }
 }
+
+void TextModePrinter::setCarriage(int columns) {
+    if (columns != kCarriageFromPaper && columns != kNarrowCarriage && columns != kWideCarriage)
+        throw platform::Error(QStringLiteral("a carriage of %1 columns is not offered: it is %2 or %3 columns")
+                                  .arg(columns)
+                                  .arg(kNarrowCarriage)
+                                  .arg(kWideCarriage)
+                                  .toStdString());
+    d->carriageSetting = columns;
+}
+int TextModePrinter::carriageSetting() const { return d->carriageSetting; }
+int TextModePrinter::carriage() const { return d->carriage(); }
+double TextModePrinter::printableWidth() const { return d->printableWidth(); }
+int TextModePrinter::textsCut() const { return d->textsCut; }
+double TextModePrinter::widestCutEnd() const { return d->widestCutEnd; }
+void TextModePrinter::resetCutCount() {
+    d->textsCut = 0;
+    d->widestCutEnd = 0;
+}
+void TextModePrinter::setCharset(escp::Charset charset) { d->charset = charset; }
+escp::Charset TextModePrinter::charset() const { return d->charset; }
 
 TextModePrinter::FontForm TextModePrinter::currentForm() { return d->form(); }
 escp::Pitch TextModePrinter::pitch() const { return d->pitch; }

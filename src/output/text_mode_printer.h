@@ -3,13 +3,18 @@
 // the printer draws in its own fonts (escp_stream.h), not as a picture of the page.
 //
 // The device measures as such a printer prints. Every half-width character takes one cell of
-// the pitch (1/10 inch at 10 cpi) and every character above code 128 two, so the font check of
-// the print job always passes. The printer has two sizes of its fonts: a font of at least
-// kEnlargedPoints prints enlarged (double width and height), a smaller one at the normal size.
-// A line steps by the font's own line step on the PDF printer rounded to 1/180 inch, at least
-// the height of the printer's glyphs (24 dots, 48 enlarged): textHeight() is that step, so the
-// layout counts the rows the printer puts on its page. Bold and underline are kept; the family
-// and the exact size are not.
+// 15 cpi (12 dots of 1/180 inch) and every character above code 128 two, exactly the 24 dots of a
+// Chinese glyph printed with no space beside it, so the font check of the print job always
+// passes and box-drawing characters touch. The printer has two sizes of its fonts: a font of at
+// least kEnlargedPoints prints enlarged (double width and height), a smaller one at the normal
+// size. Every line steps by the glyph height, 24 dots (48 enlarged), so that the rows of a
+// vertical rule touch too: textHeight() is that step, and the layout counts the rows the printer
+// puts on its form. Bold and underline are kept; the family and the exact size are not.
+//
+// The printer prints no further right than its carriage (80 or 136 columns of 10 cpi) and the
+// paper: every text is cut there, as the PDF printer cuts at the paper's edge, so that no
+// position command goes past it and the printer never wraps a line. Characters its font (GB2312,
+// or GB18030) lacks print as escp::kStandIn.
 //
 // Documents are recorded as placed text and sent when ended: as one raw job to a CUPS queue
 // (lp -o raw), or appended to one text file that appears only when the output is finished (or
@@ -33,8 +38,16 @@ public:
     // The path of setTextOutput() that means standard output.
     static constexpr const char* kStandardOutput = "-";
 
-    // No output until a queue or a text file is chosen. A4 paper.
-    explicit TextModePrinter(escp::Pitch pitch = escp::Pitch::Cpi10);
+    // Columns of 10 cpi of the two carriages; kCarriageFromPaper: 136 on paper wider than
+    // kNarrowPaperTwips (10 inches, the widest an 80-column printer takes), else 80.
+    static constexpr int kNarrowCarriage = 80;
+    static constexpr int kWideCarriage = 136;
+    static constexpr int kCarriageFromPaper = 0;
+    static constexpr std::int32_t kNarrowPaperTwips = 14400;
+
+    // No output until a queue or a text file is chosen. A4 paper, the carriage from the paper,
+    // GB2312.
+    TextModePrinter();
     // Finishes a text file output (see finish()); a failure is only warned about.
     ~TextModePrinter() override;
     TextModePrinter(const TextModePrinter&) = delete;
@@ -98,6 +111,25 @@ public:
     // Takes a setup dialog's choice: its queue (a choice without one keeps the output) and its
     // paper's size.
     void applySetup(const PrinterSetup& choice);
+
+    // The carriage: kNarrowCarriage, kWideCarriage or kCarriageFromPaper. Throws platform::Error
+    // for any other number.
+    void setCarriage(int columns);
+    int carriageSetting() const;
+    // The carriage in force: the setting, or the one the paper's width asks for.
+    int carriage() const;
+    // How far right the printer prints, in twips from its left margin: the paper's width or the
+    // carriage's, whichever is less.
+    double printableWidth() const;
+    // Texts cut at printableWidth() since the printer was made (or resetCutCount()), and the
+    // right end the widest of them asked for, twips from the left margin.
+    int textsCut() const;
+    double widestCutEnd() const;
+    void resetCutCount();
+
+    // The character set of the printer's font.
+    void setCharset(escp::Charset charset);
+    escp::Charset charset() const;
 
     // How the current font prints: its style and its line step in dots (1/180 inch).
     struct FontForm {

@@ -1,5 +1,7 @@
 #include <Velmora/platform/atomic_file.h>
 
+#include <Velmora/platform/output_paths.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,22 @@ void unregisterPath(int slot) {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The temporary file's name beside the target: ".NAME.XXXXXX", with NAME cut (at a character's
+// boundary) where the whole would pass the longest name a folder holds, so that any name that is
+// legal for the target has a temporary file.
+QByteArray temporaryPattern(const QFileInfo& target) {
+    constexpr int kNameMax = NAME_MAX;  // bytes, on Linux's file systems
+    const QByteArray suffix = ".XXXXXX";
+    QByteArray name = QFile::encodeName(target.fileName());
+    const int room = kNameMax - 1 - int(suffix.size());
+    if (name.size() > room) {
+        int cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        name.truncate(cut);
+    }
+    return QFile::encodeName(target.absolutePath()) + "/." + name + suffix;
+}
+
 }  // namespace
 
 PendingTemporaryFile::PendingTemporaryFile(const QString& path) : slot_(registerPath(QFile::encodeName(path))) {}
@@ -60,6 +78,7 @@ int removePendingTemporaryFiles() noexcept {
 }
 
 struct AtomicFile::Private {
+    QString named;   // the path as given
     QString target;
     QString temporary;
     QString error;
@@ -89,6 +108,7 @@ struct AtomicFile::Private {
 
 AtomicFile::AtomicFile(const QString& target) : d(std::make_unique<Private>()) {
     const QFileInfo info(target);
+    d->named = target;
     d->target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
 }
 
@@ -96,6 +116,12 @@ AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::open() {
     discard();
+    // The file behind a descriptor's name (a shell's `>> log`, behind /dev/stdout) is not the
+    // user's to replace: such a name is written through its descriptor by the caller, or not at all.
+    if (const DescriptorPath behind = descriptorBehind(d->named); behind.isDescriptor) {
+        d->error = QStringLiteral("cannot write %1: it names the open descriptor %2, not a file").arg(d->named).arg(behind.descriptor);
+        return false;
+    }
     struct stat existing {};
     const bool exists = ::stat(QFile::encodeName(d->target).constData(), &existing) == 0;
     // A device or pipe cannot be replaced by renaming a file over it (and must never be).
@@ -104,7 +130,7 @@ bool AtomicFile::open() {
         return false;
     }
     const QFileInfo info(d->target);
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    QByteArray pattern = temporaryPattern(info);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         d->fail(QStringLiteral("cannot create a temporary file beside"), errno);

@@ -10,8 +10,10 @@
 // file system); commit() flushes it, syncs it to disk, renames it over the target and syncs the
 // folder. Until then an existing file at the path is untouched; a failed commit, discard() and
 // the destructor remove the temporary file. A symbolic link as target is followed: the file it
-// names is replaced, the link stays. A replaced file keeps its permission bits; a new one gets
-// 0666 less the umask, like any new file.
+// names is replaced, the link stays. A path that leads to an open descriptor (/dev/stdout,
+// /proc/self/fd/N, a link to one) is refused by open(): the file behind a descriptor is not one the
+// caller named. A replaced file keeps its permission bits; a new one gets 0666 less the umask,
+// like any new file. The temporary file is ".NAME.XXXXXX", NAME cut where it would pass 255 bytes.
 //
 // Temporary files of open AtomicFiles (and others registered with PendingTemporaryFile) can be
 // removed from a signal handler or right before _exit with removePendingTemporaryFiles().

@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include <array>
+#include <atomic>
 #include <csignal>
 
 #include <sys/types.h>
@@ -18,6 +20,29 @@ constexpr int kPollMs = 20;
 // How long a child ended by SIGTERM may take to go before it gets SIGKILL.
 constexpr int kGraceMs = 100;
 
+// The children being waited for, where a signal handler can read them.
+constexpr int kChildSlots = 8;
+std::array<std::atomic<pid_t>, kChildSlots> runningChildren{};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read from a signal handler");
+
+struct RegisteredChild {
+    int slot = -1;
+    explicit RegisteredChild(pid_t pid) {
+        for (int i = 0; i < kChildSlots && pid > 0; ++i) {
+            pid_t none = 0;
+            if (runningChildren[std::size_t(i)].compare_exchange_strong(none, pid)) {
+                slot = i;
+                return;
+            }
+        }
+    }
+    ~RegisteredChild() {
+        if (slot >= 0) runningChildren[std::size_t(slot)].store(0);
+    }
+    RegisteredChild(const RegisteredChild&) = delete;
+    RegisteredChild& operator=(const RegisteredChild&) = delete;
+};
+
 // The child and whatever it started (a shell script's own children) form one process group, so
 // that ending it leaves nothing behind.
 void endGroup(QProcess& process) {
@@ -30,6 +55,11 @@ void endGroup(QProcess& process) {
 }
 
 }  // namespace
+
+void killRunningChildren() noexcept {
+    for (auto& child : runningChildren)
+        if (const pid_t pid = child.load(); pid > 0) ::kill(-pid, SIGKILL);
+}
 
 ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs, StopPolicy policy,
                   int stopGraceMs) {
@@ -48,6 +78,7 @@ ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs
         run.err = process.errorString().toLocal8Bit();
         return run;
     }
+    const RegisteredChild registered(pid_t(process.processId()));
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         if (process.waitForFinished(kPollMs)) {

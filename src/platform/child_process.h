@@ -34,6 +34,11 @@ enum class StopPolicy { EndOnStop, IgnoreStop };
 // the child still gets `stopGraceMs` to finish by itself (a hand-over half done is worse than one
 // done and then cancelled), then it is ended (End::Stopped). IgnoreStop is for the clean-up a stop
 // itself runs.
+// Kills (SIGKILL) the process group of every child runChild() is waiting for. Async-signal-safe:
+// for a stop that ends the program without coming back to the wait (a backstop, a second signal),
+// so that no helper goes on with a hand-over after the program has gone.
+VELMORA_PLATFORM_EXPORT void killRunningChildren() noexcept;
+
 VELMORA_PLATFORM_EXPORT ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs,
                                           StopPolicy policy = StopPolicy::EndOnStop, int stopGraceMs = 0);
 

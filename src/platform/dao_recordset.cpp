@@ -25,20 +25,23 @@ constexpr int kInterruptCheckSteps = 1000;
 int stopWhenInterrupted(void*) { return interruptRequested() ? 1 : 0; }
 
 // Waiting for another program's lock: SQLite asks again and again while the file is locked. The
-// wait gives up when its time is over or at once when a stop is requested, so that Ctrl-C during
-// a long lock wait is not held up by it.
+// open runs several statements that each may find the file locked; they share one deadline, set
+// when the open starts, so the whole open waits the timeout once. A statement after the open (the
+// count, a walk) waits the timeout on its own. The wait gives up at once when a stop is requested,
+// so that Ctrl-C during a long lock wait is not held up by it.
 struct BusyWait {
-    int timeoutMs = 0;
-    std::chrono::steady_clock::time_point start;
+    std::chrono::milliseconds timeout{0};
+    bool opening = true;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 int waitWhileBusy(void* data, int attempt) {
     using namespace std::chrono;
     auto* wait = static_cast<BusyWait*>(data);
     const auto now = steady_clock::now();
-    if (attempt == 0) wait->start = now;
+    if (attempt == 0 && !wait->opening) wait->deadline = now + wait->timeout;
     if (interruptRequested()) return 0;
-    const auto left = milliseconds(wait->timeoutMs) - duration_cast<milliseconds>(now - wait->start);
+    const auto left = duration_cast<milliseconds>(wait->deadline - now);
     if (left <= milliseconds(0)) return 0;
     std::this_thread::sleep_for(std::min<milliseconds>(left, milliseconds(10)));
     return interruptRequested() ? 0 : 1;
@@ -47,7 +50,8 @@ int waitWhileBusy(void* data, int attempt) {
 struct Field {
     ColumnInfo info;
     bool boolean = false;
-    std::string text;  // cleaned text or hex of the current value
+    bool binary = false;  // Binary, LongBinary, VarBinary: values show as their size
+    std::string text;     // cleaned text, hex or size text of the current value
     valuetext::NumberBuffer number;
 };
 
@@ -144,6 +148,12 @@ struct DaoRecordset::Private {
             else if (storage == SQLITE_TEXT) truth = valuetext::isTrueText(textOf(i));
             return {false, truth ? valuetext::kTrue : valuetext::kFalse};
         }
+        if (f.binary) {
+            // Whatever the storage, the bytes SQLite hands out for the value, as a BLOB column
+            // read through ODBC gives them.
+            f.text = valuetext::binarySizeText(std::size_t(sqlite3_column_bytes(stmt, i)));
+            return {false, f.text};
+        }
         switch (storage) {
             case SQLITE_INTEGER: return {false, valuetext::formatInteger(sqlite3_column_int64(stmt, i), f.number)};
             case SQLITE_FLOAT: return {false, valuetext::formatDouble(sqlite3_column_double(stmt, i), f.number)};
@@ -198,6 +208,9 @@ std::string quickCheckFault(sqlite3* db) {
 DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, const OpenOptions& options,
                            QObject* parent)
     : ResultSet(parent), d(std::make_unique<Private>()) {
+    // The lock wait counts from here: options.busyTimeoutMs bounds the whole open.
+    d->busy.timeout = std::chrono::milliseconds(std::max(0, options.busyTimeoutMs));
+    d->busy.deadline = std::chrono::steady_clock::now() + d->busy.timeout;
     // A path is a path: keep "file:..." from being read as an SQLite URI with options.
     QByteArray path = databasePath.toUtf8();
     if (path.startsWith("file:")) path.prepend("./");
@@ -215,7 +228,6 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
         throw Error(message + named);
     }
     sqlite3_extended_result_codes(d->db, 1);
-    d->busy.timeoutMs = std::max(0, options.busyTimeoutMs);
     sqlite3_busy_handler(d->db, waitWhileBusy, &d->busy);
     sqlite3_progress_handler(d->db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
     // The rows are read front to back, once to count them and once to build the table: a page
@@ -254,7 +266,7 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
     sqlite3_stmt* second = nullptr;
     const int tailRc = sqlite3_prepare_v2(d->db, tail, int(text.constData() + text.size() - tail), &second, nullptr);
     sqlite3_finalize(second);
-    if (tailRc != SQLITE_OK || second) throw Error("only one SQL statement is allowed");
+    if (tailRc != SQLITE_OK || second) throw Error(ErrorCode::OnlyOneStatement, {});
     const int columns = sqlite3_column_count(d->stmt);
     if (columns == 0 || !sqlite3_stmt_readonly(d->stmt)) throw Error("the SQL statement is not a query");
 
@@ -271,7 +283,9 @@ DaoRecordset::DaoRecordset(const QString& databasePath, const QString& sql, cons
         f.info.type = t.code;
         f.info.size = t.size;
         f.boolean = t.code == dao::Boolean;
+        f.binary = isBinaryDaoType(t.code);
     }
+    d->busy.opening = false;
 }
 
 DaoRecordset::~DaoRecordset() = default;

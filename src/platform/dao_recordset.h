@@ -12,8 +12,11 @@
 // left by a killed writer is refused (rolling it back would write the file).
 //
 // Bounds. Reading stops at platform::kReadRowLimit rows: MoveLast counts no further and a move
-// past that row throws. A lock held by another connection is waited for busyTimeoutMs; a stop
-// request (platform/interrupt.h) ends a running statement with an "interrupted" error.
+// past that row throws. A lock held by another connection is waited for up to busyTimeoutMs over
+// the whole open (the constructor: every statement it runs shares one deadline counted from its
+// start), then the open fails with "database is locked"; a later statement that meets a lock waits
+// up to busyTimeoutMs of its own. A stop request (platform/interrupt.h) ends the wait at once and
+// a running statement with an "interrupted" error.
 //
 // Counting. SQLite knows the number of rows only after stepping through them, so MoveLast
 // runs the statement to its end and counts. The walk after MoveFirst runs it again; both run
@@ -30,7 +33,8 @@
 // or for true/t/yes/y/1/-1 (any case, blanks around ignored), otherwise "0"; INTEGER storage
 // as decimal; REAL storage as "%.15G" (always with a '.', whatever the C locale says); TEXT as
 // stored, with each invalid UTF-8 sequence and each NUL byte replaced by U+FFFD; BLOB storage
-// as upper-case hex (binary columns too, although the table builder leaves them out).
+// as upper-case hex. A binary column (Binary, LongBinary, VarBinary) gives every value as its
+// size, valuetext::binarySizeText() of the bytes SQLite holds for it: "(二进制 1,234 字节)".
 //
 // Column types follow daoTypeForDeclared(); columns without a known declared type (expressions,
 // unknown names) take the type of the first row's storage class.
@@ -53,7 +57,8 @@ class VELMORA_PLATFORM_EXPORT DaoRecordset : public ResultSet {
     Q_OBJECT
 public:
     struct OpenOptions {
-        int busyTimeoutMs = 5000;     // how long a read waits for another connection's write lock
+        // How long the open waits in all for another connection's write lock (0: not at all).
+        int busyTimeoutMs = 5000;
         bool integrityCheck = false;  // run PRAGMA quick_check before reading
     };
 

@@ -38,6 +38,7 @@ constexpr std::array kWords{
     Words{ErrorCode::NoRoomForTotals, "a table of %1 rows has no room for a totals line", "%1行的表格已容纳不下合计行。"},
     Words{ErrorCode::SetOnlyAtRunTime, "%1 can be set only at run time", "只能在运行时设置该属性"},
     Words{ErrorCode::ReadOnlyInDesign, "%1 is read-only at design time", "该属性在设计时为只读"},
+    Words{ErrorCode::OnlyOneStatement, "only one SQL statement is allowed", "只允许一条 SQL 语句。"},
     Words{ErrorCode::ResultSetOpenFailed, "the result set could not be opened: %1", "无法打开结果集：%1"},
     Words{ErrorCode::NoResultSetKind, "no result set to print was given",
           "没有指定打印的结果集类型！程序不能正确运行，请修正。"},

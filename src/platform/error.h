@@ -34,6 +34,7 @@ enum class ErrorCode {
     NoRoomForTotals,       // rows
     SetOnlyAtRunTime,      // property (the control's error 382)
     ReadOnlyInDesign,      // property (the control's error 383)
+    OnlyOneStatement,      // a query text with a second statement
     ResultSetOpenFailed,   // the database's or driver's words
     NoResultSetKind,       //
     TableLoadFailed,       // the reason

@@ -27,4 +27,23 @@ VELMORA_PLATFORM_EXPORT std::string scrubPasswords(std::string text, const QStri
 // and so never stands for an output.
 VELMORA_PLATFORM_EXPORT QStringList databaseFilesIn(const QString& connectionString);
 
+// PostgreSQL connection strings as libpq takes them: a URI (postgresql://user:pw@host/db?password=pw)
+// or keywords (host=x password='p w'). The string with the password of the user information and
+// of every password parameter / keyword replaced by "***". A URI whose user information is not
+// percent-encoded (a '#', '/', '?' or '@' in the password) is masked as a person reads it: from
+// the first ':' to the last '@'. Any other scheme://user:password@... URL is masked alike.
+VELMORA_PLATFORM_EXPORT QString maskPostgresConnection(const QString& connection);
+// The passwords a PostgreSQL connection string (or another scheme:// URL) holds, as written and
+// percent-decoded, and as libpq reads them.
+VELMORA_PLATFORM_EXPORT QStringList postgresPasswordsIn(const QString& connection);
+// Why libpq would read a URI otherwise than a person does (a character of the user information
+// that must be percent-encoded), empty when it would not. libpq's own words for such a URI could
+// quote a piece of the password.
+VELMORA_PLATFORM_EXPORT QString postgresUriProblem(const QString& connection);
+// Why libpq cannot take the connection string (postgresUriProblem, or libpq's own words without
+// the passwords), empty when it can.
+VELMORA_PLATFORM_EXPORT QString postgresConnectionProblem(const QString& connection);
+// `text` with every password in `passwords` (longest first) replaced by "***".
+VELMORA_PLATFORM_EXPORT std::string scrubPasswordList(std::string text, QStringList passwords);
+
 }  // namespace velmora::platform

@@ -16,7 +16,7 @@ enum class OdbcRead {
     Bit,       // BIT: "-1" / "0"
     Integer,   // TINYINT, SMALLINT, INTEGER, BIGINT: decimal
     Floating,  // REAL, FLOAT, DOUBLE: "%.15G"
-    Binary,    // BINARY, VARBINARY, LONGVARBINARY: upper-case hex
+    Binary,    // BINARY, VARBINARY, LONGVARBINARY: the size in bytes
     Text,      // everything else: the driver's text, as wide characters
 };
 VELMORA_PLATFORM_EXPORT OdbcRead odbcReadFor(std::int16_t foldedType);

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QRegularExpression>
+
+#include <climits>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::platform {
 
@@ -48,6 +53,52 @@ bool same(const Identity& a, const Identity& b) {
 }
 
 }  // namespace
+
+DescriptorPath descriptorBehind(const QString& path) {
+    // The links are followed one at a time, as the kernel would, up to the descriptor entry: that
+    // entry itself must not be followed (readlink shows what it has open, not a path to reach).
+    static const QRegularExpression descriptorFolder(QStringLiteral("^/proc/([0-9]+|self|thread-self)(/task/[0-9]+)?/fd$"));
+    QStringList pending = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()).split(QLatin1Char('/'));
+    QString resolved;  // "" is the root
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part.isEmpty() || part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            resolved = resolved.left(std::max<qsizetype>(0, resolved.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QRegularExpressionMatch folder = descriptorFolder.match(resolved);
+        bool number = false;
+        const int n = part.toInt(&number);
+        if (folder.hasMatch() && number && n >= 0) {
+            DescriptorPath found;
+            found.isDescriptor = true;
+            found.descriptor = n;
+            const QString owner = folder.captured(1);
+            found.ofThisProcess = owner == QLatin1String("self") || owner == QLatin1String("thread-self") ||
+                                  owner.toLongLong() == ::getpid();
+            return found;
+        }
+        const QString next = resolved + QLatin1Char('/') + part;
+        const QByteArray encoded = QFile::encodeName(next);
+        struct stat st {};
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || ++links > 40) {
+            resolved = next;
+            continue;
+        }
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(encoded.constData(), target, sizeof target - 1);
+        if (size <= 0) {
+            resolved = next;
+            continue;
+        }
+        const QString link = QFile::decodeName(QByteArray(target, size));
+        if (link.startsWith(QLatin1Char('/'))) resolved.clear();
+        pending = link.split(QLatin1Char('/')) + pending;
+    }
+    return {};
+}
 
 bool sameFile(const QString& a, const QString& b) { return same(identify(a), identify(b)); }
 

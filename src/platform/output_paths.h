@@ -26,4 +26,16 @@ VELMORA_PLATFORM_EXPORT QString outputConflict(const QStringList& databases, con
 // True when the two paths name the same file (or would, once created).
 VELMORA_PLATFORM_EXPORT bool sameFile(const QString& a, const QString& b);
 
+// An output path that leads, by itself or through symbolic links, to an open descriptor:
+// /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, /proc/<pid>/fd/N. The kernel resolves such
+// a name to whatever the descriptor has open (the file a shell's `>>` opened, a pipe, a terminal);
+// renaming a finished file over that would replace a file the user never named, so such a path is
+// written through its descriptor or refused, never replaced.
+struct DescriptorPath {
+    bool isDescriptor = false;
+    int descriptor = -1;        // N
+    bool ofThisProcess = false;  // self, thread-self or this process's id
+};
+VELMORA_PLATFORM_EXPORT DescriptorPath descriptorBehind(const QString& path);
+
 }  // namespace velmora::platform

@@ -5,6 +5,7 @@
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
 
+#include <mysql.h>
 #include <sqlite3.h>
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QTime>
 
 #include <algorithm>
@@ -59,6 +61,74 @@ std::int64_t cellsOf(const QString& text) {
     return cells;
 }
 
+// What Qt's MySQL driver does not say about a column: QSqlField::length() is the declared length
+// in bytes of the result's character set (a utf8mb4 VARCHAR(20) is 80, TEXT 262140), and text in a
+// *_bin collation or JSON comes as QByteArray because the server flags it BINARY. The client
+// library's own field description tells: the character set (63 is binary) and its bytes a
+// character.
+struct MysqlColumn {
+    bool text = false;           // a character column, whatever Qt's type for it
+    bool sizedByValues = false;  // TEXT, JSON: no useful declared length
+    std::int32_t characters = 0; // CHAR/VARCHAR: the declared length in characters
+};
+
+bool isMysqlTextType(enum_field_types type) {
+    switch (type) {
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_ENUM:
+    case MYSQL_TYPE_SET:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_JSON: return true;
+    default: return false;
+    }
+}
+
+// The columns of a query run by Qt's MySQL driver; empty for any other driver.
+std::vector<MysqlColumn> mysqlColumns(const QSqlQuery& query) {
+    constexpr unsigned kBinaryCharset = 63;
+    std::vector<MysqlColumn> out;
+    const QSqlResult* result = query.result();
+    if (!result) return out;
+    const QVariant handle = result->handle();
+    MYSQL_RES* res = nullptr;
+    bool own = false;
+    // The driver hands out the result's description (MYSQL_RES, also for a prepared query once
+    // it ran) or the prepared statement, under the structs' own names.
+    const char* name = handle.isValid() ? handle.typeName() : "";
+    if (qstrcmp(name, "st_mysql_res*") == 0 || qstrcmp(name, "MYSQL_RES*") == 0) {
+        res = *static_cast<MYSQL_RES* const*>(handle.constData());
+    } else if (qstrcmp(name, "st_mysql_stmt*") == 0 || qstrcmp(name, "MYSQL_STMT*") == 0) {
+        if (auto* stmt = *static_cast<MYSQL_STMT* const*>(handle.constData())) {
+            res = mysql_stmt_result_metadata(stmt);
+            own = true;
+        }
+    }
+    if (!res) return out;
+    const unsigned n = mysql_num_fields(res);
+    for (unsigned i = 0; i < n; ++i) {
+        const MYSQL_FIELD* f = mysql_fetch_field_direct(res, i);
+        MysqlColumn c;
+        if (f && f->charsetnr != kBinaryCharset && isMysqlTextType(f->type)) {
+            c.text = true;
+            const bool blob = f->type == MYSQL_TYPE_TINY_BLOB || f->type == MYSQL_TYPE_BLOB ||
+                              f->type == MYSQL_TYPE_MEDIUM_BLOB || f->type == MYSQL_TYPE_LONG_BLOB ||
+                              f->type == MYSQL_TYPE_JSON;
+            c.sizedByValues = blob;
+            const MARIADB_CHARSET_INFO* charset = mariadb_get_charset_by_nr(f->charsetnr);
+            const unsigned perCharacter = charset && charset->char_maxlen > 0 ? charset->char_maxlen : 1;
+            c.characters = std::int32_t(std::min<unsigned long>(f->length / perCharacter, std::numeric_limits<std::int32_t>::max()));
+        }
+        out.push_back(c);
+    }
+    if (own) mysql_free_result(res);
+    return out;
+}
+
 QString driverMessage(const QSqlError& error) {
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("the Qt SQL driver reported a failure without a message") : text;
@@ -71,7 +141,6 @@ struct QSqlResultset::Private {
     std::vector<int> scales;  // digits after the point of each decimal column
     RowStore store;
     std::int64_t row = 0;     // current row; the row count when past the last
-    std::string scratch;
     valuetext::NumberBuffer number{};
     QStringList files;  // the SQLite database file the query ran on
 
@@ -106,12 +175,7 @@ struct QSqlResultset::Private {
         case kDate: appendText(arena, value.toDate().toString(Qt::ISODate)); return;
         case kTime: appendText(arena, value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
         case kTimestamp: appendText(arena, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
-        case kVarBinary: {
-            const QByteArray bytes = value.toByteArray();
-            valuetext::assignHex(scratch, bytes.constData(), std::size_t(bytes.size()));
-            arena.append(scratch);
-            return;
-        }
+        case kVarBinary: arena.append(valuetext::binarySizeText(std::size_t(value.toByteArray().size()))); return;
         default: appendText(arena, value.toString()); return;
         }
     }
@@ -141,6 +205,7 @@ struct QSqlResultset::Private {
         }
         if (!query.isSelect()) throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
         const QSqlRecord record = query.record();
+        const std::vector<MysqlColumn> mysql = mysqlColumns(query);
         columns.reserve(std::size_t(record.count()));
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField field = record.field(i);
@@ -148,7 +213,12 @@ struct QSqlResultset::Private {
             // A double with declared digits after the point is a decimal column (numeric(10,2)).
             if (type == kDouble && field.precision() > 0 && field.length() > 0) type = kNumeric;
             const bool sized = type == kVarChar || type == kNumeric;
-            columns.push_back({field.name(), type, sized ? std::int32_t(std::max(field.length(), 0)) : 0});
+            std::int32_t size = sized ? std::int32_t(std::max(field.length(), 0)) : 0;
+            if (std::size_t(i) < mysql.size() && mysql[std::size_t(i)].text) {
+                type = kVarChar;  // its QByteArray values are UTF-8 text
+                size = mysql[std::size_t(i)].sizedByValues ? 0 : mysql[std::size_t(i)].characters;
+            }
+            columns.push_back({field.name(), type, size});
             scales.push_back(type == kNumeric ? field.precision() : 0);
         }
         // Text columns without a declared length take their widest value.

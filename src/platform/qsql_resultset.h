@@ -18,13 +18,17 @@
 // QTime TIME (10); QDateTime TIMESTAMP (11); QByteArray VARBINARY (-3); everything else VARCHAR
 // (12). size is the length the driver declares for VARCHAR and NUMERIC columns (0 for the others,
 // whose widths are fixed); for a VARCHAR column without one (SQLite, PostgreSQL text) the widest
-// value in half-width cells, so the column shows its values whole.
+// value in half-width cells, so the column shows its values whole. Qt's MySQL driver (QMYSQL)
+// declares text lengths in bytes of the character set (utf8mb4: a VARCHAR(20) is 80): its CHAR and
+// VARCHAR columns get the length in characters, TEXT and JSON the widest value, and text that the
+// driver hands over as QByteArray (a *_bin collation, JSON) is read as the text it is.
 //
 // Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integers as decimal,
 // floating values as "%.15G", decimals with their declared digits after the point (a driver that
 // hands numbers over as text, as QPSQL does for the queries run here, keeps its text), dates as
-// yyyy-MM-dd, times as HH:mm:ss, timestamps as "yyyy-MM-dd HH:mm:ss", binary values as
-// upper-case hex, text as UTF-8 (U+0000 and broken surrogates become U+FFFD).
+// yyyy-MM-dd, times as HH:mm:ss, timestamps as "yyyy-MM-dd HH:mm:ss", binary values as their
+// size ("(二进制 1,234 字节)", valuetext::binarySizeText), text as UTF-8 (U+0000 and broken
+// surrogates become U+FFFD).
 //
 // Failures: a query that is not valid or that failed, a statement without a result (UPDATE, DDL)
 // and a failure while reading raise platform::Error with the driver's message.

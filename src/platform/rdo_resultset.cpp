@@ -5,8 +5,11 @@
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
 #include <Velmora/platform/row_store.h>
+#include <Velmora/platform/statement_count.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/platform/value_text.h>
+
+#include <QRegularExpression>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -14,7 +17,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <limits>
+#include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -109,6 +114,35 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 
 enum class Position { OnRow, AfterLast };
 
+// The kind of server behind a connection, by the name the driver gives it.
+enum class Server { PostgreSQL, MySQL, Other };
+
+Server serverOf(SQLHDBC dbc) {
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &length))) return Server::Other;
+    const QString dbms = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                            qsizetype(wideLength(name, SQLSMALLINT(length / sizeof(SQLWCHAR)), std::size(name))));
+    if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Server::PostgreSQL;
+    if (dbms.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) || dbms.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        return Server::MySQL;
+    return Server::Other;
+}
+
+SqlDialect dialectOf(Server server) {
+    switch (server) {
+    case Server::PostgreSQL: return SqlDialect::PostgreSQL;
+    case Server::MySQL: return SqlDialect::MySQL;
+    case Server::Other: break;
+    }
+    return SqlDialect::Any;
+}
+
+std::size_t statementsIn(const QString& sql, SqlDialect dialect, Backslashes backslashes = Backslashes::Unknown) {
+    const QByteArray text = sql.toUtf8();
+    return countStatements(std::string_view(text.constData(), std::size_t(text.size())), dialect, backslashes);
+}
+
 }  // namespace
 
 struct RdoResultset::Private {
@@ -127,10 +161,15 @@ struct RdoResultset::Private {
     Position position = Position::AfterLast;
     std::int64_t row = 0;
     std::vector<char16_t> chunk = std::vector<char16_t>(kChunkBytes / sizeof(char16_t));
+    std::optional<bool> narrowText;  // texts are read as UTF-8 (textAsUtf8)
+    std::string narrow;              // such a text's bytes
+
+    std::optional<CancelOnStop> cancelOnStop;  // while the statement lives
 
     ~Private() { release(); }
 
     void release() {
+        cancelOnStop.reset();  // waits for a cancel under way, which uses the statement
         if (stmt) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         if (connected) {
             SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);  // undo whatever the statement may have written
@@ -155,7 +194,52 @@ struct RdoResultset::Private {
         if (!SQL_SUCCEEDED(rc)) fail(type, handle, what);
     }
 
+    // Runs one statement of the library's own; throws with the driver's words when it fails.
+    void runOwn(const char* sql, const char* what) {
+        SQLHSTMT own = SQL_NULL_HSTMT;
+        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own), SQL_HANDLE_DBC, dbc, what);
+        const QString text = QString::fromLatin1(sql);
+        if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS))) {
+            SQLFreeHandle(SQL_HANDLE_STMT, own);
+            return;
+        }
+        const std::string words = diagnostics(SQL_HANDLE_STMT, own);
+        SQLFreeHandle(SQL_HANDLE_STMT, own);
+        release();
+        throw Error(scrubPasswords(std::string(what) + ": " + words, connection));
+    }
+
+    // The first value of a query of the library's own (a null as ""); nullopt when it fails.
+    std::optional<std::string> ownValue(const char* sql) {
+        SQLHSTMT own = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own))) return std::nullopt;
+        std::optional<std::string> out;
+        const QString text = QString::fromLatin1(sql);
+        if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(own))) {
+            char value[256] = {};
+            SQLLEN indicator = 0;
+            if (SQL_SUCCEEDED(SQLGetData(own, 1, SQL_C_CHAR, value, sizeof value, &indicator)))
+                out = indicator > 0 ? std::string(value, qstrnlen(value, sizeof value)) : std::string();
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, own);
+        return out;
+    }
+
+    // How the server lexes a backslash in '...', asked of it.
+    Backslashes backslashesOf(Server server) {
+        if (server == Server::PostgreSQL) {
+            const auto conforming = ownValue("SHOW standard_conforming_strings");
+            if (conforming == "on") return Backslashes::Literal;
+            if (conforming == "off") return Backslashes::Escape;
+        } else if (server == Server::MySQL) {
+            if (const auto mode = ownValue("SELECT @@SESSION.sql_mode"))
+                return mode->find("NO_BACKSLASH_ESCAPES") != std::string::npos ? Backslashes::Literal : Backslashes::Escape;
+        }
+        return Backslashes::Unknown;
+    }
+
     void open(const QString& sql) {
+        if (statementsIn(sql, SqlDialect::Any) == 0) throw Error("no SQL statement given");
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
             throw Error("cannot set up the ODBC environment");
         check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
@@ -165,10 +249,22 @@ struct RdoResultset::Private {
         SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
         connected = true;
+        const Server server = serverOf(dbc);
+        if (statementsIn(sql, dialectOf(server), backslashesOf(server)) > 1) {
+            release();
+            throw Error(ErrorCode::OnlyOneStatement, {});
+        }
+        // Transactions the server itself keeps read-only, set while auto-commit is still on: a
+        // session setting made inside the query's own transaction would reach only later ones.
+        const char* readOnly = server == Server::PostgreSQL ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"
+                               : server == Server::MySQL    ? "SET SESSION TRANSACTION READ ONLY"
+                                                            : nullptr;
+        if (readOnly) runOwn(readOnly, "cannot make the session read-only");
         // Read-only by construction: the statement runs in a transaction that is always rolled
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
         SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
+        cancelOnStop.emplace([statement = stmt] { SQLCancel(statement); });
         SQLRETURN rc;
         {
             const CancelOnInterrupt cancel(stmt);
@@ -210,10 +306,16 @@ struct RdoResultset::Private {
             if (rc == SQL_NO_DATA) return true;
             check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
             if (indicator == SQL_NULL_DATA) return false;
-            const bool more = indicator == SQL_NO_TOTAL || indicator > room;
+            // SQL_SUCCESS_WITH_INFO: the value was cut to the buffer, whatever the length says
+            const bool more = rc == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL || indicator > room;
             const SQLLEN bytes = more ? room : indicator;
             if (text) {
-                valuetext::appendUtf16(out, chunk.data(), std::size_t(bytes) / sizeof(char16_t));
+                std::size_t units = std::size_t(bytes) / sizeof(char16_t);
+                // MariaDB Connector/ODBC 3.1 reports some wide texts two bytes short (twelve Chinese
+                // characters as 22 bytes) while it writes them whole: the text ends at its terminator.
+                if (!more)
+                    while (units < std::size_t(room) / sizeof(char16_t) && chunk[units] != 0) ++units;
+                valuetext::appendUtf16(out, chunk.data(), units);
             } else {
                 std::string hex;
                 valuetext::assignHex(hex, chunk.data(), std::size_t(bytes));
@@ -221,6 +323,64 @@ struct RdoResultset::Private {
             }
             if (!more || rc == SQL_SUCCESS) return true;
         }
+    }
+
+    // MariaDB Connector/ODBC 3.1 miscounts some texts it converts to wide characters (every "四"
+    // as one byte) and cuts a long one to that count, losing its end. Its narrow texts are the
+    // connection's character set, utf8mb4 unless the connection string names another: those are
+    // read as UTF-8 instead.
+    bool textAsUtf8() {
+        if (narrowText) return *narrowText;
+        SQLWCHAR name[64] = {};
+        SQLSMALLINT length = 0;
+        std::string driver;
+        if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, SQLSMALLINT(sizeof name), &length)))
+            valuetext::appendUtf16(driver, reinterpret_cast<const char16_t*>(name),
+                                   wideLength(name, SQLSMALLINT(length / SQLSMALLINT(sizeof(SQLWCHAR))), std::size(name)));
+        static const QRegularExpression otherCharset(QStringLiteral(R"((^|;)\s*CHARSET\s*=\s*(?!utf8mb4\s*(;|$)|utf8\s*(;|$)))"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        narrowText = driver.find("maodbc") != std::string::npos && !otherCharset.match(connection).hasMatch();
+        return *narrowText;
+    }
+
+    // A text read as UTF-8 bytes, in chunks put together before they are checked. False for null.
+    bool readUtf8Chunks(SQLUSMALLINT column, std::string& out) {
+        char* const buffer = reinterpret_cast<char*>(chunk.data());
+        const SQLLEN room = kChunkBytes - 1;  // narrow text ends in a NUL
+        narrow.clear();
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, kChunkBytes, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            if (indicator == SQL_NULL_DATA) return false;
+            const bool more = rc == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL || indicator > room;
+            narrow.append(buffer, std::size_t(more ? room : indicator));
+            if (!more) break;
+        }
+        valuetext::appendCleanUtf8(out, narrow);
+        return true;
+    }
+
+    // A binary value shows as its size: the length the driver reports, or the bytes counted
+    // chunk by chunk when it does not know it. False for null.
+    bool readBinarySize(SQLUSMALLINT column, std::string& out) {
+        std::size_t total = 0;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, chunk.data(), kChunkBytes, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            if (indicator == SQL_NULL_DATA) return false;
+            if (indicator != SQL_NO_TOTAL) {
+                total += std::size_t(indicator);  // what is left of the value, this chunk included
+                break;
+            }
+            total += std::size_t(kChunkBytes);
+            if (rc == SQL_SUCCESS) break;
+        }
+        out += valuetext::binarySizeText(total);
+        return true;
     }
 
     // Reads one value's text form onto `out`; false for null.
@@ -252,8 +412,8 @@ struct RdoResultset::Private {
                 out += valuetext::formatDouble(v, number);
                 return true;
             }
-            case OdbcRead::Binary: return readChunks(column, false, out);
-            case OdbcRead::Text: return readChunks(column, true, out);
+            case OdbcRead::Binary: return readBinarySize(column, out);
+            case OdbcRead::Text: return textAsUtf8() ? readUtf8Chunks(column, out) : readChunks(column, true, out);
         }
         return false;
     }

@@ -15,15 +15,25 @@
 // stops at platform::kReadRowLimit rows (the statement is released there too): MoveLast counts
 // no further and a move past that row throws.
 //
+// One statement. The text is counted on the client (platform::countStatements, in the dialect of
+// the server the driver names) before anything runs: a second statement is refused ("only one
+// SQL statement is allowed"), since drivers such as psqlODBC run every statement of a text.
+//
 // Read-only. The statement runs with auto-commit off and its transaction is rolled back when
 // the result set is released, so even a statement that writes leaves the data as it was (for
-// drivers with transactions). A statement without a result (UPDATE, DDL) is refused.
+// drivers with transactions). On PostgreSQL and MySQL/MariaDB the session's transactions are
+// made READ ONLY first, so the server refuses writes that a rollback would not undo (nextval).
+// A statement without a result (UPDATE, DDL) is refused.
+//
+// Stops. While a statement runs or rows are fetched, a stop request (interruptRequested, or
+// platform::cancelServerWork from a program's stop paths) cancels it with SQLCancel.
 //
 // Types. columnInfo(i).type is the driver's SQL type code folded by foldOdbcType(); size is the
 // column size the driver reports.
 //
 // Values. value(i) is valid until the next move: null, or BIT as "-1"/"0", integer types as
-// decimal, floating types as "%.15G", binary types as upper-case hex, everything else (text,
+// decimal, floating types as "%.15G", binary types as their size ("(二进制 1,234 字节)",
+// valuetext::binarySizeText), everything else (text,
 // numeric/decimal, dates and times) as the driver's text read as wide characters and
 // converted to UTF-8 (U+0000 and broken surrogates become U+FFFD).
 //

@@ -103,6 +103,17 @@ void assignHex(std::string& out, const void* bytes, std::size_t size) {
     }
 }
 
+std::string binarySizeText(std::size_t bytes) {
+    const std::string digits = std::to_string(bytes);
+    std::string text = "(二进制 ";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    text += " 字节)";
+    return text;
+}
+
 bool isTrueText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return false;
@@ -143,5 +154,6 @@ void appendUtf16(std::string& out, const char16_t* text, std::size_t units) {
         }
     }
 }
+
 
 }  // namespace velmora::platform::valuetext

@@ -25,6 +25,10 @@ std::string_view cleanUtf8(std::string_view text, std::string& scratch);
 // Upper-case hexadecimal, two digits a byte.
 void assignHex(std::string& out, const void* bytes, std::size_t size);
 
+// How a binary value shows in a table: its size, "(二进制 1,234 字节)", the byte count with
+// thousands separators. Every result set gives binary values this way, whatever the driver.
+std::string binarySizeText(std::size_t bytes);
+
 // The texts a Boolean column reads as true: true, t, yes, y, 1, -1 in any case, blanks around
 // ignored.
 bool isTrueText(std::string_view text);

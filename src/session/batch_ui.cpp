@@ -1,6 +1,7 @@
 #include <Velmora/session/batch_ui.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/terminal_text.h>
 
 namespace velmora::session {
 
@@ -30,8 +31,10 @@ QString BatchUi::describe(const QString& text, int buttonsAndIcon, int answer) {
         case answer::No: said = "No"; break;
         default: said = "OK"; break;
     }
+    // One line, and nothing of the data (a column name, a value) that a terminal would obey.
     QString flat = text;
-    flat.replace("\r\n", "\\n").replace('\n', "\\n").replace('\r', "\\n");
+    flat.replace("\r\n", "\n");
+    flat = platform::escapeControls(flat);
     return "? " + flat + " [" + buttons + "] -> " + said;
 }
 

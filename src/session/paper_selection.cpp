@@ -4,12 +4,15 @@
 #include <Velmora/core/print_state.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/output/printer.h>
+#include <Velmora/output/qt_printer.h>
+#include <Velmora/session/print_target.h>
 #include <Velmora/session/ui.h>
 #include <Velmora/platform/units.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace velmora::session {
 
@@ -87,12 +90,23 @@ bool choosePaperForWindow(const Context& context, QWidget* parent, const std::fu
     }
     // A cancel of the dialog, or any failure from here to the end, leaves the paper kind as it was.
     try {
+        const std::int32_t widthBefore = p.pageWidth(), heightBefore = p.pageHeight();
         s.bolFanfold = core::kFalse;
         ui.showPrinterSetup(p, parent);
         p.endDoc();
-        s.lonPaperW = p.pageWidth() + s.lonLeft;
-        s.lonPaperH = p.pageHeight();
-        s.intPrnMode = 0;
+        const std::optional<output::PrinterSetup> chosen = printerSetupOf(p);
+        if (fanfoldBefore == core::kTrue && chosen && chosen->textMode && !adjusted(widthBefore, p.pageWidth()) &&
+            !adjusted(heightBefore, p.pageHeight())) {
+            // Text mode with the paper left as it was: a choice of how to print, not of paper.
+            // Fanfold stays fanfold, to the twip, with its pauses.
+            p.setPageWidth(widthBefore);
+            p.setPageHeight(heightBefore);
+            s.bolFanfold = core::kTrue;
+        } else {
+            s.lonPaperW = p.pageWidth() + s.lonLeft;
+            s.lonPaperH = p.pageHeight();
+            s.intPrnMode = 0;
+        }
     } catch (const platform::Cancelled&) {
         s.bolFanfold = fanfoldBefore;
         return false;

@@ -6,6 +6,7 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/widgets/screen_twips.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/widgets/window_forms.h>
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -20,43 +21,9 @@ namespace velmora::widgets {
 
 namespace {
 
-void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(widgets::twipsToPxX(left, w), widgets::twipsToPxY(top, w), widgets::twipsToPxX(width, w),
-                   widgets::twipsToPxY(height, w));
-}
-
-// Colours are written 0x00BBGGRR.
-QColor fromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 std::uint32_t toBgr(const QColor& c) {
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
-
-void setTextColour(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
-QFont buttonFont() {
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(10.5);
-    f.setBold(true);
-    return f;
-}
-
-struct FontFrame {
-    const char* caption;
-    std::uint32_t textColour;
-    double top;
-    std::uint32_t valueBackground;
-    double shift;  // the table frame's labels and button sit 15 lower
-    std::array<int, 3> captionLabels;  // 字体, 大小, 样式
-};
-constexpr FontFrame kFrames[] = {
-    {"标题", 0x00C00000, 165, 0x00FFF0F0, 0, {0, 2, 4}},
-    {"日期", 0x0000FFFF, 1365, 0x00F0FFFF, 0, {11, 9, 7}},
-    {"表格", 0x0000FF00, 2565, 0x00F0FFF0, 15, {17, 15, 13}},
-};
 
 }  // namespace
 
@@ -70,72 +37,22 @@ FontSettingsDialog::FontSettingsDialog(core::打印专用& state, session::Ui& u
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(widgets::twipsToPxX(7725, this), widgets::twipsToPxY(3765, this));
 
-    const QColor black(Qt::black);
-    QGroupBox* frames[3] = {};
-    for (int f = 0; f < 3; ++f) {
-        const FontFrame& design = kFrames[f];
-        auto* frame = new QGroupBox(QString::fromUtf8(design.caption), this);
-        frame->setObjectName(QStringLiteral("Frame%1").arg(f + 1));
-        place(frame, 165, design.top, 3645, 1065);
-        setTextColour(frame, fromBgr(design.textColour));
-        frames[f] = frame;
+    const FormControls form = buildFontSettingsForm(*this);
+    Frame1 = form.get<QGroupBox>("Frame1");
+    Frame2 = form.get<QGroupBox>("Frame2");
+    Frame3 = form.get<QGroupBox>("Frame3");
+    Frame4 = form.get<QGroupBox>("Frame4");
+    Picture1 = form.get<Canvas>("Picture1");
+    for (int i = 0; i < 18; ++i) Label3[i] = form.get<QLabel>("Label3", i);
+    for (int f = 0; f < 3; ++f) Command3[f] = form.get<QPushButton>("Command3", f);
+    Command1 = form.get<QPushButton>("Command1");
+    Command2 = form.get<QPushButton>("Command2");
 
-        const char* captions[] = {"字体:", "大小:", "样式:"};
-        const double captionPlace[3][3] = {{195, 315, 630}, {2250, 315, 585}, {195, 690, 630}};
-        for (int c = 0; c < 3; ++c) {
-            auto* l = new QLabel(QString::fromUtf8(captions[c]), frame);
-            // 240 high, not 210: the line height of the CJK fonts.
-            place(l, captionPlace[c][0], captionPlace[c][1] + design.shift, captionPlace[c][2], 240);
-            setTextColour(l, palette().color(QPalette::WindowText));
-            Label3[design.captionLabels[c]] = l;
-        }
-        const ValueLabels v = kValueLabels[f];
-        const int values[3] = {v.name, v.size, v.style};
-        const double valuePlace[3][3] = {{705, 255, 1260}, {2745, 270, 750}, {705, 645, 1260}};
-        for (int c = 0; c < 3; ++c) {
-            auto* l = new QLabel(frame);
-            place(l, valuePlace[c][0], valuePlace[c][1] + design.shift, valuePlace[c][2], 270);
-            l->setFrameShape(QFrame::Box);
-            l->setLineWidth(1);
-            l->setAutoFillBackground(true);
-            QPalette p = l->palette();
-            p.setColor(QPalette::Window, fromBgr(design.valueBackground));
-            p.setColor(QPalette::WindowText, black);
-            l->setPalette(p);
-            Label3[values[c]] = l;
-        }
-        for (int i = 0; i < 18; ++i)
-            if (Label3[i] && Label3[i]->objectName().isEmpty()) Label3[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
-
-        auto* b = new QPushButton(QStringLiteral("改 变"), frame);
-        b->setObjectName(QStringLiteral("Command3_%1").arg(f));
-        place(b, 2250, 645 + design.shift, 1245, 360);  // 360 high, not 270: the button's size hint
-        connect(b, &QPushButton::clicked, this, [this, f] { Command3_Click(f); });
-        Command3[f] = b;
-    }
-    Frame1 = frames[0];
-    Frame2 = frames[1];
-    Frame3 = frames[2];
-
-    Frame4 = new QGroupBox(QStringLiteral("字体例示表样"), this);
-    Frame4->setObjectName("Frame4");
-    place(Frame4, 3930, 165, 3645, 2955);
-    setTextColour(Frame4, fromBgr(0x000000C0));
-    Picture1 = new Canvas(Frame4);
-    Picture1->setObjectName("Picture1");
-    place(Picture1, 150, 255, 3375, 2595);
     Picture1->setBackColor(toBgr(palette().color(QPalette::Base)));
     Picture1->setForeColor(toBgr(palette().color(QPalette::Text)));
 
-    Command1 = new QPushButton(QStringLiteral("缺 省 值"), this);
-    Command1->setObjectName("Command1");
-    place(Command1, 4095, 3255, 1680, 375);
-    Command1->setFont(buttonFont());
+    for (int f = 0; f < 3; ++f) connect(Command3[f], &QPushButton::clicked, this, [this, f] { Command3_Click(f); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    Command2 = new QPushButton(QStringLiteral("确   定"), this);
-    Command2->setObjectName("Command2");
-    place(Command2, 5895, 3255, 1680, 375);
-    Command2->setFont(buttonFont());
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 

@@ -14,6 +14,7 @@
 #include <Velmora/output/page_painter.h>
 #include <Velmora/core/print_state.h>
 #include <Velmora/widgets/preview_window_private.h>
+#include <Velmora/widgets/qt_keys.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,20 +34,6 @@ namespace velmora::widgets {
 namespace {
 
 constexpr int kMaxScroll = 32767;
-
-// Qt keys to the system's virtual key codes the handlers use; other keys below 0x7F keep their
-// code, the rest are 0xFF (none of theirs).
-std::int16_t virtualKey(int qtKey) {
-    static constexpr std::pair<int, int> kKeys[] = {
-        {Qt::Key_PageUp, core::kKeyPageUp}, {Qt::Key_PageDown, core::kKeyPageDown}, {Qt::Key_End, core::kKeyEnd},
-        {Qt::Key_Home, core::kKeyHome},     {Qt::Key_Left, core::kKeyLeft},         {Qt::Key_Up, core::kKeyUp},
-        {Qt::Key_Right, core::kKeyRight},   {Qt::Key_Down, core::kKeyDown},         {Qt::Key_Return, core::kKeyEnter},
-        {Qt::Key_Enter, core::kKeyEnter},
-    };
-    for (const auto& [qt, virtualCode] : kKeys)
-        if (qt == qtKey) return std::int16_t(virtualCode);
-    return qtKey > 0 && qtKey < 0x7F ? std::int16_t(qtKey) : std::int16_t(0xFF);
-}
 
 std::int16_t shiftState(Qt::KeyboardModifiers m) {
     std::int16_t s = 0;
@@ -197,7 +184,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    std::int16_t key = virtualKey(event->key());
+    std::int16_t key = virtualKeyOf(event->key());
     guarded([&] { Form_KeyDown(key, shiftState(event->modifiers())); });
     if (key == 0) return;
     QWidget::keyPressEvent(event);
@@ -209,22 +196,22 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
         // Keys go to the focused control first and travel on to its parents when ignored: the
         // window handles each key once, when the focused control is about to get it.
         if (watched != QApplication::focusWidget()) return QWidget::eventFilter(watched, event);
-        std::int16_t key = virtualKey(ke->key());
+        std::int16_t key = virtualKeyOf(ke->key());
         guarded([&] { Form_KeyDown(key, shiftState(ke->modifiers())); });
         if (key == 0) return true;
         if (watched == d->VScroll1) {
             VScroll1_KeyDown(key);
             if (key == 0) return true;
         }
-        if (key == 13 && (watched == d->Text1 || watched == d->Text2 || watched == d->Text3)) {
-            std::int16_t ascii = 13;
+        if (key == core::kKeyEnter && (watched == d->Text1 || watched == d->Text2 || watched == d->Text3)) {
+            std::int16_t ascii = core::kKeyEnter;
             if (watched == d->Text1) Text1_KeyPress(ascii);
             if (watched == d->Text2) Text2_KeyPress(ascii);
             if (watched == d->Text3) Text3_KeyPress(ascii);
             if (ascii == 0) return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched == d->HScroll1) {
-        std::int16_t key = virtualKey(static_cast<QKeyEvent*>(event)->key());
+        std::int16_t key = virtualKeyOf(static_cast<QKeyEvent*>(event)->key());
         HScroll1_KeyUp(key);
         if (key == 0) return true;
     } else if (event->type() == QEvent::FocusOut) {
@@ -300,17 +287,17 @@ void PreviewWindow::HScroll1_Scroll() {
 // ---- Boxes, up-downs, style buttons ----
 
 void PreviewWindow::Text1_KeyPress(std::int16_t& keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != core::kKeyEnter) return;
     keyAscii = 0;
     doc_.ui().sendTab(d->Text1);
 }
 void PreviewWindow::Text2_KeyPress(std::int16_t& keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != core::kKeyEnter) return;
     keyAscii = 0;
     doc_.ui().sendTab(d->Text2);
 }
 void PreviewWindow::Text3_KeyPress(std::int16_t& keyAscii) {
-    if (keyAscii != 13) return;
+    if (keyAscii != core::kKeyEnter) return;
     keyAscii = 0;
     doc_.ui().sendTab(d->Text3);
 }

@@ -27,7 +27,7 @@ class Canvas;
 class UpDown;
 
 struct PreviewWindow::Private {
-    core::TwipsRect canvas{30, 60, 7935, 2655};  // Picture1's place, twips
+    core::TwipsRect canvas;  // Picture1's place, twips: the form's until the keys and scroll bars move it
     bool closing = false;
     QPointer<FontSettingsDialog> fontDialog;
     QPointer<AboutBox> aboutBox;
@@ -39,7 +39,7 @@ struct PreviewWindow::Private {
     std::int32_t lonEndLine = 0;
     std::int32_t lonTableW = 0;
 
-    // Controls (twips positions from the design, converted by the screen's logical DPI).
+    // Controls, built from the window's form (preview_window_form.cpp).
     Canvas* Picture1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QScrollBar* HScroll1 = nullptr;

@@ -2,8 +2,9 @@
 
 #include <Velmora/widgets/screen_twips.h>
 #include <Velmora/session/ui.h>
+#include <Velmora/widgets/qt_keys.h>
+#include <Velmora/widgets/window_forms.h>
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,24 +35,6 @@ public:
     }
 };
 
-QFont dialogFont(bool bold) {
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(10.5);
-    f.setBold(bold);
-    return f;
-}
-
-// The character code a key press hands to a KeyPress handler; -1 for keys that produce no
-// character (arrows, Delete, Home, ...) and for shortcuts, which keep their normal meaning.
-int keyAsciiOf(const QKeyEvent* e) {
-    if (e->key() == Qt::Key_Backspace) return 8;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
-    const QString text = e->text();
-    if (text.isEmpty() || text.at(0).unicode() < 32) return -1;
-    return text.at(0).unicode();
-}
-
 }  // namespace
 
 PrintSettingsDialog::PrintSettingsDialog(core::打印专用& state, session::Ui& ui, QWidget* parent)
@@ -62,96 +45,30 @@ PrintSettingsDialog::PrintSettingsDialog(core::打印专用& state, session::Ui&
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(px(kWidthTwips), py(kHeightTwips));
 
-    const QColor blue(0, 0, 255);
-    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-    auto frame = [&](const char* name, const QString& caption, bool blueCaption) {
-        auto* f = new QGroupBox(caption, this);
-        f->setObjectName(QString::fromLatin1(name));
-        f->setFont(dialogFont(false));
-        if (blueCaption) {
-            QPalette p = f->palette();
-            p.setColor(QPalette::WindowText, blue);
-            f->setPalette(p);
-        }
-        return f;
-    };
-    // Children of a blue-captioned frame keep the normal text colour.
-    auto plainText = [&](QWidget* w) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, windowText);
-        w->setPalette(p);
-    };
-    auto label = [&](QWidget* parentFrame, const char* name, const QString& text) {
-        auto* l = new QLabel(text, parentFrame);
-        l->setObjectName(QString::fromLatin1(name));
-        plainText(l);
-        return l;
-    };
-    auto field = [&](QWidget* parentFrame, const char* name) {
-        auto* t = new QLineEdit(QStringLiteral("1"), parentFrame);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setValidator(new DigitsValidator(t));
-        t->installEventFilter(this);
-        return t;
-    };
-    auto option = [&](QWidget* parentFrame, const char* name, const QString& text) {
-        auto* o = new QRadioButton(text, parentFrame);
-        o->setObjectName(QString::fromLatin1(name));
-        plainText(o);
-        return o;
-    };
+    const FormControls form = buildPrintSettingsForm(*this);
+    Frame1 = form.get<QGroupBox>("Frame1");
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = form.get<QRadioButton>("Option1", i);
+        Label2[i] = form.get<QLabel>("Label2", i);
+        Text2[i] = form.get<QLineEdit>("Text2", i);
+        Label3[i] = form.get<QLabel>("Label3", i);
+        Option2[i] = form.get<QRadioButton>("Option2", i);
+    }
+    Frame2 = form.get<QGroupBox>("Frame2");
+    Frame3 = form.get<QGroupBox>("Frame3");
+    Label1 = form.get<QLabel>("Label1");
+    Text1 = form.get<QLineEdit>("Text1");
+    Label4 = form.get<QLabel>("Label4");
+    cmd取消 = form.get<QPushButton>("cmd取消");
+    cmd确定 = form.get<QPushButton>("cmd确定");
 
-    Frame1 = frame("Frame1", QStringLiteral("打印范围"), true);
-    place(Frame1, 120, 60, 1785, 1875);
-    Option1[0] = option(Frame1, "Option1_0", QStringLiteral("全部"));
-    // Sizes grown from the design where the CJK fonts need more room: the option buttons to their
-    // size hint (the range caption up to "全部32767页"), the page labels to their text, moved
-    // left so that the fields keep their places.
-    place(Option1[0], 240, 360, 1530, 300);
-    Option1[1] = option(Frame1, "Option1_1", QStringLiteral("页数"));
-    place(Option1[1], 240, 720, 855, 300);
-    Label2[0] = label(Frame1, "Label2_0", QStringLiteral("从:第"));
-    place(Label2[0], 420, 1140, 540, 210);
-    Text2[0] = field(Frame1, "Text2_0");
-    place(Text2[0], 960, 1080, 450, 270);
-    Label3[0] = label(Frame1, "Label3_0", QStringLiteral("页"));
-    place(Label3[0], 1450, 1140, 240, 270);
-    Label2[1] = label(Frame1, "Label2_1", QStringLiteral("到:第"));
-    place(Label2[1], 420, 1500, 540, 210);
-    Text2[1] = field(Frame1, "Text2_1");
-    place(Text2[1], 960, 1440, 450, 270);
-    Label3[1] = label(Frame1, "Label3_1", QStringLiteral("页"));
-    place(Label3[1], 1450, 1500, 240, 270);
+    for (QLineEdit* field : {Text2[0], Text2[1], Text1}) {
+        field->setValidator(new DigitsValidator(field));
+        field->installEventFilter(this);
+    }
     // Labels are placed after the fields they stand beside; keep them under the fields.
     Label2[0]->lower();
     Label2[1]->lower();
-
-    Frame2 = frame("Frame2", QStringLiteral("打印方式"), true);
-    place(Frame2, 2040, 60, 2595, 735);
-    Option2[0] = option(Frame2, "Option2_0", QStringLiteral("连续打印"));
-    // Both mode buttons at their size hint: the first moved 60 left and the second 90, to stay
-    // inside the frame.
-    place(Option2[0], 120, 360, 1215, 300);
-    Option2[1] = option(Frame2, "Option2_1", QStringLiteral("页间暂停"));
-    place(Option2[1], 1350, 360, 1215, 300);
-
-    Frame3 = frame("Frame3", QString(), false);
-    place(Frame3, 2040, 810, 2595, 645);
-    Label1 = label(Frame3, "Label1", QStringLiteral("打 印 份 数："));
-    place(Label1, 225, 300, 1365, 255);  // widened to its text, moved left to clear the field
-    Text1 = field(Frame3, "Text1");
-    place(Text1, 1600, 240, 450, 270);
-    Label4 = label(Frame3, "Label4", QStringLiteral("份"));
-    place(Label4, 2165, 300, 285, 255);
-
-    cmd取消 = new QPushButton(QStringLiteral("取 消"), this);
-    cmd取消->setObjectName(QStringLiteral("cmd取消"));
-    cmd取消->setFont(dialogFont(true));
-    place(cmd取消, 2040, 1590, 1215, 345);
-    cmd确定 = new QPushButton(QStringLiteral("确 定"), this);
-    cmd确定->setObjectName(QStringLiteral("cmd确定"));
-    cmd确定->setFont(dialogFont(true));
-    place(cmd确定, 3420, 1590, 1215, 345);
     // Enter in a field moves the focus on; no button presses itself on Enter from elsewhere.
     cmd取消->setAutoDefault(false);
     cmd确定->setAutoDefault(false);
@@ -184,10 +101,6 @@ PrintSettingsDialog::~PrintSettingsDialog() = default;
 
 int PrintSettingsDialog::px(double twips) const { return widgets::twipsToPxX(twips, this); }
 int PrintSettingsDialog::py(double twips) const { return widgets::twipsToPxY(twips, this); }
-
-void PrintSettingsDialog::place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), py(top), px(width), py(height));
-}
 
 void PrintSettingsDialog::Form_Load() {
     const core::打印专用& s = state_;
@@ -279,7 +192,7 @@ bool PrintSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     const int index = fieldEdit == Text2[0] ? 0 : fieldEdit == Text2[1] ? 1 : -1;
     switch (event->type()) {
     case QEvent::KeyPress: {
-        const int keyAscii = keyAsciiOf(static_cast<QKeyEvent*>(event));
+        const int keyAscii = characterCodeOf(*static_cast<QKeyEvent*>(event));
         if (keyAscii < 0) break;
         const bool pass = index < 0 ? Text1_KeyPress(keyAscii) : Text2_KeyPress(index, keyAscii);
         if (!pass) return true;

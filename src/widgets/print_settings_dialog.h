@@ -71,7 +71,6 @@ protected:
 private:
     int px(double twips) const;
     int py(double twips) const;
-    void place(QWidget* w, int left, int top, int width, int height);
     bool keyPress(QLineEdit* field, int keyAscii);
     void focusField(core::SettingsField field);
     core::打印专用& state_;

@@ -4,7 +4,8 @@
 // the printer. The dialog works on a QPrinter of its own, made from the printer's setup. Below
 // the printer's name it has the check box "文本方式（针式打印机）": ticked for a queue, the table
 // goes to that queue as printer text in the printer's own fonts (a dot-matrix printer's text
-// mode), not as PDF.
+// mode), not as PDF. Beside it, for text mode, the printer's carriage ("托架": from the paper's
+// width, 80 or 136 columns) and the character set of its Chinese font ("字库": GB2312 or GB18030).
 #include <Velmora/velmora_widgets_export.h>
 
 #include <Velmora/output/qt_printer.h>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QPrinter;
 
 namespace velmora::widgets {
@@ -37,11 +39,16 @@ public:
     output::PrinterSetup choice() const;
     // "文本方式（针式打印机）": enabled while a queue is chosen, not the PDF file.
     QCheckBox* textModeBox() const { return textMode_; }
+    // "托架" and "字库": enabled while the text mode box is ticked and enabled.
+    QComboBox* carriageBox() const { return carriage_; }
+    QComboBox* charsetBox() const { return charset_; }
 
 private:
-    void addTextModeBox(bool ticked);
+    void addTextModeBox(const output::PrinterSetup& setup);
 
     QCheckBox* textMode_ = nullptr;
+    QComboBox* carriage_ = nullptr;
+    QComboBox* charset_ = nullptr;
 };
 
 // Shows the dialog modally on the printer's setup and gives the printer the choice (see

@@ -7,6 +7,7 @@
 #include <Velmora/widgets/velmora.h>
 #include <Velmora/widgets/screen_twips.h>
 #include <Velmora/session/paper_selection.h>
+#include <Velmora/widgets/window_forms.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,12 +25,6 @@
 namespace velmora::widgets {
 
 namespace {
-
-// Twips rectangle to pixels by the screen's logical DPI.
-void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(widgets::twipsToPxX(left, w), widgets::twipsToPxY(top, w), widgets::twipsToPxX(width, w),
-                   widgets::twipsToPxY(height, w));
-}
 
 // A field's decimal text converted to an integer type on assignment: nearest, halves to even;
 // nothing for text that is no number or does not fit.
@@ -51,84 +46,32 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("属性"));
     setFixedSize(widgets::twipsToPxX(5925, this), widgets::twipsToPxY(3495, this));
 
-    Frame1 = new QGroupBox(QStringLiteral("表格样式"), this);
-    Frame1->setObjectName("Frame1");
-    place(Frame1, 195, 105, 1860, 1770);
-    const char* styles[] = {"不分页", "分页单标题", "分页多标题"};
-    for (int i = 0; i < 3; ++i) {
-        Option1[i] = new QRadioButton(QString::fromUtf8(styles[i]), Frame1);
-        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        place(Option1[i], 315, 375 + 435 * i, 1345, 330);  // 330 high, not 315: the CJK fonts' line height
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) Option1_Click(i);
-        });
-    }
+    const FormControls form = buildPropertyPageForm(*this);
+    Frame1 = form.get<QGroupBox>("Frame1");
+    for (int i = 0; i < 3; ++i) Option1[i] = form.get<QRadioButton>("Option1", i);
+    txtintBYS = form.get<QLineEdit>("txtintBYS");
+    Frame2 = form.get<QGroupBox>("Frame2");
+    lbllonYW = form.get<QLabel>("lbllonYW");
+    for (int i = 0; i < 2; ++i) Label1[i] = form.get<QLabel>("Label1", i);
+    txtlonYW = form.get<QLineEdit>("txtlonYW");
+    lbllonYH = form.get<QLabel>("lbllonYH");
+    txtlonYH = form.get<QLineEdit>("txtlonYH");
+    cmd纸张 = form.get<QToolButton>("cmd纸张");
+    Frame3 = form.get<QGroupBox>("Frame3");
+    txtstrBgBT = form.get<QLineEdit>("txtstrBgBT");
+    Frame4 = form.get<QGroupBox>("Frame4");
+    chkbolBgXH = form.get<QCheckBox>("chkbolBgXH");
+    chkbolBgJD = form.get<QCheckBox>("chkbolBgJD");
 
-    txtintBYS = new QLineEdit(this);
-    txtintBYS->setObjectName("txtintBYS");
-    place(txtintBYS, 285, 345, 2700, 330);
-    txtintBYS->hide();
-
-    Frame2 = new QGroupBox(QStringLiteral("纸张 (毫米)"), this);
-    Frame2->setObjectName("Frame2");
-    place(Frame2, 2265, 105, 3420, 1770);
-    lbllonYW = new QLabel(QStringLiteral("纸张宽度:"), Frame2);
-    lbllonYW->setObjectName("lbllonYW");
-    place(lbllonYW, 270, 285, 1305, 240);
-    lbllonYH = new QLabel(QStringLiteral("纸张高度:"), Frame2);
-    lbllonYH->setObjectName("lbllonYH");
-    place(lbllonYH, 270, 960, 1305, 240);  // 240 high as lbllonYW, not 225
-    QFont mmFont(QStringLiteral("MS Sans Serif"));
-    mmFont.setPointSizeF(9.75);
-    mmFont.setBold(true);
-    for (int i = 0; i < 2; ++i) {
-        auto* l = new QLabel(Frame2);
-        l->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        place(l, 480, i == 0 ? 555 : 1215, 1305, 330);
-        l->setFrameShape(QFrame::Box);
-        l->setLineWidth(1);
-        l->setAutoFillBackground(true);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-        l->setPalette(pal);
-        l->setFont(mmFont);
-        Label1[i] = l;
-    }
-    txtlonYW = new QLineEdit(Frame2);
-    txtlonYW->setObjectName("txtlonYW");
-    place(txtlonYW, 480, 555, 1305, 330);
-    txtlonYW->hide();
-    txtlonYH = new QLineEdit(Frame2);
-    txtlonYH->setObjectName("txtlonYH");
-    place(txtlonYH, 480, 1215, 1305, 330);
-    txtlonYH->hide();
-    cmd纸张 = new QToolButton(Frame2);
-    cmd纸张->setObjectName(QStringLiteral("cmd纸张"));
-    cmd纸张->setText(QStringLiteral("重设纸张"));
     cmd纸张->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     cmd纸张->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmd纸张->setIconSize(QSize(widgets::twipsToPxX(480, this), widgets::twipsToPxY(480, this)));
-    place(cmd纸张, 2085, 420, 1125, 1125);
+
+    for (int i = 0; i < 3; ++i)
+        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Option1_Click(i);
+        });
     connect(cmd纸张, &QToolButton::clicked, this, [this] { cmd纸张_Click(); });
-
-    Frame3 = new QGroupBox(QStringLiteral("表格标题"), this);
-    Frame3->setObjectName("Frame3");
-    place(Frame3, 195, 1905, 5490, 765);
-    txtstrBgBT = new QLineEdit(Frame3);
-    txtstrBgBT->setObjectName("txtstrBgBT");
-    place(txtstrBgBT, 210, 270, 5055, 330);
-
-    Frame4 = new QGroupBox(QStringLiteral("选项"), this);
-    Frame4->setObjectName("Frame4");
-    place(Frame4, 195, 2700, 5490, 615);
-    chkbolBgXH = new QCheckBox(QStringLiteral("自动顺序号"), Frame4);
-    chkbolBgXH->setObjectName("chkbolBgXH");
-    // 330 high, not 285: the check boxes' size hint in the CJK fonts.
-    place(chkbolBgXH, 325, 225, 1305, 330);
-    chkbolBgJD = new QCheckBox(QStringLiteral("简单打印方式"), Frame4);
-    chkbolBgJD->setObjectName("chkbolBgJD");
-    place(chkbolBgJD, 3000, 225, 1815, 330);
-
     // Code that sets a value raises the same handler as the user's edit.
     connect(chkbolBgXH, &QCheckBox::toggled, this, [this] { chkbolBgXH_Click(); });
     connect(chkbolBgJD, &QCheckBox::toggled, this, [this] { chkbolBgJD_Click(); });

@@ -65,7 +65,7 @@ public:
     // "重设纸张": the paper question, the printer dialog on No; fills the two paper fields.
     void cmd纸张_Click();
 
-    // Controls (twips positions from the design, converted by the screen's logical DPI).
+    // Controls, built from the page's form (property_page_form.cpp).
     QGroupBox* Frame1 = nullptr;  // 表格样式
     std::array<QRadioButton*, 3> Option1{};
     QLineEdit* txtintBYS = nullptr;  // hidden

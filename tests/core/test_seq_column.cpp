@@ -147,14 +147,17 @@ TEST(SeqColumn, SingleColumnTotalsLineWithoutSeparatorRoundTrips) {
     EXPECT_EQ(tableLines(b.t, 1), original);
 }
 
-TEST(SeqColumn, BinaryFirstColumnShowsTheFirstShownTotal) {
+// A binary first column has a cell like any other: without the sequence-number column the label
+// takes it, with it the cell stands empty (a binary column has no total).
+TEST(SeqColumn, BinaryFirstColumnTakesTheLabelLikeAnyColumn) {
     SqliteFixture db("CREATE TABLE t(图 BLOB, 件数 SMALLINT, 数量 INTEGER); INSERT INTO t VALUES(x'01', 4, 2);");
     TotalsBuilt b(db, "SELECT * FROM t", false, {1, 2});
-    ASSERT_EQ(b.t.strLines[7], "┃  合计│         2┃");
+    ASSERT_EQ(b.t.strLines[6], "┃ (二进制 1 字节)│     4│         2┃");
+    ASSERT_EQ(b.t.strLines[7], "┃            合计│     4│         2┃");
     toggle(b.t, b.set, true, true);
-    EXPECT_EQ(b.t.strLines[7], "┃合计│     4│         2┃");
+    EXPECT_EQ(b.t.strLines[7], "┃合计│                │     4│         2┃");
     toggle(b.t, b.set, false, true);
-    EXPECT_EQ(b.t.strLines[7], "┃  合计│         2┃");
+    EXPECT_EQ(b.t.strLines[7], "┃            合计│     4│         2┃");
 }
 
 TEST(SeqColumn, MalformedTotalsLineIsRewrittenWithoutReadingPastIt) {

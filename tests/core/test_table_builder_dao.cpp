@@ -1,5 +1,4 @@
 // Golden tables built from SQLite fixtures read natively (DAO kind).
-#include <Velmora/core/build_error.h>
 #include <Velmora/core/table_builder.h>
 #include "capture_support.h"
 #include <Velmora/platform/dao_recordset.h>
@@ -73,40 +72,48 @@ TEST(DaoBuild, SequenceNumbersInFront) {
     }));
 }
 
-TEST(DaoBuild, RawLastColumnClosesTheLinesOfThePreviousColumn) {
+// A binary column is a column like any other: its values are their sizes, right-aligned in a
+// column as wide as the widest of them; a null stays blank.
+TEST(DaoBuild, BinaryLastColumnShowsTheSizesOfItsValues) {
     SqliteFixture db(
         "CREATE TABLE t(名称 CHAR(4), Abcdefghi INTEGER, 图 BLOB);"
         "INSERT INTO t VALUES('张三', 7, x'0102');"
-        "INSERT INTO t VALUES('a', -12, NULL);");
+        "INSERT INTO t VALUES('a', -12, NULL);"
+        "INSERT INTO t VALUES('b', 0, zeroblob(1234));");
     for (bool seqNo : {false, true}) {
         const TableText t = buildDao(db, "SELECT * FROM t", seqNo);
         // CHAR is left-aligned (张三 fills the four cells); a name with s = 1: one blank before.
         const Lines plain{
-            "┏━━┯━━━━━┓",
-            "┃名称│ Abcdefghi┃",
-            "┠──┼─────┨",
-            "┃张三│         7┃",
-            "┃a   │       -12┃",
-            "┗━━┷━━━━━┛",
+            "┏━━┯━━━━━┯━━━━━━━━━━┓",
+            "┃名称│ Abcdefghi│         图         ┃",
+            "┠──┼─────┼──────────┨",
+            "┃张三│         7│     (二进制 2 字节)┃",
+            "┃a   │       -12│                    ┃",
+            "┃b   │         0│ (二进制 1,234 字节)┃",
+            "┗━━┷━━━━━┷━━━━━━━━━━┛",
         };
         const Lines numbered{
-            "┏━━┯━━┯━━━━━┓",
-            "┃序号│名称│ Abcdefghi┃",
-            "┠──┼──┼─────┨",
-            "┃   1│张三│         7┃",
-            "┃   2│a   │       -12┃",
-            "┗━━┷━━┷━━━━━┛",
+            "┏━━┯━━┯━━━━━┯━━━━━━━━━━┓",
+            "┃序号│名称│ Abcdefghi│         图         ┃",
+            "┠──┼──┼─────┼──────────┨",
+            "┃   1│张三│         7│     (二进制 2 字节)┃",
+            "┃   2│a   │       -12│                    ┃",
+            "┃   3│b   │         0│ (二进制 1,234 字节)┃",
+            "┗━━┷━━┷━━━━━┷━━━━━━━━━━┛",
         };
         const Lines lines = tableLines(t);
         EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), seqNo ? numbered : plain);
+        EXPECT_EQ(t.overflow.cells(), 0);
+        EXPECT_EQ(t.columnWidths, (std::vector<std::size_t>{4, 10, 20}));
     }
 }
 
-TEST(DaoBuild, OnlyRawColumnLeavesBareBorders) {
-    SqliteFixture db("CREATE TABLE t(图 BLOB); INSERT INTO t VALUES(x'01');");
+// Only a binary column, all of it null: the column keeps its template's width or its name's.
+TEST(DaoBuild, BinaryColumnOfNullsKeepsItsTemplateWidth) {
+    SqliteFixture db("CREATE TABLE t(图 BLOB); INSERT INTO t VALUES(NULL);");
     const TableText t = buildDao(db, "SELECT * FROM t", false);
     const Lines lines = tableLines(t);
-    EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), (Lines{"┓", "┃", "┨", "┃", "┛"}));
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), (Lines{"┏━━┓", "┃ 图 ┃", "┠──┨", "┃    ┃", "┗━━┛"}));
 }
 
 TEST(DaoBuild, TextColumnsAreFittedAndMemoTooRightAligned) {
@@ -174,16 +181,6 @@ TEST(DaoBuild, NoRowsGivesHeaderAndBottomRule) {
         "",
         "",
     }));
-}
-
-TEST(DaoBuild, LeftAlignedValueWithMoreWideCharactersThanCellsFails) {
-    SqliteFixture db("CREATE TABLE t(名称 CHAR(4)); INSERT INTO t VALUES('张三李'); INSERT INTO t VALUES('张三李四五');");
-    platform::DaoRecordset set(db.path(), "SELECT * FROM t");
-    TableText table;
-    loadTableText(table, set);
-    EXPECT_THROW(daoDy(table, set, "t", false, buildDate()), BuildError);
-    // three wide characters in four cells still fit the template's rule: shown whole, wider
-    EXPECT_EQ(table.strLines[6], "┃张三李┃");
 }
 
 TEST(DateLine, YearFourDigitsMonthAndDayWithoutZeros) {

@@ -1,5 +1,5 @@
 // Golden tables built through the SQLite ODBC driver (RDO kind): left-aligned VARCHAR, fitted
-// LONGVARCHAR, BIT columns, binary columns left out, nulls; the RDO totals.
+// LONGVARCHAR, BIT columns, binary columns as their values' sizes, nulls; the RDO totals.
 #include <Velmora/core/table_builder.h>
 #include <Velmora/core/totals.h>
 #include "capture_support.h"
@@ -41,27 +41,27 @@ TEST(RdoBuild, EveryKindOfColumnWithValuesAndNulls) {
         "表",
         "",
         " 打印日期： 1999年 3月 9日",
-        "┏━━━━━┯━━━━━┯━━━━━━━━┯━━━┯━━━━┯━━┯━━━┯━━━━━━┯━━┓",
-        "┃    ID    │   姓名   │      说明      │ Qty  │ Price  │是否│Active│     大     │ 小 ┃",
-        "┠─────┼─────┼────────┼───┼────┼──┼───┼──────┼──┨",
-        "┃         1│张三      │             abc│     3│     2.5│   1│     0│           5│   6┃",
-        "┃          │          │                │      │        │    │      │            │    ┃",
-        "┗━━━━━┷━━━━━┷━━━━━━━━┷━━━┷━━━━┷━━┷━━━┷━━━━━━┷━━┛",
+        "┏━━━━━┯━━━━━┯━━━━━━━━┯━━━┯━━━━┯━━┯━━━┯━━━━━━┯━━┯━━━━━━━━┓",
+        "┃    ID    │   姓名   │      说明      │ Qty  │ Price  │是否│Active│     大     │ 小 │       图       ┃",
+        "┠─────┼─────┼────────┼───┼────┼──┼───┼──────┼──┼────────┨",
+        "┃         1│张三      │             abc│     3│     2.5│   1│     0│           5│   6│ (二进制 1 字节)┃",
+        "┃          │          │                │      │        │    │      │            │    │                ┃",
+        "┗━━━━━┷━━━━━┷━━━━━━━━┷━━━┷━━━━┷━━┷━━━┷━━━━━━┷━━┷━━━━━━━━┛",
         "",
         "",
     }));
 }
 
-TEST(RdoBuild, SequenceNumbersAndRawLastColumn) {
+TEST(RdoBuild, SequenceNumbersAndBinaryLastColumn) {
     SqliteFixture db(kKinds);
     const Lines lines = buildRdo(db, "SELECT Qty, 图 FROM t", true);
     EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), (Lines{
-        "┏━━┯━━━┓",
-        "┃序号│ Qty  ┃",
-        "┠──┼───┨",
-        "┃   1│     3┃",
-        "┃   2│      ┃",
-        "┗━━┷━━━┛",
+        "┏━━┯━━━┯━━━━━━━━┓",
+        "┃序号│ Qty  │       图       ┃",
+        "┠──┼───┼────────┨",
+        "┃   1│     3│ (二进制 1 字节)┃",
+        "┃   2│      │                ┃",
+        "┗━━┷━━━┷━━━━━━━━┛",
     }));
 }
 

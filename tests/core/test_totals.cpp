@@ -1,5 +1,6 @@
 // Totals lines of small SQLite fixtures read natively (DAO kind), and the walk's failures.
 #include <Velmora/core/build_error.h>
+#include <Velmora/core/cells.h>
 #include <Velmora/core/table_builder.h>
 #include <Velmora/core/totals.h>
 #include "capture_support.h"
@@ -168,30 +169,32 @@ TEST(Totals, FirstColumnSixOrTwoCellsWide) {
     }
 }
 
-TEST(Totals, BinaryColumnsGetNoCell) {
+// A binary column has cells like any other, as wide as its widest value (a size), and a blank
+// cell in the totals line: it is not offered for a total.
+TEST(Totals, BinaryColumnsGetABlankCellAsWideAsTheirValues) {
     SqliteFixture db(
         "CREATE TABLE t(图 BLOB, 件数 SMALLINT, 数量 INTEGER, 附件 BLOB);"
-        "INSERT INTO t VALUES(x'01', 1, 2, x'02'); INSERT INTO t VALUES(NULL, 2, 3, NULL);");
+        "INSERT INTO t VALUES(x'01', 1, 2, zeroblob(1234567)); INSERT INTO t VALUES(NULL, 2, 3, NULL);");
     {
-        // binary last column: the line ends with "┃" like the rows
         Built b(db, "SELECT 件数, 数量, 附件 FROM t", false);
         b.choose({1});
         b.totals(false);
-        EXPECT_EQ(b.table.strLines[6], "┃     1│         2┃");
-        EXPECT_EQ(b.table.strLines[8], "┃  合计│         5┃");
+        EXPECT_EQ(b.table.strLines[6], "┃     1│         2│ (二进制 1,234,567 字节)┃");
+        EXPECT_EQ(b.table.strLines[8], "┃  合计│         5│                        ┃");
         removeTotalsLine(b.table);
         Built s(db, "SELECT 件数, 数量, 附件 FROM t", true);
         s.choose({1});
         s.totals(true);
-        EXPECT_EQ(s.table.strLines[8], "┃合计│      │         5┃");
+        EXPECT_EQ(s.table.strLines[8], "┃合计│      │         5│                        ┃");
     }
     {
-        // binary first column: the label goes into the first column shown
+        // a binary first column takes the label like any first column
         Built b(db, "SELECT * FROM t", false);
         b.choose({2});
         b.totals(false);
-        EXPECT_EQ(b.table.strLines[4], "┃ 件数 │   数量   ┃");
-        EXPECT_EQ(b.table.strLines[8], "┃  合计│         5┃");
+        EXPECT_EQ(b.table.strLines[4], "┃       图       │ 件数 │   数量   │          附件          ┃");
+        EXPECT_EQ(b.table.strLines[8], "┃            合计│      │         5│                        ┃");
+        EXPECT_EQ(cellWidth(b.table.strLines[8]), cellWidth(b.table.strLines[5]));
     }
 }
 
@@ -281,6 +284,31 @@ TEST(TotalsFaults, UnbuiltTableIsAnError) {
     EXPECT_THROW(rdoTotals(t, set, false, true), BuildError);
     removeTotalsLine(t);  // nothing to remove, no crash
     EXPECT_TRUE(t.strLines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A total wider than its column is written whole, as a wide value is, and counted with the
+// column and the total; making the line again counts it afresh, removing it forgets it.
+TEST(Totals, ATotalWiderThanItsColumnIsCounted) {
+    SqliteFixture db("CREATE TABLE t(名称 CHAR(4), 数量 INTEGER);"
+                     "INSERT INTO t VALUES('甲', 9999999999), ('乙', 9999999999);");
+    Built b(db, "SELECT * FROM t", false);
+    EXPECT_EQ(b.table.overflow.cells(), 0) << "each value fits its column";
+    b.choose({1});
+    b.totals(false);
+    EXPECT_EQ(b.table.strLines[8], "┃合计│19999999998┃");
+    EXPECT_EQ(b.table.overflow.totalsWider, 1);
+    EXPECT_EQ(b.table.overflow.cells(), 1);
+    EXPECT_EQ(b.table.overflow.firstTotalsColumn, "数量");
+    EXPECT_EQ(b.table.overflow.firstTotalsValue, "19999999998");
+    removeTotalsLine(b.table);
+    EXPECT_EQ(b.table.overflow.cells(), 0);
+    b.choose({1});
+    b.totals(false);
+    EXPECT_EQ(b.table.overflow.totalsWider, 1) << "counted afresh, not added to";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/velmora_print_runner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -250,7 +251,7 @@ const BadInput kCases[] = {
          EXPECT_EQ(lines[32766].toStdString(), "┃     32761┃");
      }},
     // ---- values
-    // A left-aligned CHAR value is not cut (it widens its row); a Text value is cut to its column.
+    // A left-aligned CHAR value and a Text value are both cut to their column, and counted.
     {"TenThousandCharacterValues",
      [](Scratch& s) {
          return sqlite(s.db("CREATE TABLE t(c CHAR(6), m TEXT(8)); INSERT INTO t VALUES(printf('%.*c', 10000, 'x'), "
@@ -258,10 +259,11 @@ const BadInput kCases[] = {
                        "SELECT * FROM t")
                 << "--lines" << "--pdf" << s.pdf();
      },
-     0, {}, Leaves::Pdf,
+     0, {"warning: 2 cell(s) did not fit their column (2 text(s) cut to their column); the first: row 1, column c"},
+     Leaves::Pdf,
      [](const QStringList& lines, Scratch&) {
          ASSERT_EQ(lines.size(), 8);
-         EXPECT_EQ(lines[6].toStdString(), "┃" + std::string(10000, 'x') + "│yyyyyyyy┃");
+         EXPECT_EQ(lines[6].toStdString(), "┃xxxxxx│yyyyyyyy┃");
      }},
     {"InvalidUtf8",
      [](Scratch& s) {
@@ -405,6 +407,21 @@ const BadInput kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(VelmoraPrint, BadInputTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --busy-timeout is the whole wait for the lock, however many statements the open runs.
+TEST(VelmoraPrintLock, BusyTimeoutIsTheWholeWait) {
+    Scratch s;
+    const QString db = s.db(kTwoRows);
+    s.lock(db);
+    QElapsedTimer clock;
+    clock.start();
+    const PrintRun run = runVelmoraPrint(sqlite(db, "SELECT * FROM t") << "--busy-timeout" << "1" << "--lines");
+    const qint64 waited = clock.elapsed();
+    EXPECT_EQ(run.exitCode, 2) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("database is locked")) << run;
+    EXPECT_GE(waited, 950) << run;
+    EXPECT_LT(waited, 2000) << "velmora-print took " << waited << " ms with --busy-timeout 1";
+}
 
 }  // namespace
 }  // namespace velmora::testing

@@ -1,9 +1,10 @@
 // velmora-print as a command-line user meets it: the query from stdin or a file, a database by
-// URL through Qt SQL (the suite's own PostgreSQL server, a SQLite file, an ODBC connection), the
+// URL (the suite's own PostgreSQL server through libpq, a SQLite file, an ODBC connection), the
 // PDF on stdout, a page range refused in style 0, the warning for values that did not fit their
 // column, and the progress line.
 #include "support/pdf_readback.h"
 #include "support/postgres_server.h"
+#include "support/rule_gaps.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
@@ -122,9 +123,11 @@ TEST_P(UrlFaults, AreRefusedWithTheirReason) {
 
 const UrlFault kUrlFaults[] = {
     {"UnknownScheme", {"--db", "oracle://scott@db/orcl"}, "not a database URL (postgresql://user@host:port/dbname"},
-    {"NoDatabaseName", {"--db", "postgresql://clerk@127.0.0.1:5432/"}, "the database name is missing"},
+    // libpq reads the URI: its words for a parameter it does not know.
+    {"UnknownUriParameter", {"--db", "postgresql://clerk@127.0.0.1:5432/shop?colour=red"}, "invalid URI query parameter: \"colour\""},
     {"NoFile", {"--db", "sqlite:"}, "no file follows \"sqlite:\""},
-    {"MissingSqliteFile", {"--db", "sqlite:/nonexistent/shop.db"}, "cannot connect to sqlite:/nonexistent/shop.db"},
+    // sqlite:PATH is --sqlite PATH, refusals included.
+    {"MissingSqliteFile", {"--db", "sqlite:/nonexistent/shop.db"}, "unable to open database file (/nonexistent/shop.db)"},
     // A port nobody listens on: the MySQL driver is there, and says why it could not connect.
     {"MysqlNobodyListens", {"--db", "mysql://clerk@127.0.0.1:9/shop"}, "cannot connect to mysql://clerk@127.0.0.1:9/shop"},
     {"TwoSources", {"--db", "sqlite:x.db", "--sqlite", "x.db"}, "give exactly one of --sqlite FILE, --odbc CONNECTION and --db URL"},
@@ -256,6 +259,46 @@ TEST_F(CliSources, ValuesThatDidNotFitTheirColumnAreCounted) {
     EXPECT_EQ(pdfPages(path("w.pdf")), 1);
     const PrintRun fits = runVelmoraPrint({"--sqlite", db_.path(), "--sql", "SELECT * FROM t", "--lines"});
     EXPECT_THAT(fits.err.toStdString(), Not(HasSubstr("did not fit"))) << fits;
+}
+
+// A total wider than its column shifts the rules of the totals row on either route: counted in
+// the same warning, with the column and the total.
+TEST_F(CliSources, ATotalWiderThanItsColumnIsCounted) {
+    SqliteFixture db("CREATE TABLE t(名称 CHAR(4), 数量 INTEGER); INSERT INTO t VALUES('甲', 9999999999), ('乙', 9999999999);");
+    for (const QStringList& output : {QStringList{"--pdf", path("t.pdf")}, QStringList{"--text-file", path("t.prn")}}) {
+        const PrintRun run = runVelmoraPrint(QStringList{"--sqlite", db.path(), "--sql", "SELECT * FROM t", "--totals", "数量"} + output);
+        ASSERT_EQ(run.exitCode, 0) << run;
+        EXPECT_THAT(run.err.toStdString(),
+                    HasSubstr("warning: 1 cell(s) did not fit their column (1 in the totals row wider than its column, which "
+                              "shifts the rules of that row); the first: the totals row, column 数量, \"19999999998\" (wider)"))
+            << run;
+    }
+}
+
+// Left-aligned values longer than their column (a uuid in CHAR(16), twelve Chinese characters in
+// VARCHAR(20), both left-aligned VARCHAR through ODBC) are cut to it and counted like the others;
+// every row keeps the rules, on paper too.
+TEST_F(CliSources, LeftAlignedValuesThatDidNotFitAreCutCountedAndKeepTheRules) {
+    SqliteFixture db(
+        "CREATE TABLE t(键 CHAR(16), 名称 VARCHAR(20), 数量 INTEGER);"
+        "INSERT INTO t VALUES('短', '铅笔', 1);"
+        "INSERT INTO t VALUES('123e4567-e89b-12d3-a456-426614174000', '一二三四五六七八九十甲乙', 2);"
+        "INSERT INTO t VALUES('abc', 'a一二三四五六七八九十', 3);");
+    const QString pdf = path("left.pdf");
+    const PrintRun run =
+        runVelmoraPrint({"--odbc", db.odbcConnectionString(), "--sql", "SELECT * FROM t", "--seq", "--pdf", pdf, "--lines"});
+    ASSERT_EQ(run.exitCode, 0) << run;
+    EXPECT_THAT(run.err.toStdString(),
+                HasSubstr("warning: 3 cell(s) did not fit their column (3 text(s) cut to their column); the first: "
+                          "row 2, column 键, \"123e4567-e89b-12d3-a456-426614174000\" (cut)"))
+        << run;
+    const QStringList lines = run.stdoutLines();
+    ASSERT_EQ(lines.size(), 10) << run;
+    EXPECT_EQ(lines[7].toStdString(), "┃   2│123e4567-e89b-12│一二三四五六七八九十│         2┃");
+    EXPECT_EQ(lines[8].toStdString(), "┃   3│abc             │a一二三四五六七八九 │         3┃");
+    EXPECT_THAT(pdfText(pdf).toStdString(), HasSubstr("123e4567-e89b-12│一二三四五六七八九十│")) << pdfText(pdf).toStdString();
+    const RuleGaps gaps = ruleGaps(pdf, 1);
+    EXPECT_TRUE(gaps.joined()) << gaps;
 }
 
 // The progress line: the pages as they are printed, each written over the last, cleared before a

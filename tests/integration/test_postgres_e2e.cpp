@@ -41,7 +41,7 @@ using ::testing::Not;
 
 // Every column kind the builder treats, as PostgreSQL declares it and as SQLite declares it for
 // the SQLite ODBC driver, with the same values. The binary column is last, so it also checks the
-// right border of a last raw column.
+// right border of a last binary column.
 const char* const kPgKinds =
     "DROP TABLE IF EXISTS 商品; CREATE TABLE 商品(小整数 int2, 整数 int4, 长整数 int8, 金额 numeric(10,2),"
     " 实数 float8, 单精度 float4, 名称 varchar(10), 编号 char(5), 备注 text, 日期 date, 时间 time,"
@@ -136,17 +136,18 @@ TEST_F(PostgresEndToEnd, EveryAgreeingColumnKindPrintsTheSameTableAsFromSqlite) 
     ASSERT_TRUE(fromPg.endedCleanly() && fromPg.exitCode == 0) << fromPg;
     ASSERT_TRUE(fromSqlite.endedCleanly() && fromSqlite.exitCode == 0) << fromSqlite;
     EXPECT_EQ(fromPg.stdoutLines(), fromSqlite.stdoutLines()) << fromPg << fromSqlite;
-    // And it is the table it should be (sequence numbers on; the binary column leaves no cells).
+    // And it is the table it should be (sequence numbers on; the binary column shows the sizes; a
+    // char(5) value in its four cells is cut, and the row keeps its rules).
     EXPECT_EQ(fromPg.stdoutLines().mid(2),
               QStringList({
                   " 打印日期： 2024年 3月 9日",
-                  "┏━━┯━━━┯━━━━━┯━━━━━━┯━━━━┯━━━━┯━━━━━┯━━┯━━━━━━━━┯━━━━━┯━━━━┯━━━━━┯━━┓",
-                  "┃序号│小整数│   整数   │   长整数   │  实数  │ 单精度 │   名称   │编号│      备注      │   日期   │  时间  │   时刻   │在售┃",
-                  "┠──┼───┼─────┼──────┼────┼────┼─────┼──┼────────┼─────┼────┼─────┼──┨",
-                  "┃   1│   -12│2147483647│-9223372036854775808│     0.1│     0.5│铅笔盒    │A1   │          第一行│2024-02-29│23:59:58│2024-02-29 23:59:58│   1┃",
-                  "┃   2│     7│        -1│           0│ -1E+300│     2.5│张三      │编号12 │甲乙丙丁戊己庚辛│1999-03-09│00:00:00│1999-03-09 08:30:00│   1┃",
-                  "┃   3│      │          │            │        │        │          │    │                │          │        │          │   0┃",
-                  "┗━━┷━━━┷━━━━━┷━━━━━━┷━━━━┷━━━━┷━━━━━┷━━┷━━━━━━━━┷━━━━━┷━━━━┷━━━━━┷━━┛",
+                  "┏━━┯━━━┯━━━━━┯━━━━━━┯━━━━┯━━━━┯━━━━━┯━━┯━━━━━━━━┯━━━━━┯━━━━┯━━━━━┯━━┯━━━━━━━━┓",
+                  "┃序号│小整数│   整数   │   长整数   │  实数  │ 单精度 │   名称   │编号│      备注      │   日期   │  时间  │   时刻   │在售│      图片      ┃",
+                  "┠──┼───┼─────┼──────┼────┼────┼─────┼──┼────────┼─────┼────┼─────┼──┼────────┨",
+                  "┃   1│   -12│2147483647│-9223372036854775808│     0.1│     0.5│铅笔盒    │A1  │          第一行│2024-02-29│23:59:58│2024-02-29 23:59:58│   1│ (二进制 3 字节)┃",
+                  "┃   2│     7│        -1│           0│ -1E+300│     2.5│张三      │编号│甲乙丙丁戊己庚辛│1999-03-09│00:00:00│1999-03-09 08:30:00│   1│ (二进制 1 字节)┃",
+                  "┃   3│      │          │            │        │        │          │    │                │          │        │          │   0│                ┃",
+                  "┗━━┷━━━┷━━━━━┷━━━━━━┷━━━━┷━━━━┷━━━━━┷━━┷━━━━━━━━┷━━━━━┷━━━━┷━━━━━┷━━┷━━━━━━━━┛",
               }))
         << fromPg;
 }

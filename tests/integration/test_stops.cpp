@@ -1,9 +1,11 @@
 // A stop by signal in every phase of a run: opening the database (an ODBC server that never
 // answers the login), waiting for another program's lock, a query still running, the print
-// itself, and the hand-over of a document to a CUPS queue. Whatever the phase and the signal
-// (SIGINT, SIGTERM, SIGHUP), velmora-print ends promptly with 128 + the signal's number, says so
-// on stderr, and leaves no temporary or spool file, the previous output as it was, the database
-// unchanged and no job in the queue.
+// itself, the hand-over of a document to a CUPS queue, a write to a reader that does not read (a
+// PDF, the table lines, a printer's byte stream on stdout), a query read from a stdin that never
+// ends, and a print with stdin and stdout closed. Whatever the phase and the signal (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT), velmora-print ends within a second with 128 + the signal's number,
+// says so on stderr, and leaves no temporary or spool file, no helper program running, the
+// previous output as it was, the database unchanged and no job in the queue.
 #include "support/cups_server.h"
 #include "support/run_folder.h"
 #include "support/sqlite_fixture.h"
@@ -28,6 +30,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,9 +42,14 @@ using ::testing::HasSubstr;
 
 const QByteArray kPreviousPdf = "%PDF-1.4 the previous output, which a stopped run must leave as it was\n";
 
-// The waits a stop must not be held up by last 30 s or more; a run that ends within a few seconds
-// of its signal did not wait for them. (The bound is generous for sanitizer builds.)
+// A stop ends the run within a second of its signal. (Sanitizer builds take longer to start and
+// end a process; for them the bound is generous: the waits a stop must not be held up by last
+// 30 s or more.)
+#ifdef VELMORA_TESTS_SANITIZED
 constexpr qint64 kPromptMs = 5000;
+#else
+constexpr qint64 kPromptMs = 1000;
+#endif
 
 // A TCP port on 127.0.0.1 that takes connections and never says a word: a database server that
 // does not answer the login.
@@ -112,6 +121,28 @@ struct Phase {
     std::function<bool()> reached;  // polled until true (or the run ends)
     std::shared_ptr<void> keep;     // what must live as long as the run (a lock, a server)
     QString queue;                  // the CUPS queue the run prints to, if any
+    std::function<void()> afterwards = [] {};  // checks of the phase's own, after the run
+};
+
+// A pipe whose read end the test holds and does not read: a reader that is slower than any run.
+class SlowReader {
+public:
+    SlowReader() {
+        if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    }
+    ~SlowReader() {
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+    int writeEnd() const { return fds_[1]; }
+    // The pipe holds nearly all it can: the writer is blocked, or about to be.
+    bool full() const {
+        int held = 0;
+        return ::ioctl(fds_[0], FIONREAD, &held) == 0 && held >= ::fcntl(fds_[0], F_GETPIPE_SZ) - 4096;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
 };
 
 struct StopCase {
@@ -163,14 +194,61 @@ Phase handingOverToTheQueue(Folder& f) {
     QDir().mkpath(bin);
     QFile lp(bin + "/lp");
     lp.open(QIODevice::WriteOnly);
-    lp.write(QStringLiteral("#!/bin/sh\ntouch \"%1\"\nsleep 60\nexec /usr/bin/lp \"$@\"\n").arg(f.path("lp-started")).toUtf8());
+    // The script writes its process id before the marker, and waits in a child of its own (as a
+    // real helper might): both must be gone when the run is.
+    lp.write(QStringLiteral("#!/bin/sh\necho $$ > \"%1\"\ntouch \"%2\"\nsleep 60\nexec /usr/bin/lp \"$@\"\n")
+                 .arg(f.path("lp-pid"), f.path("lp-started"))
+                 .toUtf8());
     lp.close();
     lp.setPermissions(lp.permissions() | QFile::ExeOwner);
     PrintRunSetup setup;
     setup.environment << "PATH=" + bin + ":" + qEnvironmentVariable("PATH");
     const QString marker = f.path("lp-started");
-    return {f.sqlite("SELECT * FROM t LIMIT 30") << "--printer" << queue, setup,
+    Phase p{f.sqlite("SELECT * FROM t LIMIT 30") << "--printer" << queue, setup,
             [marker] { return QFile::exists(marker); }, nullptr, queue};
+    const QString pidFile = f.path("lp-pid");
+    p.afterwards = [pidFile] {
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const pid_t lpPid = pid_t(file.readAll().trimmed().toInt());
+        ASSERT_GT(lpPid, 0);
+        // The helper was killed with the run; it may take a moment to be reaped by init.
+        QElapsedTimer gone;
+        gone.start();
+        while (::kill(lpPid, 0) == 0 && gone.elapsed() < 1000) QThread::msleep(10);
+        QFile status(QStringLiteral("/proc/%1/status").arg(lpPid));
+        const bool zombie = status.open(QIODevice::ReadOnly) && status.readAll().contains("State:\tZ");
+        EXPECT_TRUE(::kill(lpPid, 0) != 0 || zombie) << "the lp hand-over went on after the run had ended";
+    };
+    return p;
+}
+
+// The whole run's output goes to a reader that does not read.
+Phase writingToASlowReader(Folder& f, const QStringList& output) {
+    auto reader = std::make_shared<SlowReader>();
+    PrintRunSetup setup;
+    setup.standardOutputDescriptor = reader->writeEnd();
+    SlowReader* pipe = reader.get();
+    return {f.sqlite() << output, setup, [pipe] { return pipe->full(); }, reader, {}};
+}
+
+Phase pdfToASlowReader(Folder& f) { return writingToASlowReader(f, {"--pdf", "-"}); }
+Phase linesToASlowReader(Folder& f) { return writingToASlowReader(f, {"--lines"}); }
+Phase textToASlowReader(Folder& f) { return writingToASlowReader(f, {"--text-file", "-"}); }
+
+// --sql - from a stdin that is open but never says a word (nor ends).
+Phase readingASilentStdin(Folder& f) {
+    QStringList args{"--sqlite", f.db(), "--sql", "-", "--pdf", f.target()};
+    return {args, {}, after(1000), nullptr, {}};
+}
+
+// The print to a file with stdin and stdout closed (`<&- >&-`): the descriptors the program opens
+// for itself take none of their places.
+Phase printingWithClosedDescriptors(Folder& f) {
+    Phase p = printing(f);
+    p.setup.closeStandardInput = true;
+    p.setup.closeStandardOutput = true;
+    return p;
 }
 
 class StopInEveryPhase : public ::testing::TestWithParam<StopCase> {};
@@ -211,6 +289,7 @@ TEST_P(StopInEveryPhase, EndsPromptlyAndLeavesNothingBehind) {
     if (!phase.queue.isEmpty()) {
         EXPECT_EQ(CupsServer::instance().pendingJobs(phase.queue), QStringList()) << "a job was left in the queue";
     }
+    phase.afterwards();
 }
 
 struct Signal {
@@ -218,12 +297,14 @@ struct Signal {
     int exitCode;
     const char* name;
 };
-constexpr Signal kInt{SIGINT, 130, "SIGINT"}, kTerm{SIGTERM, 143, "SIGTERM"}, kHup{SIGHUP, 129, "SIGHUP"};
+constexpr Signal kInt{SIGINT, 130, "SIGINT"}, kTerm{SIGTERM, 143, "SIGTERM"}, kHup{SIGHUP, 129, "SIGHUP"},
+    kQuit{SIGQUIT, 131, "SIGQUIT"};
 
-#define VELMORA_STOP_CASES(phaseName, phaseFunction)                                  \
-    StopCase{phaseName "_Int", phaseFunction, kInt.number, kInt.exitCode, kInt.name},     \
+#define VELMORA_STOP_CASES(phaseName, phaseFunction)                                          \
+    StopCase{phaseName "_Int", phaseFunction, kInt.number, kInt.exitCode, kInt.name},         \
         StopCase{phaseName "_Term", phaseFunction, kTerm.number, kTerm.exitCode, kTerm.name}, \
-        StopCase{phaseName "_Hup", phaseFunction, kHup.number, kHup.exitCode, kHup.name}
+        StopCase{phaseName "_Hup", phaseFunction, kHup.number, kHup.exitCode, kHup.name},     \
+        StopCase{phaseName "_Quit", phaseFunction, kQuit.number, kQuit.exitCode, kQuit.name}
 
 const StopCase kStopCases[] = {
     VELMORA_STOP_CASES("Open", openingTheDatabase),
@@ -231,11 +312,74 @@ const StopCase kStopCases[] = {
     VELMORA_STOP_CASES("Query", runningTheQuery),
     VELMORA_STOP_CASES("Print", printing),
     VELMORA_STOP_CASES("HandOver", handingOverToTheQueue),
+    VELMORA_STOP_CASES("PdfToSlowReader", pdfToASlowReader),
+    VELMORA_STOP_CASES("LinesToSlowReader", linesToASlowReader),
+    VELMORA_STOP_CASES("TextToSlowReader", textToASlowReader),
+    VELMORA_STOP_CASES("SilentStdin", readingASilentStdin),
+    VELMORA_STOP_CASES("PrintClosedStdinStdout", printingWithClosedDescriptors),
 };
 #undef VELMORA_STOP_CASES
 
 INSTANTIATE_TEST_SUITE_P(VelmoraPrint, StopInEveryPhase, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run blocked writing a message to a stderr nobody reads (a refusal naming a column of 100,000
+// characters): no safe point comes while it waits.
+class BlockedInAStderrWrite {
+public:
+    BlockedInAStderrWrite() {
+        PrintRunSetup setup;
+        setup.environment << "TMPDIR=" + folder_.tmp();
+        setup.standardErrorDescriptor = stderr_.writeEnd();
+        run_ = std::make_unique<VelmoraPrintProcess>(
+            folder_.sqlite() << "--totals" << QString(100000, QLatin1Char('x')) << "--pdf" << folder_.target(), setup);
+        QElapsedTimer waited;
+        waited.start();
+        while (run_->running() && !stderr_.full() && waited.elapsed() < 60000) QThread::msleep(5);
+        QThread::msleep(100);  // well inside the write
+    }
+    VelmoraPrintProcess& run() { return *run_; }
+    const Folder& folder() const { return folder_; }
+
+private:
+    Folder folder_;
+    SlowReader stderr_;
+    std::unique_ptr<VelmoraPrintProcess> run_;
+};
+
+// The backstop ends such a run within the second, without waiting for the stdio stream the
+// program is blocked in.
+TEST(Backstop, EndsARunBlockedInAStderrWrite) {
+    BlockedInAStderrWrite blocked;
+    ASSERT_TRUE(blocked.run().running()) << blocked.run().wait(1000);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    blocked.run().signal(SIGTERM);
+    const PrintRun result = blocked.run().wait(60000);
+    const qint64 took = sinceSignal.elapsed();
+    ASSERT_FALSE(result.timedOut) << result;
+    EXPECT_LT(took, kPromptMs) << "the backstop waited for the blocked write";
+    EXPECT_EQ(result.exitCode, 143) << result;
+    EXPECT_EQ(blocked.folder().leftovers(), QStringList());
+}
+
+// A second signal ends it at once, with the status of the first: the user asked to stop with the
+// first one.
+TEST(SecondSignal, EndsAtOnceWithTheFirstSignalsStatus) {
+    BlockedInAStderrWrite blocked;
+    ASSERT_TRUE(blocked.run().running()) << blocked.run().wait(1000);
+    blocked.run().signal(SIGINT);
+    QThread::msleep(100);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    blocked.run().signal(SIGTERM);
+    const PrintRun result = blocked.run().wait(60000);
+    const qint64 took = sinceSecond.elapsed();
+    ASSERT_FALSE(result.timedOut) << result;
+    EXPECT_LT(took, kPromptMs / 2) << "the second signal did not end the run at once";
+    EXPECT_EQ(result.exitCode, 130) << result;
+    EXPECT_EQ(blocked.folder().leftovers(), QStringList());
+}
 
 }  // namespace
 }  // namespace velmora::testing

@@ -216,16 +216,16 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
     const auto dotsAt = [&](double userX) { return 3 * int(std::lround((userX + state_.lonLeft) * k / 24)); };
     const int margin = dotsAt(0);
     const QString rule = QString::fromStdString(doc.table().strLines[5]);
-    const double tableWidth = core::roundHalfEven(2 * int(rule.size()) * 144.0 / k);
+    const double tableWidth = core::roundHalfEven(2 * int(rule.size()) * 96.0 / k);
     const QString title = QString::fromStdString(doc.table().strLines[0]);
     EXPECT_EQ(lines[0].text, title.chopped(1)) << "the title line but its last blank, which carries no ink";
     EXPECT_TRUE(lines[0].enlarged);
-    const double titleWidth = 2 * 144.0 * (2 * (title.size() - 2) + 3) / k;  // its ideographs and three blanks
+    const double titleWidth = 2 * 96.0 * (2 * (title.size() - 2) + 3) / k;  // its ideographs and three blanks
     EXPECT_EQ(lines[0].x, dotsAt((tableWidth - titleWidth) / 2));
     EXPECT_EQ(lines[1].text.trimmed(), QString::fromStdString(doc.table().strLines[2]).trimmed());
     EXPECT_EQ(lines[1].x, margin);
     // The footer's indent is skipped, not sent: the footer starts at its first ink.
-    const int indent = 18 * int(doc.layout().strIndent.size());
+    const int indent = 12 * int(doc.layout().strIndent.size());
     for (std::size_t i = 2; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].x, margin + (i + 1 == lines.size() ? indent : 0)) << lines[i].text.toStdString();
         if (i > 2) {

@@ -58,6 +58,56 @@ TEST(EscpReader, ChineseSpacingDecidesWhetherTheBoxLinesUp) {
     EXPECT_EQ(r.pages[0].texts[0].width, 27 + 18 + 18 + 27);
 }
 
+struct GapCase {
+    const char* name;
+    QByteArray head;  // pitch, Chinese spacing and line spacing
+    int horizontalGapDots, verticalGapDots;
+};
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+class EscpRuleGaps : public ::testing::TestWithParam<GapCase> {};
+
+// A two-line box "┏━┓" over "┃田┃" as the head prints it: the gaps along the top rule come from
+// the Chinese spacing (two joins), the gaps in the vertical rules from a line step above the
+// glyph height (two borders).
+TEST_P(EscpRuleGaps, CountTheUnprintedDots) {
+    const GapCase& c = GetParam();
+    const QByteArray box = FIXTURE("\xA9\xB3\xA9\xA5\xA9\xB7\r\n\xA9\xA7\xCC\xEF\xA9\xA7\r\x0C");
+    const EscpReading r = readEscp(FIXTURE("\x1B@\x1C&") + c.head + box);
+    ASSERT_TRUE(r.ok()) << r;
+    const RuleGaps gaps = ruleGaps(r.pages.at(0));
+    EXPECT_EQ(gaps.horizontalJoins, 2);
+    EXPECT_EQ(gaps.verticalJoins, 2);
+    EXPECT_EQ(gaps.horizontalGapDots, c.horizontalGapDots);
+    EXPECT_EQ(gaps.verticalGapDots, c.verticalGapDots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, EscpRuleGaps,
+    ::testing::Values(GapCase{"SolidAt15CpiWithNoSpacing", FIXTURE("\x1Bg\x1CS\x00\x00\x1B\x33\x18"), 0, 0},
+                      GapCase{"SixDotsEitherSideAt10Cpi", FIXTURE("\x1BP\x1CS\x06\x06\x1B\x33\x18"), 2 * 12, 0},
+                      GapCase{"LineStepOfTwelvePoints", FIXTURE("\x1Bg\x1CS\x00\x00\x1B\x33\x1D"), 0, 2 * 5},
+                      GapCase{"PrintersOwnSpacing", FIXTURE("\x1Bg\x1B\x33\x18"), 2 * 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A character that does not fit before the right margin is printed at the start of the next line
+// (the printer's automatic wrap), and an ESC $ past the margin is ignored: 80 columns of 10 cpi
+// are 1440 dots, 120 cells of 15 cpi.
+TEST(EscpReader, RightMarginWrapsAndIgnoresPositionsPastIt) {
+    const QByteArray line = QByteArray(119, 'x') + FIXTURE("\xCC\xEF");  // 119 cells and one Chinese character
+    const EscpReading r = readEscp(FIXTURE("\x1B@\x1C&\x1Bg\x1CS\x00\x00\x1B\x33\x18") + line +
+                                       FIXTURE("\r\n\x1B$\xE0\x01y\r\x0C"),  // column 480: 1440 dots
+                                   escpCarriageDots(80));
+    ASSERT_TRUE(r.ok()) << r;
+    EXPECT_EQ(r.wraps, 1);
+    EXPECT_EQ(r.ignoredPositions, 1);
+    EXPECT_EQ(r.rightmost, 119 * 12);
+    EXPECT_EQ(escpLinesWithPositions(r), "--- page\n0 0 " + std::string(119, 'x') + "\n24 0 田\n48 0 y\n");
+    const EscpReading wide = readEscp(FIXTURE("\x1B@\x1C&\x1Bg\x1CS\x00\x00") + line + FIXTURE("\r\x0C"), escpCarriageDots(136));
+    EXPECT_EQ(wide.wraps, 0);
+    EXPECT_EQ(wide.rightmost, 121 * 12);
+}
+
 TEST(EscpReader, PitchSetsTheHalfWidthCell) {
     for (const auto& [command, cell] : {std::pair{"\x1BP", 18}, std::pair{"\x1BM", 15}, std::pair{"\x1Bg", 12}}) {
         const EscpReading r = readEscp(QByteArray("\x1B@") + command + "AB\r\x0C");

@@ -259,4 +259,39 @@ TEST(PreviewNoTable, DrawsNothingWithoutABuiltTable) {
     EXPECT_TRUE(surface.transcript.empty());
 }
 
+// A canvas shows the lines that fit its height below lonTopLine; a rowless page whose bottom rule
+// is the last line the canvas holds still closes with it and the page-number line.
+struct CanvasCase {
+    const char* name;
+    double linesTall;  // the canvas height in body line steps
+    const char* drawn;
+};
+
+class PreviewOfARowlessPage : public ::testing::TestWithParam<CanvasCase> {};
+
+TEST_P(PreviewOfARowlessPage, ClosesThePageWhenTheCanvasHoldsTheBottomRule) {
+    const CanvasCase& c = GetParam();
+    RecordingPrinter surface;
+    auto table = makeTable(0);  // the bottom rule is line 6
+    auto state = drawingState();
+    state.intPages = 1;
+    PageLayout figures = pageFigures(20, 26);
+    figures.steps = {300, 300, 300};
+    PreviewTarget target{surface, 9000, c.linesTall * figures.steps.body, {}, {}};
+    PreviewInput in{table, state, kTitleEachPage, "  表  ", "1", 0, figures};
+    const auto result = drawPreview(target, in);
+    ASSERT_TRUE(result.drawn);
+    EXPECT_EQ(result.lonTopLine, 0);
+    EXPECT_EQ(result.lonEndLine, 6);
+    EXPECT_EQ(drawnAfterRuler(surface), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CanvasHeights, PreviewOfARowlessPage,
+    ::testing::Values(CanvasCase{"SixAndAHalfLines", 6.5, " 表 ,<>, +,DATE,TOP,HEAD,BOTTOM,  共1页  第1页      "},
+                      CanvasCase{"SevenLines", 7, " 表 ,<>, +,DATE,TOP,HEAD,BOTTOM,  共1页  第1页      "},
+                      // the bottom rule lies below the canvas: nothing closes what cannot be seen
+                      CanvasCase{"FiveAndAHalfLines", 5.5, " 表 ,<>, +,DATE,TOP,HEAD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -25,19 +25,19 @@ using ::testing::HasSubstr;
 
 using TextModeDevice = OutputFolderTest;
 
-// Cells, not the font's advances: every font passes the job's check that "田" is two digits
-// wide, even one that does not on the PDF printer; an enlarged font is twice as wide.
+// Cells of 15 cpi (96 twips, 12 dots: half a 24-dot glyph), not the font's advances: every font
+// passes the job's check that "田" is two digits wide, even one that does not on the PDF
+// printer; an enlarged font is twice as wide.
 TEST_F(TextModeDevice, MeasuresInCellsOfThePitch) {
     TextModePrinter p;
+    EXPECT_EQ(p.pitch(), output::escp::Pitch::Cpi15);
     p.setFontName(QStringLiteral("DejaVu Sans"));
     p.setFontSize(10);
-    EXPECT_EQ(p.textWidth(QStringLiteral("2")), 144);
-    EXPECT_EQ(p.textWidth(QStringLiteral("田")), 288);
-    EXPECT_EQ(p.textWidth(QStringLiteral("┃ 12│é┃")), 144 * 11);
+    EXPECT_EQ(p.textWidth(QStringLiteral("2")), 96);
+    EXPECT_EQ(p.textWidth(QStringLiteral("田")), 192);
+    EXPECT_EQ(p.textWidth(QStringLiteral("┃ 12│é┃")), 96 * 11);
     p.setFontSize(18);
-    EXPECT_EQ(p.textWidth(QStringLiteral("田2")), 2 * 144 * 3);
-    TextModePrinter fifteen(output::escp::Pitch::Cpi15);
-    EXPECT_EQ(fifteen.textWidth(QStringLiteral("田2")), 96 * 3);
+    EXPECT_EQ(p.textWidth(QStringLiteral("田2")), 2 * 96 * 3);
 }
 
 struct StepCase {
@@ -51,8 +51,8 @@ void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class TextModeSteps : public TextModeDevice, public ::testing::WithParamInterface<StepCase> {};
 
-// The line step of 宋体 (AR PL UMing) on the PDF printer, rounded to dots of 1/180 inch, and
-// never less than the printer's glyphs: 24 dots, 48 enlarged.
+// Every size steps by the printer's glyph height, whatever the font's own line step: 24 dots,
+// 48 enlarged, so that the rows of a vertical rule touch.
 TEST_P(TextModeSteps, FollowTheFontOnThePrintersGrid) {
     const StepCase& c = GetParam();
     TextModePrinter p;
@@ -68,11 +68,9 @@ TEST_P(TextModeSteps, FollowTheFontOnThePrintersGrid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, TextModeSteps,
-    ::testing::Values(StepCase{"NinePointsTakeTheGlyphHeight", 9, false, 24, false},
-                      StepCase{"TenAndAHalf", 10.5, false, 26, false}, StepCase{"Twelve", 12, false, 29, false},
-                      StepCase{"FourteenStaysNormal", 14, false, 34, false},
-                      StepCase{"SixteenIsEnlarged", 16, true, 48, true},
-                      StepCase{"TwentyKeepsItsOwnStep", 20, false, 49, true}),
+    ::testing::Values(StepCase{"NinePoints", 9, false, 24, false}, StepCase{"TenAndAHalf", 10.5, false, 24, false},
+                      StepCase{"Twelve", 12, false, 24, false}, StepCase{"FourteenStaysNormal", 14, false, 24, false},
+                      StepCase{"SixteenIsEnlarged", 16, true, 48, true}, StepCase{"Twenty", 20, false, 48, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextModeDevice, HoldsThePaperAskedForAndMapsTheScaleOntoIt) {

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::platform {
 namespace {
@@ -129,6 +133,47 @@ TEST_F(AtomicFileTest, RefusalsNameTheFileAndTheReason) {
     EXPECT_FALSE(unopened.commit());
     EXPECT_FALSE(QFile::exists(path("never.pdf")));
 }
+
+// A descriptor's name (here the test's own descriptor on a file of the folder) leads to the file
+// the descriptor has open; that file was not named, and is never replaced.
+TEST_F(AtomicFileTest, ADescriptorsNameIsRefusedAndTheFileBehindItStays) {
+    write(path("log.txt"), "the log");
+    const int fd = ::open(QFile::encodeName(path("log.txt")).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    QFile::link(QStringLiteral("/proc/self/fd/%1").arg(fd), path("link"));
+    for (const QString& name : {QStringLiteral("/proc/self/fd/%1").arg(fd), QStringLiteral("/dev/fd/%1").arg(fd), path("link")}) {
+        AtomicFile out(name);
+        EXPECT_FALSE(out.open()) << name.toStdString();
+        EXPECT_NE(out.errorString().indexOf(QStringLiteral("names the open descriptor %1").arg(fd)), -1) << out.errorString().toStdString();
+        EXPECT_EQ(out.device(), nullptr);
+        EXPECT_FALSE(out.commit());
+    }
+    ::close(fd);
+    EXPECT_EQ(read(path("log.txt")), "the log");
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+// NAME_MAX is 255 bytes: the temporary file's name fits beside any legal name, a Chinese one cut
+// by the limit included.
+class AtomicFileNameLength : public AtomicFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AtomicFileNameLength, AnyLegalNameIsWritten) {
+    const int bytes = GetParam();
+    QString name = QString(std::max(0, bytes / 3 - 1), QChar(0x8868)) + ".p";  // 表 is three bytes
+    while (name.toUtf8().size() < bytes) name.prepend(QLatin1Char('a'));
+    ASSERT_EQ(name.toUtf8().size(), bytes);
+    write(path(name), "old");
+    AtomicFile out(path(name));
+    ASSERT_TRUE(out.open()) << out.errorString().toStdString();
+    EXPECT_LE(QFileInfo(out.temporaryPath()).fileName().toUtf8().size(), 255);
+    out.device()->write("new");
+    ASSERT_TRUE(out.commit()) << out.errorString().toStdString();
+    EXPECT_EQ(read(path(name)), "new");
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, AtomicFileNameLength, ::testing::Values(3, 200, 247, 248, 250, 254, 255),
+                         [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
 }  // namespace
 }  // namespace velmora::platform

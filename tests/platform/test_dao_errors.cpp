@@ -3,6 +3,7 @@
 #include <Velmora/platform/error.h>
 #include "support/sqlite_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gmock/gmock.h>
@@ -74,6 +75,25 @@ TEST(DaoErrors, LockedDatabase) {
     ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_THAT(errorOf([&] { DaoRecordset(db.path(), "SELECT a FROM t"); }), HasSubstr("database is locked"));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+}
+
+// The open runs several statements that each meet the lock; they share one deadline, so a
+// timeout of 1 s refuses after 1 s, not after 1 s for each of them.
+TEST(DaoErrors, LockWaitIsOneDeadlineForTheWholeOpen) {
+    SqliteFixture db("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1);");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DaoRecordset::OpenOptions options;
+    options.busyTimeoutMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THAT(errorOf([&] { DaoRecordset(db.path(), "SELECT a FROM t", options); }), HasSubstr("database is locked"));
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 950) << "the open did not wait for the lock";
+    EXPECT_LT(waited, 2000) << "the open waited " << waited << " ms for a timeout of 1000 ms";
     sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
 }

@@ -69,7 +69,12 @@ const ValueCase kValues[] = {
     {"NulByteReplaced", "TEXT", "CAST(x'41004200' AS TEXT)", "A" + kReplacement + "B" + kReplacement},
     {"BlobInTextColumnAsHex", "TEXT", "x'00ABff10'", "00ABFF10"},
     {"BlobInIntegerColumnAsHex", "INTEGER", "x'7F'", "7F"},
-    {"BlobInBinaryColumnAsHex", "BLOB", "x'CAFE'", "CAFE"},
+    // a binary column gives every value as its size in bytes, whatever its storage
+    {"BlobInBinaryColumnAsItsSize", "BLOB", "x'CAFE'", "(二进制 2 字节)"},
+    {"LargeBlobSizeWithSeparators", "LONGBLOB", "zeroblob(1234567)", "(二进制 1,234,567 字节)"},
+    {"EmptyBlobInBinaryColumn", "VARBINARY(8)", "x''", "(二进制 0 字节)"},
+    {"TextInBinaryColumnAsItsBytes", "BINARY(16)", "'铅笔'", "(二进制 6 字节)"},
+    {"BlobInExpressionColumnAsItsSize", "", "x'0102'", "(二进制 2 字节)"},
     {"EmptyBlob", "TEXT", "x''", ""},
     {"BooleanOne", "BOOLEAN", "1", "-1"},
     {"BooleanMinusOne", "BOOLEAN", "-1", "-1"},
@@ -99,7 +104,7 @@ TEST(DaoValues, ViewsOfDifferentColumnsStayValidTogether) {
     for (int i = 0; i < rs.columnCount(); ++i) views.push_back(rs.value(i));
     std::vector<std::string> texts;
     for (const auto& v : views) texts.emplace_back(v.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"12", "0.25", "甲", "01", "-1", "\xEF\xBF\xBD"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"12", "0.25", "甲", "(二进制 1 字节)", "-1", "\xEF\xBF\xBD"}));
 }
 
 TEST(DaoValues, NullsInEveryKindOfColumnAcrossRows) {

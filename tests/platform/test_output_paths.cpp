@@ -98,5 +98,57 @@ TEST(OutputConflictMessage, AServersDatabaseIsNoFile) {
     EXPECT_EQ(outputConflict({QString()}, {{"--pdf", f.path("shop.db")}}), QString());
 }
 
+// Names that lead to an open descriptor, by themselves or through links; and names that do not.
+struct DescriptorCase {
+    const char* name;
+    std::function<QString(const Folder&)> path;
+    bool isDescriptor;
+    int descriptor;
+    bool ofThisProcess;
+};
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
+
+class DescriptorNames : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(DescriptorNames, AreFoundWithoutFollowingTheDescriptor) {
+    const DescriptorCase& c = GetParam();
+    Folder f;
+    QFile::link(QStringLiteral("/dev/stdout"), f.path("to-stdout"));
+    QFile::link(f.path("to-stdout"), f.path("to-link"));
+    QFile::link(QStringLiteral("/proc/self/fd/7"), f.path("to-fd-7"));
+    QFile::link(f.path("shop.db"), f.path("to-db"));
+    const DescriptorPath found = descriptorBehind(c.path(f));
+    EXPECT_EQ(found.isDescriptor, c.isDescriptor);
+    if (!c.isDescriptor) return;
+    EXPECT_EQ(found.descriptor, c.descriptor);
+    EXPECT_EQ(found.ofThisProcess, c.ofThisProcess);
+}
+
+QString fixed(const char* path) { return QString::fromLatin1(path); }
+
+const DescriptorCase kDescriptorNames[] = {
+    {"DevStdout", [](const Folder&) { return fixed("/dev/stdout"); }, true, 1, true},
+    {"DevStderr", [](const Folder&) { return fixed("/dev/stderr"); }, true, 2, true},
+    {"DevStdin", [](const Folder&) { return fixed("/dev/stdin"); }, true, 0, true},
+    {"DevFd", [](const Folder&) { return fixed("/dev/fd/5"); }, true, 5, true},
+    {"ProcSelfFd", [](const Folder&) { return fixed("/proc/self/fd/1"); }, true, 1, true},
+    {"ProcThreadSelfFd", [](const Folder&) { return fixed("/proc/thread-self/fd/3"); }, true, 3, true},
+    {"ProcOwnPidFd", [](const Folder&) { return QStringLiteral("/proc/%1/fd/4").arg(::getpid()); }, true, 4, true},
+    {"ProcOtherPidFd", [](const Folder&) { return fixed("/proc/1/fd/1"); }, true, 1, false},
+    {"DotDotIntoProc", [](const Folder&) { return fixed("/proc/self/fdinfo/../fd/1"); }, true, 1, true},
+    {"LinkToDevStdout", [](const Folder& f) { return f.path("to-stdout"); }, true, 1, true},
+    {"LinkToLink", [](const Folder& f) { return f.path("to-link"); }, true, 1, true},
+    {"LinkToAnUnopenedDescriptor", [](const Folder& f) { return f.path("to-fd-7"); }, true, 7, true},
+    {"RegularFile", [](const Folder& f) { return f.path("shop.db"); }, false, -1, false},
+    {"LinkToRegularFile", [](const Folder& f) { return f.path("to-db"); }, false, -1, false},
+    {"NewFile", [](const Folder& f) { return f.path("sub/new.pdf"); }, false, -1, false},
+    {"Dash", [](const Folder&) { return fixed("-"); }, false, -1, false},
+    {"FdInfo", [](const Folder&) { return fixed("/proc/self/fdinfo/1"); }, false, -1, false},
+    {"DevNull", [](const Folder&) { return fixed("/dev/null"); }, false, -1, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Platform, DescriptorNames, ::testing::ValuesIn(kDescriptorNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velmora::platform

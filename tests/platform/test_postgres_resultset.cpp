@@ -39,7 +39,7 @@ const PgCase kPgTypes[] = {
     {"日期", "date", "'2024-02-29'", 9, 10, "2024-02-29"},
     {"时刻", "timestamp", "'2024-02-29 23:59:58'", 11, 26, "2024-02-29 23:59:58"},
     {"在售", "bool", "true", -7, 1, "-1"},
-    {"图片", "bytea", "'\\xCAFE00'", -4, 0, "CAFE00"},
+    {"图片", "bytea", "'\\xCAFE00'", -4, 0, "(二进制 3 字节)"},
 };
 
 class Postgres : public ::testing::Test {
@@ -129,9 +129,12 @@ TEST_F(Postgres, SqlErrorCarriesTheServersMessageAndWritesAreUndone) {
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("没有的表"));
     }
-    {
+    // The session's transactions are read-only: the server refuses the write itself.
+    try {
         RdoResultset rs(pg->connectionString(), "DELETE FROM 商品 RETURNING 1");
-        EXPECT_EQ(rs.value(0).text, "1");
+        FAIL() << "the DELETE ran";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("read-only transaction"));
     }
     RdoResultset count(pg->connectionString(), "SELECT count(*) FROM 商品");
     EXPECT_EQ(count.value(0).text, "2");

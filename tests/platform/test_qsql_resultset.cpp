@@ -6,6 +6,7 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/qsql_resultset.h>
 #include <Velmora/platform/units.h>
+#include "support/mariadb_server.h"
 #include "support/postgres_server.h"
 #include "support/sqlite_fixture.h"
 
@@ -96,7 +97,7 @@ const std::vector<ColumnCase> kSqliteColumns = {
     {"名称", "VARCHAR(8)", "'铅笔盒'", 12, 6, "铅笔盒"},     // no declared length: the widest value
     {"备注", "TEXT", "'第一行\n第二行'", 12, 13, "第一行\n第二行"},
     {"在售", "BOOLEAN", "1", -7, 0, "-1"},
-    {"图片", "BLOB", "x'CAFE00'", -3, 0, "CAFE00"},
+    {"图片", "BLOB", "x'CAFE00'", -3, 0, "(二进制 3 字节)"},
 };
 
 class QSqliteResultset : public ::testing::Test {
@@ -260,7 +261,7 @@ const std::vector<ColumnCase> kPgColumns = {
     {"日期", "date", "'2024-02-29'", 9, 0, "2024-02-29"},
     {"时刻", "timestamp", "'2024-02-29 23:59:58'", 11, 0, "2024-02-29 23:59:58"},
     {"在售", "bool", "true", -7, 0, "-1"},
-    {"图片", "bytea", "'\\xCAFE00'", -3, 0, "CAFE00"},
+    {"图片", "bytea", "'\\xCAFE00'", -3, 0, "(二进制 3 字节)"},
 };
 
 // The server's database, user and password, from its ODBC connection string.
@@ -302,6 +303,51 @@ TEST_F(QPsqlResultset, ServerErrorIsTheReason) {
     } catch (const platform::Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("无此表"));
     }
+}
+
+// ---- QMYSQL
+
+// Widths in characters, not the utf8mb4 bytes QMYSQL reports (VARCHAR(20) declares 80); text,
+// JSON and *_bin columns as text with a width from their values.
+const std::vector<ColumnCase> kMyColumns = {
+    {"整数", "INT", "2147483647", 4, 0, "2147483647"},
+    {"金额", "DECIMAL(10,2)", "12345678.5", 2, 12, "12345678.50"},
+    {"名称", "VARCHAR(20)", "'铅笔盒'", 12, 20, "铅笔盒"},
+    {"编号", "CHAR(40)", "'A1'", 12, 40, "A1"},
+    {"区分大小写", "VARCHAR(8) COLLATE utf8mb4_bin", "'Ab'", 12, 8, "Ab"},
+    {"备注", "TEXT", "'第一行\\n第二行'", 12, 13, "第一行\n第二行"},
+    {"规格", "JSON", "'{\"色\": \"红\"}'", 12, 12, "{\"色\": \"红\"}"},
+    {"日期", "DATE", "'2024-02-29'", 9, 0, "2024-02-29"},
+};
+
+class QMysqlResultset : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VELMORA_REQUIRE_MARIADB(server);
+        server->exec("SET SESSION sql_mode = 'ANSI_QUOTES'; DROP TABLE IF EXISTS qt商品; " + createAndFill("qt商品", kMyColumns));
+        connection = std::make_unique<Connection>(QStringLiteral("QMYSQL"), [&](QSqlDatabase& db) {
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(server->port());
+            db.setDatabaseName(MariadbServer::database());
+            db.setUserName(MariadbServer::user());
+            db.setPassword(server->password());
+        });
+        ASSERT_TRUE(connection->opened()) << connection->error().toStdString();
+    }
+    std::unique_ptr<Connection> connection;
+};
+
+TEST_F(QMysqlResultset, TypesSizesInCharactersAndValues) {
+    QSqlResultset rs(connection->db(), QStringLiteral("SELECT * FROM qt商品 ORDER BY 整数 IS NULL"));
+    expectColumns(rs, kMyColumns);
+}
+
+TEST_F(QMysqlResultset, APreparedQueryGivesTheSameColumns) {
+    QSqlQuery query(connection->db());
+    query.prepare(QStringLiteral("SELECT * FROM qt商品 WHERE 整数 = ? OR 整数 IS NULL ORDER BY 整数 IS NULL"));
+    query.addBindValue(2147483647);
+    QSqlResultset rs(std::move(query));
+    expectColumns(rs, kMyColumns);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(RdoSqlite, ValuesHaveTheirTextForms) {
     RdoResultset rs(db.odbcConnectionString(), "SELECT * FROM 商品 ORDER BY 商品编号");
     EXPECT_EQ(readAllRows(rs),
               (std::vector<Row>{{"A00001", "铅笔", "12", "9000000000", "1.5", "-1", "2024-01-05", "10:11:12",
-                                 "2024-01-05 10:11:12", "第一行\n第二行", "CAFE", "3.25"},
+                                 "2024-01-05 10:11:12", "第一行\n第二行", "(二进制 2 字节)", "3.25"},
                                 {"A00002", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "0",
                                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt}}));
@@ -84,6 +84,18 @@ TEST(RdoSqlite, LongTextArrivesWhole) {
     std::string expected;
     for (int i = 0; i < 20000; ++i) expected += "汉字ab";
     EXPECT_EQ(rs.value(0).text, expected);
+}
+
+// A binary value shows as its size, however many chunks the driver hands it over in; the next
+// column still reads after it.
+TEST(RdoSqlite, BinaryValuesShowTheirSizeWhateverTheirLength) {
+    SqliteFixture db("CREATE TABLE t(b BLOB, n INTEGER);"
+                     "INSERT INTO t VALUES(zeroblob(1234567), 1), (x'', 2), (NULL, 3), (x'01', 4);");
+    RdoResultset rs(db.odbcConnectionString(), "SELECT b, n FROM t ORDER BY n");
+    EXPECT_EQ(readAllRows(rs), (std::vector<Row>{{"(二进制 1,234,567 字节)", "1"},
+                                                 {"(二进制 0 字节)", "2"},
+                                                 {std::nullopt, "3"},
+                                                 {"(二进制 1 字节)", "4"}}));
 }
 
 // Counted on the client up to the read limit, row 32,762; the walk stops there too.

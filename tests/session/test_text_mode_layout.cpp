@@ -108,7 +108,7 @@ TEST_F(TextModeSession, PaperButtonSwitchesThePrinterIntoTextMode) {
     EXPECT_EQ(bodyStep, 192) << "24/180 inch: the printer's glyph height";
     EXPECT_TRUE(printer.setup().textMode);
     EXPECT_EQ(printer.outputDescription(), QStringLiteral("CUPS queue dot_matrix (text mode)"));
-    EXPECT_EQ(printer.textWidth(QStringLiteral("田2")), 3 * 144);
+    EXPECT_EQ(printer.textWidth(QStringLiteral("田2")), 3 * 96);
     EXPECT_EQ(printer.pageWidth(), 11906);
     EXPECT_EQ(printer.pageHeight(), 7937);
     EXPECT_EQ(s_.lonPaperW, 11906 + 567);
@@ -121,7 +121,39 @@ TEST_F(TextModeSession, PaperButtonSwitchesThePrinterIntoTextMode) {
     EXPECT_FALSE(printer.setup().textMode);
     EXPECT_EQ(printer.pageWidth(), 11906);
     EXPECT_EQ(printer.fontSize(), 10);
-    EXPECT_NE(printer.textWidth(QStringLiteral("田2")), 3 * 144);
+    EXPECT_NE(printer.textWidth(QStringLiteral("田2")), 3 * 96);
+}
+
+// Fanfold chosen, then 纸 张, No, and 文本方式 ticked with the paper left as the dialog shows it:
+// one step, and the paper is still fanfold (its size to the twip, its pauses), now printed in
+// text mode.
+TEST_F(TextModeSession, TickingTextModeKeepsFanfold) {
+    output::QtPrinter printer;
+    s_.lonLeft = 567;
+    ui_->expect(session::paperQuestion(), session::mb::YesNo + session::mb::Question, answer::Yes);
+    ASSERT_TRUE(session::choosePaperForWindow({s_, printer, *ui_}, nullptr, {}));
+    ASSERT_EQ(s_.bolFanfold, core::kTrue);
+    const std::int32_t width = s_.lonPaperW, height = s_.lonPaperH;
+    const std::int16_t mode = s_.intPrnMode;
+    ui_->expect(session::paperQuestion(), session::mb::YesNo + session::mb::Question, answer::No);
+    ui_->onPrinterSetup = [](output::Printer& p) {
+        output::PrinterSetup choice = *session::printerSetupOf(p);
+        choice.queue = QStringLiteral("dot_matrix");
+        choice.pdfPath.clear();
+        choice.textMode = true;
+        // The dialog hands back the paper in its own units: a few twips off.
+        choice.layout.setPageSize(QPageSize(choice.layout.pageSize().size(QPageSize::Point), QPageSize::Point, QString(),
+                                            QPageSize::ExactMatch));
+        session::applyPrinterSetup(p, choice);
+    };
+    ASSERT_TRUE(session::choosePaperForWindow({s_, printer, *ui_}, nullptr, {}));
+    EXPECT_TRUE(printer.setup().textMode);
+    EXPECT_EQ(s_.bolFanfold, core::kTrue);
+    EXPECT_EQ(s_.intPrnMode, mode);
+    EXPECT_EQ(s_.lonPaperW, width);
+    EXPECT_EQ(s_.lonPaperH, height);
+    EXPECT_EQ(printer.pageWidth(), width);
+    EXPECT_EQ(printer.pageHeight(), height);
 }
 
 TEST_F(TextModeSession, ATextModePrinterTakesTextModeOnly) {

@@ -4,83 +4,59 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <map>
 
 namespace velmora::testing {
 
 namespace {
-constexpr double kDotsPerInch = 180;
-constexpr int kGlyphDots = 24;
 
-// The strokes of a box-drawing character from its cell's centre: 0 none, 1 light, 2 heavy.
-struct Arms {
-    int left, right, up, down;
-};
-const std::map<char32_t, Arms>& boxArms() {
-    static const std::map<char32_t, Arms> arms = {
-        {U'─', {1, 1, 0, 0}}, {U'━', {2, 2, 0, 0}}, {U'│', {0, 0, 1, 1}}, {U'┃', {0, 0, 2, 2}}, {U'┌', {0, 1, 0, 1}},
-        {U'┐', {1, 0, 0, 1}}, {U'└', {0, 1, 1, 0}}, {U'┘', {1, 0, 1, 0}}, {U'├', {0, 1, 1, 1}}, {U'┤', {1, 0, 1, 1}},
-        {U'┬', {1, 1, 0, 1}}, {U'┴', {1, 1, 1, 0}}, {U'┼', {1, 1, 1, 1}}, {U'┏', {0, 2, 0, 2}}, {U'┓', {2, 0, 0, 2}},
-        {U'┗', {0, 2, 2, 0}}, {U'┛', {2, 0, 2, 0}}, {U'┯', {2, 2, 0, 1}}, {U'┷', {2, 2, 1, 0}}, {U'┠', {0, 1, 2, 2}},
-        {U'┨', {1, 0, 2, 2}}, {U'┳', {2, 2, 0, 2}}, {U'┻', {2, 2, 2, 0}}, {U'┣', {0, 2, 2, 2}}, {U'┫', {2, 0, 2, 2}},
-        {U'╋', {2, 2, 2, 2}}, {U'┿', {2, 2, 1, 1}}, {U'╂', {1, 1, 2, 2}}};
-    return arms;
+// A box-drawing character as strokes over its whole glyph box: the printer's table characters
+// reach their glyph's edges, so neighbours join exactly where their glyphs touch.
+void drawBox(QPainter& painter, const QRect& box, const BoxArms& arms) {
+    const auto thickness = [](int weight) { return weight == 2 ? 3 : 2; };
+    const int cx = box.left() + box.width() / 2, cy = box.top() + box.height() / 2;
+    const auto horizontal = [&](int x0, int x1, int w) {
+        if (w) painter.fillRect(QRect(QPoint(x0, cy - thickness(w) / 2), QPoint(x1 - 1, cy - thickness(w) / 2 + thickness(w) - 1)), Qt::black);
+    };
+    const auto vertical = [&](int y0, int y1, int w) {
+        if (w) painter.fillRect(QRect(QPoint(cx - thickness(w) / 2, y0), QPoint(cx - thickness(w) / 2 + thickness(w) - 1, y1 - 1)), Qt::black);
+    };
+    const int reach = (thickness(std::max(arms.up, arms.down)) + 1) / 2;
+    horizontal(box.left(), cx + (arms.left ? reach : 0), arms.left);
+    horizontal(cx - (arms.right ? reach : 0), box.left() + box.width(), arms.right);
+    vertical(box.top(), cy + 1, arms.up);
+    vertical(cy, box.top() + box.height(), arms.down);
 }
 
-// A box-drawing character as strokes over its whole cell, `box` in pixels: the printer's table
-// characters reach the cell's edges so that neighbours join.
-void drawBox(QPainter& painter, const QRectF& box, const Arms& arms, double dot) {
-    const auto thickness = [&](int weight) { return std::max(1.0, (weight == 2 ? 3.0 : 1.5) * dot); };
-    const QPointF c = box.center();
-    const auto horizontal = [&](double x0, double x1, int w) {
-        if (w) painter.fillRect(QRectF(QPointF(x0, c.y() - thickness(w) / 2), QPointF(x1, c.y() + thickness(w) / 2)), Qt::black);
-    };
-    const auto vertical = [&](double y0, double y1, int w) {
-        if (w) painter.fillRect(QRectF(QPointF(c.x() - thickness(w) / 2, y0), QPointF(c.x() + thickness(w) / 2, y1)), Qt::black);
-    };
-    const double reach = thickness(std::max(arms.up, arms.down)) / 2;
-    horizontal(box.left(), c.x() + (arms.left ? reach : 0), arms.left);
-    horizontal(c.x() - (arms.right ? reach : 0), box.right(), arms.right);
-    vertical(box.top(), c.y(), arms.up);
-    vertical(c.y(), box.bottom(), arms.down);
-}
 }  // namespace
 
-QImage renderEscpPage(const EscpPage& page, int widthDots, int heightDots, int cellDots, double dpi) {
-    const double scale = dpi / kDotsPerInch;
-    QImage image(int(widthDots * scale + 0.5), int(heightDots * scale + 0.5), QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
-    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+QImage renderEscpPage(const EscpPage& page, int widthDots, int heightDots) {
+    QImage image(widthDots, heightDots, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(180 / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(180 / 0.0254 + 0.5));
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QColor(200, 200, 200));  // the paper's edge
     painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    for (const EscpText& run : page.texts) {
-        const int height = run.doubleHeight ? 2 : 1;
-        const int width = run.doubleWidth ? 2 : 1;
-        // The glyph's em is the printer's character height; stretched so that a full-width
-        // character fills its two cells, as the printer's table characters join.
+    for (const EscpGlyph& g : page.glyphs) {
+        const QRect box(g.left, g.top, g.right - g.left, g.bottom - g.top);
+        const BoxArms arms = boxArms(g.c);
+        if (arms.left || arms.right || arms.up || arms.down) {
+            drawBox(painter, box, arms);
+            continue;
+        }
+        if (g.c == U' ') continue;
+        // The glyph's em is its box's height, stretched to the box's width.
         QFont font(QStringLiteral("AR PL UMing CN"));
-        font.setPixelSize(int(kGlyphDots * height * scale + 0.5));
-        font.setBold(run.bold);
-        font.setUnderline(run.underline);
+        font.setPixelSize(box.height());
+        font.setBold(g.bold);
         font.setKerning(false);
-        font.setStretch(int(100.0 * 2 * cellDots * width / (kGlyphDots * height) + 0.5));
+        const int naturalWidth = g.c > 0x80 ? box.height() : box.height() / 2;
+        font.setStretch(std::clamp(int(100.0 * box.width() / std::max(naturalWidth, 1) + 0.5), 1, 4000));
         painter.setFont(font);
         const QFontMetricsF metrics(font, &image);
-        const double baseline = run.top * scale + metrics.ascent();
-        double x = run.x * scale;
-        for (const char32_t c : run.text.toUcs4()) {
-            const double advance = (c > 128 ? 2 : 1) * cellDots * width * scale;
-            const auto box = boxArms().find(c);
-            if (box != boxArms().end())
-                drawBox(painter, QRectF(x, run.top * scale, advance, kGlyphDots * height * scale), box->second, scale);
-            else
-                painter.drawText(QPointF(x, baseline), QString::fromUcs4(&c, 1));
-            x += advance;
-        }
+        painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), QString::fromUcs4(&g.c, 1));
     }
     return image;
 }

@@ -18,7 +18,7 @@ QString hex(unsigned char byte) { return QStringLiteral("0x") + QString::number(
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : in_(bytes) {}
+    Reader(const QByteArray& bytes, int rightMargin) : in_(bytes), rightMargin_(rightMargin) { out_.rightMargin = rightMargin; }
 
     EscpReading read() {
         while (at_ < in_.size() && out_.error.isEmpty()) step();
@@ -119,13 +119,19 @@ private:
                 }
                 if (!page_.texts.empty() || y_ != 0)
                     return fail(QStringLiteral("ESC C away from the top of the form makes the current line the new top"));
+                page_.formLength = pageLength_;
                 break;
             }
-            case '$':
+            case '$': {
                 if (!take(2, p)) return;
                 closeRun();
-                x_ = (p[0] + 256 * p[1]) * 3;
+                const int x = (p[0] + 256 * p[1]) * 3;
+                if (x >= rightMargin_)
+                    ++out_.ignoredPositions;
+                else
+                    x_ = x;
                 break;
+            }
             case 'W':
             case 'w':
             case '-':
@@ -192,7 +198,16 @@ private:
         const bool dw = doubleWidth_ || (wide && quadruple_);
         const bool dh = doubleHeight_ || (wide && quadruple_);
         const bool ul = underline_ || (wide && chineseUnderline_);
+        // A character that does not fit before the right margin goes onto the next line.
+        if (x_ + width * (dw ? 2 : 1) > rightMargin_) {
+            ++out_.wraps;
+            closeRun();
+            x_ = 0;
+            feedBy(spacing_);
+            if (!out_.error.isEmpty()) return;
+        }
         if (y_ >= pageLength_) return fail(QStringLiteral("text below the end of the page"));
+        if (y_ + kGlyphDots > pageLength_) return fail(QStringLiteral("a glyph reaches past the end of the form"));
         if (run_ && (run_->doubleWidth != dw || run_->doubleHeight != dh || run_->underline != ul || run_->bold != bold_))
             closeRun();
         if (!run_) {
@@ -203,12 +218,21 @@ private:
             run_->doubleHeight = dh;
             run_->bold = bold_;
             run_->underline = ul;
+            run_->cellDots = cell_;
             if (run_->top < 0) return fail(QStringLiteral("double height on the first line of the form is not doubled"));
         }
         const int w = width * (dw ? 2 : 1);
+        const int scale = dw ? 2 : 1;
+        const char32_t c = character.toUcs4().value(0);
+        const int glyphTop = y_ - (dh ? kGlyphDots : 0);
+        if (wide)
+            page_.glyphs.push_back({c, x_ + left_ * scale, x_ + (left_ + kGlyphDots) * scale, glyphTop, y_ + kGlyphDots, bold_});
+        else
+            page_.glyphs.push_back({c, x_, x_ + w, glyphTop, y_ + kGlyphDots, bold_});
         run_->text += character;
         run_->width += w;
         x_ += w;
+        out_.rightmost = std::max(out_.rightmost, x_);
     }
 
     void closeRun() {
@@ -238,8 +262,10 @@ private:
         if (c == 0x0C) {
             ++at_;
             closeRun();
+            if (page_.formLength == 0) page_.formLength = pageLength_;
             out_.pages.push_back(std::move(page_));
             page_ = EscpPage{};
+            page_.formLength = pageLength_;
             x_ = y_ = 0;
             out_.commands << QStringLiteral("FF");
             return;
@@ -268,6 +294,7 @@ private:
     }
 
     const QByteArray& in_;
+    const int rightMargin_;
     qsizetype at_ = 0;
     qsizetype start_ = 0;
     QString name_;
@@ -296,7 +323,7 @@ std::vector<EscpLine> EscpPage::lines() const {
         line.enlarged = true;
         int end = line.x;
         for (const EscpText* run : runs) {
-            if (run->x > end) line.text += QString((run->x - end) / 18, QLatin1Char(' '));
+            if (run->x > end) line.text += QString((run->x - end) / run->cellDots, QLatin1Char(' '));
             line.text += run->text;
             end = std::max(end, run->x + run->width);
             line.enlarged = line.enlarged && run->doubleWidth && run->doubleHeight;
@@ -306,7 +333,59 @@ std::vector<EscpLine> EscpPage::lines() const {
     return out;
 }
 
-EscpReading readEscp(const QByteArray& bytes) { return Reader(bytes).read(); }
+EscpReading readEscp(const QByteArray& bytes, int rightMarginDots) { return Reader(bytes, rightMarginDots).read(); }
+
+BoxArms boxArms(char32_t c) {
+    static const std::map<char32_t, BoxArms> arms = {
+        {U'─', {1, 1, 0, 0}}, {U'━', {2, 2, 0, 0}}, {U'│', {0, 0, 1, 1}}, {U'┃', {0, 0, 2, 2}}, {U'┌', {0, 1, 0, 1}},
+        {U'┐', {1, 0, 0, 1}}, {U'└', {0, 1, 1, 0}}, {U'┘', {1, 0, 1, 0}}, {U'├', {0, 1, 1, 1}}, {U'┤', {1, 0, 1, 1}},
+        {U'┬', {1, 1, 0, 1}}, {U'┴', {1, 1, 1, 0}}, {U'┼', {1, 1, 1, 1}}, {U'┏', {0, 2, 0, 2}}, {U'┓', {2, 0, 0, 2}},
+        {U'┗', {0, 2, 2, 0}}, {U'┛', {2, 0, 2, 0}}, {U'┯', {2, 2, 0, 1}}, {U'┷', {2, 2, 1, 0}}, {U'┠', {0, 1, 2, 2}},
+        {U'┨', {1, 0, 2, 2}}, {U'┳', {2, 2, 0, 2}}, {U'┻', {2, 2, 2, 0}}, {U'┣', {0, 2, 2, 2}}, {U'┫', {2, 0, 2, 2}},
+        {U'╋', {2, 2, 2, 2}}, {U'┿', {2, 2, 1, 1}}, {U'╂', {1, 1, 2, 2}}};
+    const auto it = arms.find(c);
+    return it == arms.end() ? BoxArms{} : it->second;
+}
+
+RuleGaps ruleGaps(const EscpPage& page) {
+    RuleGaps gaps;
+    const auto noteGap = [&](int dots, int top) {
+        if (dots <= 0) return;
+        if (gaps.firstGapTop < 0) gaps.firstGapTop = top;
+    };
+    // Along each line: a glyph and the next one to its right on the same top.
+    std::map<int, std::vector<const EscpGlyph*>> byTop;
+    // Up arms by the column of their centre, for the vertical joins.
+    std::map<int, std::vector<const EscpGlyph*>> upByCentre;
+    for (const EscpGlyph& g : page.glyphs) {
+        byTop[g.top].push_back(&g);
+        if (boxArms(g.c).up) upByCentre[g.left + g.right].push_back(&g);
+    }
+    for (auto& [top, glyphs] : byTop) {
+        std::sort(glyphs.begin(), glyphs.end(), [](const EscpGlyph* a, const EscpGlyph* b) { return a->left < b->left; });
+        for (std::size_t i = 1; i < glyphs.size(); ++i) {
+            if (!boxArms(glyphs[i - 1]->c).right || !boxArms(glyphs[i]->c).left) continue;
+            ++gaps.horizontalJoins;
+            const int gap = glyphs[i]->left - glyphs[i - 1]->right;
+            gaps.horizontalGapDots += std::max(gap, 0);
+            noteGap(gap, top);
+        }
+    }
+    for (auto& [centre, ups] : upByCentre)
+        std::sort(ups.begin(), ups.end(), [](const EscpGlyph* a, const EscpGlyph* b) { return a->top < b->top; });
+    for (const EscpGlyph& g : page.glyphs) {
+        if (!boxArms(g.c).down) continue;
+        const auto column = upByCentre.find(g.left + g.right);
+        if (column == upByCentre.end()) continue;
+        const auto below = std::find_if(column->second.begin(), column->second.end(), [&](const EscpGlyph* u) { return u->top > g.top; });
+        if (below == column->second.end()) continue;
+        ++gaps.verticalJoins;
+        const int gap = (*below)->top - g.bottom;
+        gaps.verticalGapDots += std::max(gap, 0);
+        noteGap(gap, g.top);
+    }
+    return gaps;
+}
 
 std::string escpPagesText(const EscpReading& reading) {
     static const QRegularExpression blanks(QStringLiteral(" +"));

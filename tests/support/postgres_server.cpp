@@ -212,4 +212,18 @@ void PostgresServer::exec(std::string_view sql) const {
         throw std::runtime_error("psql failed: " + out);
 }
 
+std::string PostgresServer::query(std::string_view sql) const {
+    std::string out;
+    if (run({kBin + "psql", "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h", dir_, "-p", std::to_string(port_),
+             "-U", kUser, "-d", kDatabase, "-c", std::string(sql)},
+            dir_ + "/query.log", &out) != 0)
+        throw std::runtime_error("psql failed: " + out);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+QString PostgresServer::url() const {
+    return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(QString::fromStdString(kUser)).arg(port_).arg(QString::fromStdString(kDatabase));
+}
+
 }  // namespace velmora::testing

@@ -37,7 +37,15 @@ public:
     // std::runtime_error with psql's output on failure.
     void exec(std::string_view sql) const;
 
+    // Runs one query with psql and gives its rows unaligned, fields separated by '|', one line a
+    // row, without the final line end; throws like exec().
+    std::string query(std::string_view sql) const;
+
     int port() const { return port_; }
+    // The directory of the server's Unix socket (local connections are trusted).
+    const std::string& socketDirectory() const { return dir_; }
+    // A libpq URI for the test database over TCP, without a password.
+    QString url() const;
     // The test user and database the connection strings name.
     static QString user();
     static QString database();

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace velmora::testing {
 
@@ -33,14 +34,22 @@ QString velmoraPrintPath() { return QStringLiteral(VELMORA_BINARY_DIR "/apps/vel
 VelmoraPrintProcess::VelmoraPrintProcess(const QStringList& args, const PrintRunSetup& setup)
     : process_(std::make_unique<QProcess>()) {
     if (!setup.standardOutputFile.isEmpty()) process_->setStandardOutputFile(setup.standardOutputFile);
-    if (setup.fileSizeLimitBytes >= 0) {
-        const rlim_t limit = rlim_t(setup.fileSizeLimitBytes);
-        process_->setChildProcessModifier([limit] {
-            const rlimit l{limit, limit};
+    // Runs in the child after QProcess has set up its channels, right before the program starts.
+    const long long sizeLimit = setup.fileSizeLimitBytes;
+    const int out = setup.standardOutputDescriptor, err = setup.standardErrorDescriptor;
+    const bool closeIn = setup.closeStandardInput, closeOut = setup.closeStandardOutput, closeErr = setup.closeStandardError;
+    process_->setChildProcessModifier([sizeLimit, out, err, closeIn, closeOut, closeErr] {
+        if (sizeLimit >= 0) {
+            const rlimit l{rlim_t(sizeLimit), rlim_t(sizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &l);
             ::signal(SIGXFSZ, SIG_IGN);
-        });
-    }
+        }
+        if (out >= 0) ::dup2(out, STDOUT_FILENO);
+        if (err >= 0) ::dup2(err, STDERR_FILENO);
+        if (closeIn) ::close(STDIN_FILENO);
+        if (closeOut) ::close(STDOUT_FILENO);
+        if (closeErr) ::close(STDERR_FILENO);
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LC_ALL", "C.UTF-8");

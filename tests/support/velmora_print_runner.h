@@ -44,6 +44,13 @@ struct PrintRunSetup {
     long long fileSizeLimitBytes = -1;  // RLIMIT_FSIZE of the child, SIGXFSZ ignored: writes past it fail
     QStringList environment;          // "NAME=VALUE" entries set for the child (e.g. TMPDIR, PATH)
     std::optional<QByteArray> standardInput;  // written to the child's stdin, which is then closed
+    // The child's descriptors as a shell leaves them: stdout on a descriptor of the caller's (the
+    // write end of a pipe the caller reads slowly, or not at all), and 0/1/2 closed (`<&-`, `>&-`).
+    int standardOutputDescriptor = -1;
+    int standardErrorDescriptor = -1;
+    bool closeStandardInput = false;
+    bool closeStandardOutput = false;
+    bool closeStandardError = false;
 };
 
 // A running velmora-print; wait() collects the result (killing the child after the time limit).

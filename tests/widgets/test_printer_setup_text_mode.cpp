@@ -3,6 +3,7 @@
 // process-wide printer the text-mode printer on that queue (and unticking it, the PDF printer).
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
+#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/widgets/printer_setup_dialog.h>
 #include <Velmora/widgets/qt_ui.h>
 
@@ -74,6 +75,39 @@ TEST_F(TextModeSetup, BoxIsOfferedForAQueueOnly) {
     EXPECT_FALSE(dialog.choice().textMode);
 }
 
+// The carriage and the character set beside the box: opened on the printer's, enabled while text
+// mode is ticked, and handed on in the choice to the text-mode printer.
+TEST_F(TextModeSetup, CarriageAndCharsetGoWithTextMode) {
+    output::TextModePrinter text;
+    text.setCarriage(output::TextModePrinter::kWideCarriage);
+    text.setCharset(output::escp::Charset::Gb18030);
+    output::PrinterSetup setup = text.setup();
+    setup.queue = kQueue;
+    widgets::PrinterSetupDialog dialog(setup);
+    dialog.show();
+    QComboBox* carriage = dialog.carriageBox();
+    QComboBox* charset = dialog.charsetBox();
+    ASSERT_NE(carriage, nullptr);
+    ASSERT_NE(charset, nullptr);
+    choose(dialog, kQueue);
+    EXPECT_EQ(carriage->currentText(), QStringLiteral("136列（宽行）"));
+    EXPECT_EQ(charset->currentText(), QStringLiteral("GB18030"));
+    EXPECT_TRUE(carriage->isEnabled());
+    dialog.textModeBox()->setChecked(false);
+    EXPECT_FALSE(carriage->isEnabled());
+    EXPECT_FALSE(charset->isEnabled());
+    dialog.textModeBox()->setChecked(true);
+    carriage->setCurrentIndex(carriage->findText(QStringLiteral("80列（窄行）")));
+    charset->setCurrentIndex(charset->findText(QStringLiteral("GB2312")));
+    text.applySetup(dialog.choice());
+    EXPECT_EQ(text.carriageSetting(), output::TextModePrinter::kNarrowCarriage);
+    EXPECT_EQ(text.carriage(), 80);
+    EXPECT_EQ(text.charset(), output::escp::Charset::Gb2312);
+    carriage->setCurrentIndex(carriage->findText(QStringLiteral("按纸宽")));
+    text.applySetup(dialog.choice());
+    EXPECT_EQ(text.carriageSetting(), output::TextModePrinter::kCarriageFromPaper);
+}
+
 // 纸 张 → No → the dialog: the queue with the box ticked puts the printer in text mode, the same
 // printer object (whoever holds it goes on printing on it) with the same paper; the same dialog
 // with the box cleared gives PDF printing back.
@@ -97,7 +131,7 @@ TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
     auto& qt = dynamic_cast<output::QtPrinter&>(held);
     EXPECT_TRUE(qt.setup().textMode);
     EXPECT_EQ(qt.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
-    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 288) << "measured as the dot-matrix printer prints";
+    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 192) << "measured as the dot-matrix printer prints";
     const std::int32_t width = qt.pageWidth(), height = qt.pageHeight();
 
     whenModal(answer(false));

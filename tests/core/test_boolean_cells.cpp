@@ -31,7 +31,7 @@ TEST_P(HostBooleans, NegativeIsTrueZeroAndPositiveAreFalse) {
     const std::vector<std::string> values{"1", "-2", "-1", "0", "2.5", "-0.5", "7"};
     std::vector<ScriptedResultSet::Row> rows;
     for (const std::string& v : values) rows.push_back({v});
-    ScriptedResultSet set(k.kind, {{"是否", k.type, 1}}, rows);
+    ScriptedResultSet set(k.kind, {{"是否", std::int16_t(k.type), 1}}, rows);
     TableText table;
     loadTableText(table, set);
     if (k.kind == platform::ResultSet::Kind::Dao)

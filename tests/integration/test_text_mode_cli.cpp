@@ -153,7 +153,8 @@ TEST_F(TextModeCli, CharactersOutsideTheFontAreCountedAndStandIn) {
 TEST_F(TextModeCli, LayoutAndRangeUseTextModesPages) {
     const PrintRun pdfLayout = runVelmoraPrint(args({"--pdf", path("p.pdf"), "--layout", "--answers", "no"}));
     const PrintRun textLayout = runVelmoraPrint(args({"--text-file", path("p.prn"), "--layout", "--answers", "no"}));
-    ASSERT_EQ(textLayout.exitCode, 0) << textLayout;
+    // every document answered No: the layout is shown, nothing printed (exit 1)
+    ASSERT_EQ(textLayout.exitCode, 1) << textLayout;
     EXPECT_THAT(pdfLayout.out.toStdString(), HasSubstr("lonRows1=33\n"));
     EXPECT_THAT(textLayout.out.toStdString(), HasSubstr("lonRows1=34\n"));
     const int pages = textLayout.out.section(QStringLiteral("intPages="), 1).section('\n', 0, 0).toInt();

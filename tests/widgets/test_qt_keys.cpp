@@ -1,6 +1,7 @@
 // Qt's keys as the windows' handlers take them: the key numbers of the KeyDown handlers and the
 // character codes of the KeyPress handlers, from one table.
 #include <Velmora/core/key_codes.h>
+#include "support/test_context.h"
 #include <Velmora/core/print_state.h>
 #include <Velmora/widgets/print_settings_dialog.h>
 #include <Velmora/widgets/qt_keys.h>
@@ -61,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, QtKeys, ::testing::ValuesIn(kKeys), [](const auto
 TEST(QtKeysInAField, DeleteDeletesWithoutABeep) {
     testing::FreshPrintState fresh;
     testing::ScriptedUi ui;
-    testing::printState().intPages = 5;
-    testing::printState().bolFanfold = core::kTrue;
-    PrintSettingsDialog dialog(testing::printState(), ui);
+    velmora::testing::printState().intPages = 5;
+    velmora::testing::printState().bolFanfold = core::kTrue;
+    PrintSettingsDialog dialog(velmora::testing::printState(), ui);
     dialog.show();
     QLineEdit* copies = dialog.Text1;
     copies->setFocus();

@@ -4,6 +4,7 @@
 // written there as text (scripts/window-grabs.sh compares them before and after a change, as it
 // compares the pictures: hidden controls show in no picture).
 #include <Velmora/core/print_state.h>
+#include "support/test_context.h"
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/platform/dao_recordset.h>
@@ -50,7 +51,7 @@ struct Shown {
 };
 
 void usualFonts() {
-    auto& s = testing::printState();
+    auto& s = velmora::testing::printState();
     s.strBtName = s.strBtName0 = s.strBrName = s.strBrName0 = s.strBbName = s.strBbName0 = QStringLiteral("宋体");
     s.intBtSize = s.intBtSize0 = 16;
     s.intBrSize = s.intBrSize0 = 9;
@@ -78,12 +79,12 @@ Shown preview(bool simple, bool totals) {
         "CREATE TABLE 商品销售(商品名称 VARCHAR(10), 数量 INTEGER);"
         "INSERT INTO 商品销售 VALUES('显示器', 3), ('键盘', 12);");
     kept->set = std::make_unique<platform::DaoRecordset>(kept->db->path(), QStringLiteral("SELECT * FROM 商品销售"));
-    auto& s = testing::printState();
+    auto& s = velmora::testing::printState();
     s.bolSimple = core::toFlag(simple);
     s.strSetKind = QStringLiteral("DAO");
     s.objDaoSet = kept->set.get();
     QPointer<widgets::PreviewWindow> opened;
-    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, testing::processContext());
+    widgets::PreviewWindow* w = widgets::PreviewWindow::open(opened, velmora::testing::processContext());
     if (totals) part<QCheckBox>(w, "Check2")->click();
     return {w, kept, [w] {
                 w->document().setBolReady(false);
@@ -93,9 +94,9 @@ Shown preview(bool simple, bool totals) {
 
 Shown printSettings(std::int16_t pages) {
     usualFonts();
-    testing::printState().intPages = pages;
-    testing::printState().bolFanfold = core::kTrue;
-    auto* d = new widgets::PrintSettingsDialog(testing::printState(), session::ui());
+    velmora::testing::printState().intPages = pages;
+    velmora::testing::printState().bolFanfold = core::kTrue;
+    auto* d = new widgets::PrintSettingsDialog(velmora::testing::printState(), session::ui());
     d->show();
     return {d, nullptr, [d] { delete d; }};
 }
@@ -103,7 +104,7 @@ Shown printSettings(std::int16_t pages) {
 Shown fonts() {
     usualFonts();
     QPointer<widgets::FontSettingsDialog> opened;
-    widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, testing::printState(), session::ui(), nullptr);
+    widgets::FontSettingsDialog* d = widgets::FontSettingsDialog::open(opened, velmora::testing::printState(), session::ui(), nullptr);
     return {d, nullptr, [d] { delete d; }};
 }
 

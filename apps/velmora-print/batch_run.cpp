@@ -126,7 +126,7 @@ void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::TextMo
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    output::PagePainter painter(doc.printer(), doc.table(), s, output::Medium::Paper);
+    output::PagePainter painter(doc.printer(), doc.table(), core::pageFormat(s), output::Medium::Paper);
     painter.bodyFont();
     const double width = painter.ruleLineWidth();
     if (auto* text = dynamic_cast<output::TextModePrinter*>(&doc.printer())) return warnWhenWiderThanCarriage(doc, *text, width);

@@ -35,7 +35,7 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
     output::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
                                   [&surface] { surface.clear(); },
                                   [&surface](std::uint32_t colour) { surface.setTextColour(colour); }};
-    output::PreviewInput input{table, state, doc.style(), doc.title(), o.page, 0, doc.layout()};
+    output::PreviewInput input{table, core::pageFormat(state), doc.style(), doc.title(), o.page, 0, doc.layout()};
     output::drawPreview(target, input);
 
     platform::AtomicFile file(o.previewPng);

@@ -24,9 +24,6 @@ constexpr bool isTrue(Flag f) { return f != 0; }
 struct 打印专用 {
     QPointer<platform::ResultSet> objRdoSet;  // the result set when strSetKind is "RDO"
     QPointer<platform::ResultSet> objDaoSet;  // the recordset when strSetKind is "DAO"
-    std::int32_t lonI = 0;                    // shared scratch index
-    std::int32_t lonJ = 0;                    // second shared scratch integer
-    std::int16_t intPaperAns = 0;             // answer of the latest question: 6, 7, 1, 2
     std::int16_t intCopies = 0;
     std::int16_t intFromPage = 0;
     std::int16_t intToPage = 0;

@@ -53,7 +53,7 @@ void drawLastScreen(benchmark::State& state) {
     figures.lonRows1 = 20;
     figures.lonRowsN = 26;
     figures.strIndent = QString(20, ' ');
-    output::PreviewInput in{table, s, 0, " 销售明细 ", "1", v, figures};
+    output::PreviewInput in{table, core::pageFormat(s), 0, " 销售明细 ", "1", v, figures};
     for (auto _ : state) {
         auto r = output::drawPreview(target, in);
         benchmark::DoNotOptimize(r);

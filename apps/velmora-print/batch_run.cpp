@@ -126,7 +126,7 @@ void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::TextMo
 // paper beside the margin, since nothing on the page shows what is missing.
 void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     const auto& s = doc.state();
-    output::PagePainter painter(doc.printer(), doc.table(), s, output::Medium::Paper);
+    output::PagePainter painter(doc.printer(), doc.table(), core::pageFormat(s), output::Medium::Paper);
     painter.bodyFont();
     const double width = painter.ruleLineWidth();
     if (auto* text = dynamic_cast<output::TextModePrinter*>(&doc.printer())) return warnWhenWiderThanCarriage(doc, *text, width);
@@ -264,51 +264,60 @@ bool marginFits(const Options& o, output::Printer& printer) {
     return false;
 }
 
-}  // namespace
-
-int runBatch(const Options& o) {
-    if (o.listPrinters) {
-        const QString problem = output::cupsServiceProblem();
-        if (!problem.isEmpty()) {
-            fail(problem);
-            return kOutputError;
-        }
-        for (const QString& name : output::printerNames()) put((name + "\n").toUtf8().constData());
-        return stdoutComplete() ? kPrinted : kOutputError;
+int listPrinters() {
+    const QString problem = output::cupsServiceProblem();
+    if (!problem.isEmpty()) {
+        fail(problem);
+        return kOutputError;
     }
+    for (const QString& name : output::printerNames()) put((name + "\n").toUtf8().constData());
+    return stdoutComplete() ? kPrinted : kOutputError;
+}
+
+// Where the table comes from: the --db URL, the password and the query, each checked.
+struct Source {
     std::optional<DatabaseUrl> url;
+    std::optional<QString> password;
+    QString sql;
+};
+
+std::optional<Source> readSource(const Options& o) {
+    Source source;
     if (!o.databaseUrl.isEmpty()) {
         QString problem;
-        url = parseDatabaseUrl(o.databaseUrl, &problem);
-        if (!url) {
+        source.url = parseDatabaseUrl(o.databaseUrl, &problem);
+        if (!source.url) {
             fail(problem);
-            return kBadInput;
+            return std::nullopt;
         }
-        if (url->passwordInUrl)
+        if (source.url->passwordInUrl)
             fail(QStringLiteral("warning: the password is written in the --db URL, where other users see it in the "
                                 "process list; give it with --password-file FILE or the driver's own places instead"));
     }
-    std::optional<QString> password;
-    if (o.passwordFile && !(password = passwordFromFile(*o.passwordFile))) return kBadInput;
+    if (o.passwordFile && !(source.password = passwordFromFile(*o.passwordFile))) return std::nullopt;
     const std::optional<QString> sql = queryText(o);
-    if (!sql) return kBadInput;
+    if (!sql) return std::nullopt;
+    source.sql = *sql;
+    return source;
+}
 
-    // The files the run reads: the SQLite database, or those the ODBC connection names. Each is
-    // looked at before anything opens it: a FIFO or a device would block the open for good.
-    QStringList inputs;
-    if (!o.sqliteFile.isEmpty())
-        inputs = {o.sqliteFile};
-    else if (url && url->driver == QLatin1String("QSQLITE"))
-        inputs = {url->database};
-    else if (url && url->driver == QLatin1String("QODBC"))
-        inputs = platform::databaseFilesIn(url->database);
-    else if (!o.odbcConnection.isEmpty())
-        inputs = platform::databaseFilesIn(o.odbcConnection);
+// The files the run reads: the SQLite database, or those the ODBC connection names.
+QStringList inputFiles(const Options& o, const std::optional<DatabaseUrl>& url) {
+    if (!o.sqliteFile.isEmpty()) return {o.sqliteFile};
+    if (url && url->driver == QLatin1String("QSQLITE")) return {url->database};
+    if (url && url->driver == QLatin1String("QODBC")) return platform::databaseFilesIn(url->database);
+    if (!o.odbcConnection.isEmpty()) return platform::databaseFilesIn(o.odbcConnection);
+    return {};
+}
+
+// Each input is looked at before anything opens it: a FIFO or a device would block the open for
+// good. No output may be written over an input.
+bool inputsAndOutputsAreSafe(const Options& o, const QStringList& inputs) {
     for (const QString& input : inputs) {
         const QString problem = platform::inputFileProblem(input, QStringLiteral("the database"));
         if (!problem.isEmpty()) {
             fail(problem);
-            return kBadInput;
+            return false;
         }
     }
     const QString conflict = platform::outputConflict(inputs, {{QStringLiteral("--pdf"), o.pdfToStdout() ? QString() : o.pdf},
@@ -316,9 +325,13 @@ int runBatch(const Options& o) {
                                                                      {QStringLiteral("--preview-png"), o.previewPng}});
     if (!conflict.isEmpty()) {
         fail(conflict);
-        return kBadInput;
+        return false;
     }
+    return true;
+}
 
+// The scripted answers as the run's UI, and the progress line.
+session::BatchUi& startUi(const Options& o) {
     auto* batchUi = new session::BatchUi(o.answers);
     batchUi->beforeMessage = endProgressLine;
     if (o.date) batchUi->setToday(QDate::fromString(*o.date, "yyyy-MM-dd"));
@@ -326,19 +339,12 @@ int runBatch(const Options& o) {
 
     showProgress(o.progress == Options::Progress::On ||
                  (o.progress == Options::Progress::Auto && isatty(fileno(stderr))));
-    std::unique_ptr<platform::ResultSet> set;
-    try {
-        set = openResultSet(o, *sql, url, password);
-    } catch (const platform::Error& e) {
-        stopIfSignalled();
-        const bool damaged = dynamic_cast<const platform::DamagedDatabase*>(&e) != nullptr;
-        fail((damaged ? core::loadFailedText() + QLatin1Char(' ') : QString()) + QString::fromStdString(e.what()));
-        return kBadInput;
-    }
+    return *batchUi;
+}
 
-    // The properties as the control would hold them, copied into the print state as its FormShow
-    // copies them.
-    const QFont ambient = QGuiApplication::font();
+// The properties as the control would hold them, for the print state to be filled from them as
+// the control's FormShow fills it.
+session::VelmoraProperties propertiesFrom(const Options& o, const QFont& ambient, platform::ResultSet* set) {
     session::VelmoraProperties props = session::VelmoraProperties::defaults(ambient);
     if (o.fontTitle) props.fntBT = toFont(*o.fontTitle);
     if (o.fontDate) props.fntBR = toFont(*o.fontDate);
@@ -352,7 +358,72 @@ int runBatch(const Options& o) {
     props.bolBgXH = core::toFlag(o.seq);
     props.bolBgJD = core::toFlag(o.simple);
     props.AboutEnable = core::kTrue;
-    props.DyReslutset = set.get();
+    props.DyReslutset = set;
+    return props;
+}
+
+// What the options change in the loaded table, as the preview window's controls would.
+bool applyTableOptions(session::TableDocument& doc, const Options& o) {
+    if (o.margin) {
+        if (!marginFits(o, doc.printer())) return false;
+        doc.setMargin(*o.margin);
+    }
+    if (!o.totals.isEmpty() && !chooseTotals(doc, o.totals)) return false;
+    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo());
+    return true;
+}
+
+// The lines and layout figures asked for, the width warning and the preview picture.
+int reportLayout(const session::TableDocument& doc, const Options& o) {
+    if (o.lines) writeLines(doc);
+    if (o.layout) writeLayout(doc);
+    if ((o.lines || o.layout) && !stdoutComplete()) return kOutputError;
+    // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
+    // a layout that did not fit are no result.
+    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout().lonRows1 < 1) {
+        fail("the paper holds no table row with these fonts and this paper size");
+        return kBadInput;
+    }
+    if (o.printing() || !o.previewPng.isEmpty()) warnWhenWiderThanPaper(doc);
+    if (!o.previewPng.isEmpty()) return savePreviewPicture(doc, o);
+    return kPrinted;
+}
+
+// The warnings about the table's text, then what closing the preview does: any open document is
+// abandoned.
+void finishRun(session::TableDocument& doc, const Options& o) {
+    endProgressLine();
+    warnAboutOverflow(doc.table());
+    if (o.printing()) warnAboutMissingCharacters(doc);
+    try {
+        doc.printer().killDoc();
+    } catch (const std::exception&) {
+        // Nothing was printed, or the printer is gone: there is nothing left to abandon.
+    }
+}
+
+}  // namespace
+
+int runBatch(const Options& o) {
+    if (o.listPrinters) return listPrinters();
+    // The input: where it is, that it can be read safely, the result set opened.
+    const std::optional<Source> source = readSource(o);
+    if (!source) return kBadInput;
+    if (!inputsAndOutputsAreSafe(o, inputFiles(o, source->url))) return kBadInput;
+    session::BatchUi* batchUi = &startUi(o);
+    std::unique_ptr<platform::ResultSet> set;
+    try {
+        set = openResultSet(o, source->sql, source->url, source->password);
+    } catch (const platform::Error& e) {
+        stopIfSignalled();
+        const bool damaged = dynamic_cast<const platform::DamagedDatabase*>(&e) != nullptr;
+        fail((damaged ? core::loadFailedText() + QLatin1Char(' ') : QString()) + QString::fromStdString(e.what()));
+        return kBadInput;
+    }
+
+    // The document, set up from the options as the control's FormShow sets up its own.
+    const QFont ambient = QGuiApplication::font();
+    session::VelmoraProperties props = propertiesFrom(o, ambient, set.get());
     // Text mode lays out and prints on the dot-matrix printer's device from the start.
     if (o.textMode) {
         auto text = std::make_unique<output::TextModePrinter>();
@@ -375,39 +446,12 @@ int runBatch(const Options& o) {
         fail("the table could not be loaded: " + why);
         return kBadInput;
     }
-    if (o.margin) {
-        if (!marginFits(o, doc.printer())) return kBadInput;
-        doc.setMargin(*o.margin);
-    }
-    if (!o.totals.isEmpty() && !chooseTotals(doc, o.totals)) return kBadInput;
-    if (o.toggleSeq) doc.setSeqNo(!doc.seqNo());
+    if (!applyTableOptions(doc, o)) return kBadInput;
 
-    if (o.lines) writeLines(doc);
-    if (o.layout) writeLayout(doc);
-    if ((o.lines || o.layout) && !stdoutComplete()) return kOutputError;
-    // The layout's own message ("纸张设置太小...") is on stderr already; figures and pictures of
-    // a layout that did not fit are no result.
-    if ((o.layout || !o.previewPng.isEmpty()) && doc.layout().lonRows1 < 1) {
-        fail("the paper holds no table row with these fonts and this paper size");
-        return kBadInput;
-    }
-    if (o.printing() || !o.previewPng.isEmpty()) warnWhenWiderThanPaper(doc);
-    if (!o.previewPng.isEmpty()) {
-        const int status = savePreviewPicture(doc, o);
-        if (status != kPrinted) return status;
-    }
-
-    int status = kPrinted;
-    if (o.printing()) status = printTable(doc, o);
-    endProgressLine();
-    warnAboutOverflow(doc.table());
-    if (o.printing()) warnAboutMissingCharacters(doc);
-    // What closing the preview did: any open document is abandoned.
-    try {
-        doc.printer().killDoc();
-    } catch (const std::exception&) {
-        // Nothing was printed, or the printer is gone: there is nothing left to abandon.
-    }
+    // The layout, then the print, then the report.
+    if (const int status = reportLayout(doc, o); status != kPrinted) return status;
+    const int status = o.printing() ? printTable(doc, o) : kPrinted;
+    finishRun(doc, o);
     return status;
 }
 

@@ -25,17 +25,17 @@ int savePreviewPicture(const session::TableDocument& doc, const Options& o) {
         fail(QStringLiteral("--page %1: the table has %2 page(s)").arg(o.page).arg(doc.state().intPages));
         return kBadInput;
     }
-    // Drawing writes the title line into the table and moves the state's line counter: it works
-    // on copies so the print that may follow starts from the session as loaded.
+    // Drawing writes the title line into the table: it works on a copy so the print that may
+    // follow starts from the table as loaded.
     core::TableText table = doc.table();
-    core::打印专用 state = doc.state();
+    const core::打印专用& state = doc.state();
 
     output::ImageSurface surface(state.lonPaperW, state.lonPaperH, output::screenDpiY());
     surface.setBackColour(state.lonBack);
     output::PreviewTarget target{surface, surface.widthTwips(), surface.heightTwips(),
                                   [&surface] { surface.clear(); },
                                   [&surface](std::uint32_t colour) { surface.setTextColour(colour); }};
-    output::PreviewInput input{table, state, doc.style(), doc.title(), o.page, 0, doc.layout()};
+    output::PreviewInput input{table, core::pageFormat(state), doc.style(), doc.title(), o.page, 0, doc.layout()};
     output::drawPreview(target, input);
 
     platform::AtomicFile file(o.previewPng);

@@ -55,27 +55,27 @@ std::int16_t pageCount(int style, std::int32_t n, std::int32_t lonRows1, std::in
     return toInt16(std::ceil(double(n) / lonRows1));
 }
 
-PageLayout computeLayout(TextSurface& printer, const 打印专用& s, const LayoutInput& in) {
+PageLayout computeLayout(TextSurface& printer, const PageFormat& f, const LayoutInput& in) {
     PageLayout out;
-    out.hScroll = horizontalScroll(s.lonPaperW, in.windowWidth);
+    out.hScroll = horizontalScroll(f.paper.width, in.windowWidth);
 
-    double usable = s.lonPaperH;
-    printer.setFontName(s.strBtName);
-    printer.setFontSize(s.intBtSize);
-    printer.setFontBold(isTrue(s.bolBtBold));
-    printer.setFontUnderline(isTrue(s.bolBtUnder));
+    double usable = f.paper.height;
+    printer.setFontName(f.title.name);
+    printer.setFontSize(f.title.size);
+    printer.setFontBold(f.title.bold);
+    printer.setFontUnderline(f.title.underline);
     out.steps.title = measure(printer, out.hT);
     usable -= out.hT;
     printer.setFontUnderline(false);
 
-    printer.setFontName(s.strBrName);
-    printer.setFontSize(s.intBrSize);
-    printer.setFontBold(isTrue(s.bolBrBold));
+    printer.setFontName(f.date.name);
+    printer.setFontSize(f.date.size);
+    printer.setFontBold(f.date.bold);
     out.steps.date = measure(printer, out.hD);
     usable -= 3.0 * out.hD;
 
-    printer.setFontName(s.strBbName);
-    printer.setFontSize(s.intBbSize);
+    printer.setFontName(f.body.name);
+    printer.setFontSize(f.body.size);
     printer.setFontBold(false);
     out.steps.body = measure(printer, out.hB);
     out.lonUsableH = toInt32(usable);
@@ -83,7 +83,7 @@ PageLayout computeLayout(TextSurface& printer, const 打印专用& s, const Layo
     // A zero height would divide by zero; no row fits such a font.
     const double hB = out.hB;
     out.lonRows1 = hB > 0 ? toInt32(std::floor((usable - 2200) / hB / 2)) : 0;
-    out.lonRowsN = hB > 0 ? toInt32(std::floor((double(s.lonPaperH) - 2200 + 240) / hB / 2)) : 0;
+    out.lonRowsN = hB > 0 ? toInt32(std::floor((double(f.paper.height) - 2200 + 240) / hB / 2)) : 0;
     if (out.lonRows1 < 1) return out;
     out.fits = true;
 

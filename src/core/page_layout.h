@@ -4,6 +4,7 @@
 // widgets: the window applies the result to its controls.
 #include <Velmora/velmora_core_export.h>
 
+#include <Velmora/core/page_format.h>
 #include <Velmora/core/surface.h>
 
 #include <QString>
@@ -78,9 +79,10 @@ VELMORA_CORE_EXPORT QString pageNumberIndent(const std::string& ruleLine);
 // Pages the table takes in a style, for n data rows.
 VELMORA_CORE_EXPORT std::int16_t pageCount(int style, std::int32_t n, std::int32_t lonRows1, std::int32_t lonRowsN);
 
-// Measures the three fonts of the state on the printer (leaving it in the body font, plain) and
-// computes the layout. Throws platform::Error when a measured height does not fit 16 bits.
-VELMORA_CORE_EXPORT PageLayout computeLayout(TextSurface& printer, const 打印专用& state, const LayoutInput& input);
+// Measures the three fonts of the format on the printer (leaving it in the body font, plain) and
+// computes the layout for its paper. Throws platform::Error when a measured height does not fit
+// 16 bits.
+VELMORA_CORE_EXPORT PageLayout computeLayout(TextSurface& printer, const PageFormat& format, const LayoutInput& input);
 
 // Print range reset after a layout that fits: pages, from 1, to the last page, one copy.
 VELMORA_CORE_EXPORT void applyPrintRange(打印专用& state, const PageLayout& layout);

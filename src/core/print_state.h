@@ -1,6 +1,7 @@
 #pragma once
-// 打印专用: the record that a control and all its windows share. Plain data; every routine
-// reads and writes the fields directly. Each Velmora control has its own (Velmora::printState()),
+// 打印专用: the record that a control and all its windows share. Plain data with public fields;
+// the sessions and windows read and write them, layout and drawing read only the values
+// core::pageFormat copies out. Each Velmora control has its own (Velmora::printState()),
 // and so has each headless print and each velmora-print run; a control's fields keep their values
 // between openings of its preview window. Whoever works on a record is handed it (session::Context).
 #include <Velmora/velmora_core_export.h>
@@ -24,9 +25,6 @@ constexpr bool isTrue(Flag f) { return f != 0; }
 struct 打印专用 {
     QPointer<platform::ResultSet> objRdoSet;  // the result set when strSetKind is "RDO"
     QPointer<platform::ResultSet> objDaoSet;  // the recordset when strSetKind is "DAO"
-    std::int32_t lonI = 0;                    // shared scratch index
-    std::int32_t lonJ = 0;                    // second shared scratch integer
-    std::int16_t intPaperAns = 0;             // answer of the latest question: 6, 7, 1, 2
     std::int16_t intCopies = 0;
     std::int16_t intFromPage = 0;
     std::int16_t intToPage = 0;

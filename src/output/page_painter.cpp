@@ -1,7 +1,6 @@
 #include <Velmora/output/page_painter.h>
 
 #include <Velmora/core/cells.h>
-#include <Velmora/core/print_state.h>
 #include <Velmora/core/numbers.h>
 #include <Velmora/platform/error.h>
 
@@ -24,10 +23,10 @@ void setColour(PreviewTarget& t, std::uint32_t colour) {
     if (t.setTextColour) t.setTextColour(colour);
 }
 
-void drawRuler(PreviewTarget& t, const core::打印专用& st) {
+void drawRuler(PreviewTarget& t, const core::Paper& paper) {
     auto& s = t.surface;
     s.setCurrentY(20);
-    if (core::isTrue(st.bolFanfold)) {
+    if (paper.fanfold) {
         setColour(t, kRed);
         s.setFontName(QStringLiteral("仿宋_GB2312"));
         s.setFontSize(11);
@@ -40,7 +39,7 @@ void drawRuler(PreviewTarget& t, const core::打印专用& st) {
         s.setFontName(QStringLiteral("宋体"));
         s.setFontSize(9);
         const double w = s.textWidth(QString::fromUtf8(kSheetRuler));
-        s.setCurrentX((double(st.lonPaperW) - st.lonLeft - w) / 2);
+        s.setCurrentX((double(paper.width) - paper.left - w) / 2);
         const std::pair<const char*, std::uint32_t> pieces[] = {
             {"纸张 ", kBlue}, {"-->", kMagenta}, {"|", kRed}, {"<--", kMagenta}, {" 中点", kBlue}};
         for (std::size_t i = 0; i < std::size(pieces); ++i) {
@@ -67,9 +66,9 @@ QString footerText(const QString& strIndent, int pages, const QString& page, Med
     return text;
 }
 
-PagePainter::PagePainter(core::TextSurface& surface, const core::TableText& table, const core::打印专用& state,
+PagePainter::PagePainter(core::TextSurface& surface, const core::TableText& table, const core::PageFormat& format,
                          Medium medium)
-    : s_(surface), table_(table), st_(state), medium_(medium) {}
+    : s_(surface), table_(table), format_(format), medium_(medium) {}
 
 QString PagePainter::entry(std::int32_t index) const {
     if (index < 0 || std::size_t(index) >= table_.strLines.size())
@@ -78,8 +77,8 @@ QString PagePainter::entry(std::int32_t index) const {
 }
 
 void PagePainter::bodyFont() {
-    s_.setFontName(st_.strBbName);
-    s_.setFontSize(st_.intBbSize);
+    s_.setFontName(format_.body.name);
+    s_.setFontSize(format_.body.size);
     s_.setFontBold(false);
     font_ = Font::Body;
 }
@@ -87,17 +86,17 @@ void PagePainter::bodyFont() {
 double PagePainter::ruleLineWidth() { return s_.textWidth(entry(5)); }
 
 void PagePainter::titleFont() {
-    s_.setFontName(st_.strBtName);
-    s_.setFontSize(st_.intBtSize);
-    s_.setFontBold(core::isTrue(st_.bolBtBold));
-    s_.setFontUnderline(core::isTrue(st_.bolBtUnder));
+    s_.setFontName(format_.title.name);
+    s_.setFontSize(format_.title.size);
+    s_.setFontBold(format_.title.bold);
+    s_.setFontUnderline(format_.title.underline);
     font_ = Font::Title;
 }
 
 void PagePainter::dateFont() {
-    s_.setFontName(st_.strBrName);
-    s_.setFontSize(st_.intBrSize);
-    s_.setFontBold(core::isTrue(st_.bolBrBold));
+    s_.setFontName(format_.date.name);
+    s_.setFontSize(format_.date.size);
+    s_.setFontBold(format_.date.bold);
     font_ = Font::Date;
 }
 
@@ -164,7 +163,7 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     PreviewResult out;
     auto& table = in.table;
     if (!table.built()) return out;
-    auto& st = in.state;
+    const core::PageFormat& f = in.format;
     auto& s = t.surface;
     const double page = core::pageBoxNumber(in.pageBox);
 
@@ -173,11 +172,11 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     out.lonEndLine = planned.endLine;
 
     if (t.clear) t.clear();
-    s.setScale(-double(st.lonLeft), 0, t.width - st.lonLeft, t.height);
-    drawRuler(t, st);
+    s.setScale(-double(f.paper.left), 0, t.width - f.paper.left, t.height);
+    drawRuler(t, f.paper);
 
-    setColour(t, st.lonFore);
-    PagePainter painter(s, table, st, Medium::Screen);
+    setColour(t, f.textColour);
+    PagePainter painter(s, table, f, Medium::Screen);
     painter.setLineSteps(in.layout.steps);
     painter.bodyFont();
     out.lonTableW = core::toInt32(painter.ruleLineWidth());
@@ -185,7 +184,7 @@ PreviewResult drawPreview(PreviewTarget& t, PreviewInput& in) {
     const double hB =
         in.layout.steps.body > 0 ? in.layout.steps.body : double(core::toInt16(s.textHeight(QString::fromUtf8(core::kHeightSample))));
     painter.setTableWidth(out.lonTableW);
-    painter.setFooterText(footerText(in.layout.strIndent, st.intPages, in.pageBox, Medium::Screen));
+    painter.setFooterText(footerText(in.layout.strIndent, f.pages, in.pageBox, Medium::Screen));
 
     // The title is taken from the title box whenever it is drawn.
     if (planned.heading == Heading::TitleBlock && in.scroll <= 0) table.strLines[0] = titleLine(in.titleBox).toStdString();

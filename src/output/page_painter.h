@@ -1,9 +1,11 @@
 #pragma once
-// PagePainter: the lines of a planned page drawn on a text surface, in the fonts of the print
-// state; the preview canvas and the printer (and test recorders) draw pages with it.
+// PagePainter: the lines of a planned page drawn on a text surface, in the fonts of a page format
+// (core::pageFormat of the print state); the preview canvas and the printer (and test recorders)
+// draw pages with it.
 // drawPreview: one preview page, the planned page with the preview's ruler, colours and scrolling.
 #include <Velmora/velmora_output_export.h>
 
+#include <Velmora/core/page_format.h>
 #include <Velmora/core/page_layout.h>
 #include <Velmora/core/surface.h>
 #include <Velmora/core/table_text.h>
@@ -13,10 +15,6 @@
 
 #include <cstdint>
 #include <functional>
-
-namespace velmora::core {
-struct 打印专用;
-}  // namespace velmora::core
 
 namespace velmora::output {
 
@@ -41,7 +39,7 @@ enum class Medium { Screen, Paper };
 
 class VELMORA_OUTPUT_EXPORT PagePainter {
 public:
-    PagePainter(core::TextSurface& surface, const core::TableText& table, const core::打印专用& state, Medium medium);
+    PagePainter(core::TextSurface& surface, const core::TableText& table, const core::PageFormat& format, Medium medium);
 
     // The width the title is centred over: the rule line's width in the body font.
     void setTableWidth(double width) { tableWidth_ = width; }
@@ -69,7 +67,7 @@ private:
 
     core::TextSurface& s_;
     const core::TableText& table_;
-    const core::打印专用& st_;
+    const core::PageFormat format_;
     const Medium medium_;
     double tableWidth_ = 0;
     QString footer_;
@@ -89,7 +87,7 @@ struct PreviewTarget {
 
 struct PreviewInput {
     core::TableText& table;  // strLines(0) is rewritten from the title box
-    const core::打印专用& state;  // read only: drawing never writes the record
+    core::PageFormat format;  // core::pageFormat of the print state
     int style = 0;
     QString titleBox;    // Text2
     QString pageBox;     // Text3 as typed

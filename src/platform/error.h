@@ -1,9 +1,10 @@
 #pragma once
-// Failures as values: a code for each failure the library itself describes, with the values that
-// go into its words (a column name, a row count, a paper size), and a table that words each code
-// in English (logs, the command line, what()) and in Chinese (the windows). A failure whose words
-// come from elsewhere (a data driver, the file system, CUPS) is ErrorCode::Failure with those
-// words as they came. Every exception the library throws is a platform::Error.
+// Failures as values: a code with the values that go into its words (a column name, a row count,
+// a paper size), and a table that words each code in English (logs, the command line, what()) and
+// in Chinese (the windows). A failure without a code of its own is ErrorCode::Failure carrying its
+// words as they were given: a data driver's, the file system's, CUPS's, and still some of the
+// library's own, which are in one language only. Every exception the library throws is a
+// platform::Error.
 #include <Velmora/velmora_platform_export.h>
 
 #include <QString>

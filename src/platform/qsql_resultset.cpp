@@ -255,8 +255,6 @@ QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, Q
 
 QSqlResultset::~QSqlResultset() = default;
 
-std::int32_t QSqlResultset::RowCount() { return count32(rowCount()); }
-
 QStringList QSqlResultset::sourceFiles() const { return d->files; }
 
 }  // namespace velmora::platform

@@ -57,8 +57,9 @@ public:
     // The database file, when the query runs on Qt's SQLite driver.
     QStringList sourceFiles() const override;
 
-    // The number of rows (all are read on construction). Throws beyond the 32-bit range.
-    std::int32_t RowCount();
+    // The RDO name hosts know for rowCount() (all rows are read on construction), as a 32-bit
+    // count: throws beyond its range. The library itself calls rowCount().
+    std::int32_t RowCount() { return count32(rowCount()); }
     Columns rdoColumns() { return columns(); }
 
 private:

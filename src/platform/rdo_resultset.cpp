@@ -456,8 +456,6 @@ bool RdoResultset::readRow() {
     return read;
 }
 
-std::int32_t RdoResultset::RowCount() { return count32(rowCount()); }
-
 QString RdoResultset::Connect() const { return maskPassword(d->connection); }
 
 QStringList RdoResultset::sourceFiles() const { return databaseFilesIn(d->connection); }

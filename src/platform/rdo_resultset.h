@@ -4,7 +4,7 @@
 //
 //   RdoResultset rs("Driver={PostgreSQL Unicode};Server=...;Pwd=...;BoolsAsChar=0;",
 //                   "SELECT * FROM sales");                       // throws platform::Error
-//   rs.MoveLast(); auto n = rs.RowCount(); rs.MoveFirst();
+//   rs.MoveLast(); auto n = rs.rowCount(); rs.MoveFirst();
 //   while (!rs.Eof()) { rs.rdoColumns().Item(0).Value(); rs.MoveNext(); }
 //
 // Counting. Drivers differ in what SQLRowCount says after a SELECT (the SQLite driver answers
@@ -57,8 +57,9 @@ public:
     Kind kind() const override { return Kind::Rdo; }
     QStringList sourceFiles() const override;
 
-    // Rows fetched so far; the full count once MoveLast has run. Throws beyond the 32-bit range.
-    std::int32_t RowCount();
+    // The RDO name hosts know for rowCount() (rows fetched so far; all of them once MoveLast has
+    // run), as a 32-bit count: throws beyond its range. The library itself calls rowCount().
+    std::int32_t RowCount() { return count32(rowCount()); }
     Columns rdoColumns() { return columns(); }
     // The connection string with passwords masked, fit for titles and logs.
     QString Connect() const;

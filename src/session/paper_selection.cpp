@@ -32,11 +32,7 @@ QString paperQuestion() {
            QStringLiteral("建议: 打印2页以上(含2页)使用连续纸张。");
 }
 
-int askPaperKind(core::打印专用& state, Ui& ui) {
-    const int answer = ui.msgBox(paperQuestion(), mb::YesNo + mb::Question);
-    state.intPaperAns = std::int16_t(answer);
-    return answer;
-}
+int askPaperKind(Ui& ui) { return ui.msgBox(paperQuestion(), mb::YesNo + mb::Question); }
 
 QString millimetreText(double twips) {
     if (!std::isfinite(twips)) return QStringLiteral("0");
@@ -61,7 +57,7 @@ bool choosePaperForWindow(const Context& context, QWidget* parent, const std::fu
     Ui& ui = context.ui;
     output::Printer& p = context.printer;
     const core::Flag fanfoldBefore = s.bolFanfold;
-    if (askPaperKind(s, ui) == answer::Yes) {
+    if (askPaperKind(ui) == answer::Yes) {
         const std::int32_t askedW = s.lonLeft + kFanfoldWidth;
         try {
             p.setPageWidth(askedW);
@@ -127,7 +123,7 @@ bool choosePaperForWindow(const Context& context, QWidget* parent, const std::fu
 }
 
 std::optional<PaperTwips> choosePaperForPage(const Context& context, QWidget* parent) {
-    if (askPaperKind(context.state, context.ui) == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
+    if (askPaperKind(context.ui) == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
     try {
         context.ui.showPrinterSetup(context.printer, parent);
         return PaperTwips{context.printer.pageWidth(), context.printer.pageHeight()};

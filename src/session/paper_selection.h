@@ -30,8 +30,8 @@ constexpr bool holdsContinuousPaper(std::int32_t width, std::int32_t height) {
 
 // "是否为连续纸张（窄行、宽行齿孔打印纸）？" + two line feeds + the advice.
 VELMORA_SESSION_EXPORT QString paperQuestion();
-// Asks the question (question icon, Yes/No), stores the answer in intPaperAns and returns it.
-int askPaperKind(core::打印专用& state, Ui& ui);
+// Asks the question (question icon, Yes/No) and returns the answer.
+int askPaperKind(Ui& ui);
 
 // Twips as whole millimetres, "####0" of twips / 56.7 (370 for 21000, 283 for 16032).
 VELMORA_SESSION_EXPORT QString millimetreText(double twips);

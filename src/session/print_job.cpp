@@ -137,7 +137,7 @@ public:
           style_(in.style == 0 || in.style == 1 ? in.style : 2),
           out_(p, s),
           plan_({style_, in.layout.lonRows1, in.layout.lonRowsN, in.table.intLine}),
-          paint_(out_, in.table, s, output::Medium::Paper) {
+          paint_(out_, in.table, core::pageFormat(s), output::Medium::Paper) {
         out_.pageBegun = [this] { platform::reportProgress(kPagesProgressTask, ++pagesBegun_, pagesToPrint_); };
     }
 
@@ -256,7 +256,6 @@ void Job::closePage(int n) {
 
 void Job::printNow() {
     const int a = ui_.msgBox(printNowQuestion(), mb::YesNo + mb::Question);
-    s_.intPaperAns = std::int16_t(a);
     if (a == answer::Yes) {
         prn_.endDoc();
         documentPages_.push_back(out_.takeDocumentPages());
@@ -275,7 +274,6 @@ bool Job::pauseCheck(int n) {
     }
     printNow();
     const int a = ui_.msgBox(paperPrompt(n + 1), mb::OkCancel + mb::Question);
-    s_.intPaperAns = std::int16_t(a);
     if (a == answer::Cancel) return false;
     pageSetup();
     return true;
@@ -325,7 +323,6 @@ bool Job::copies(std::int16_t count) {
         if (!copy()) return false;
         if (copyNumber == count) break;
         const int a = ui_.msgBox(copiesPrompt(copyNumber + 1), mb::OkCancel + mb::Exclamation);
-        s_.intPaperAns = std::int16_t(a);
         if (a == answer::Cancel) return false;
         pageSetup();
         paint_.bodyFont();

@@ -70,8 +70,7 @@ VELMORA_SESSION_EXPORT QString printNowQuestion();               // "现在就�
 VELMORA_SESSION_EXPORT QString paperPrompt(int nextPage);        // load paper for the next page
 VELMORA_SESSION_EXPORT QString copiesPrompt(int nextCopy);       // load paper for the next copy
 
-// Runs the whole job. Of the record it writes intPaperAns (every answer); its counters of copies and
-// rows are its own.
+// Runs the whole job. It writes nothing in the record; its counters of copies and rows are its own.
 // Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the
 // table) ends in the message "出现错误，请检查！" with the reason and, when documents were already
 // sent, how many; the open document is then left as it is.

@@ -1,7 +1,8 @@
 #pragma once
 // Where a print goes when the user presses "打 印": the printer chosen in the printer setup
 // dialog (or by the host), else the system's default CUPS queue, else a PDF file the user names
-// in the file chooser. The decision is made on the platform::Printer interface only.
+// in the file chooser. The decision is made on the output::Printer interface only; the setup
+// functions below tell the two printer kinds apart.
 #include <Velmora/velmora_session_export.h>
 
 #include <QString>

@@ -201,7 +201,7 @@ const core::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
     if (!d->bolReady || !d->table.built()) return d->layout;
     const core::LayoutInput input{d->style, d->table.intLine, d->table.strLines[5], windowWidthTwips};
     const QString fittedIndent = d->layout.strIndent;
-    d->layout = core::computeLayout(context_.printer, context_.state, input);
+    d->layout = core::computeLayout(context_.printer, core::pageFormat(context_.state), input);
     if (!d->layout.fits) {
         d->layout.strIndent = fittedIndent;
         context_.ui.msgBox(QString::fromUtf8(core::kPaperTooSmall), mb::OkOnly + mb::Exclamation);

@@ -122,7 +122,7 @@ void PreviewWindow::drawPreview() {
     output::PreviewTarget target{*d->Picture1, double(d->canvas.width), double(d->canvas.height),
                                   [this] { d->Picture1->clear(); },
                                   [this](std::uint32_t c) { d->Picture1->setForeColor(c); }};
-    output::PreviewInput input{doc_.table(),    doc_.state(), doc_.style(), doc_.title(), doc_.pageBox(),
+    output::PreviewInput input{doc_.table(), core::pageFormat(doc_.state()), doc_.style(), doc_.title(), doc_.pageBox(),
                                 d->VScroll1->sliderPosition(), doc_.layout()};
     const auto result = output::drawPreview(target, input);
     if (!result.drawn) return;

@@ -56,7 +56,7 @@ TEST_P(Layout, CountsRowsAndPages) {
     const auto& c = GetParam();
     HeightPrinter printer(400, 500, 200);
     const auto s = stateFor(9000, c.paperH);
-    const auto layout = computeLayout(printer, s, {c.style, std::int16_t(6 + c.rows), "┠──┼──┨", 20000});
+    const auto layout = computeLayout(printer, pageFormat(s), {c.style, std::int16_t(6 + c.rows), "┠──┼──┨", 20000});
     EXPECT_EQ(layout.hT, 400);
     EXPECT_EQ(layout.hD, 500);
     EXPECT_EQ(layout.hB, 200);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayoutHeights, RoundHalvesToEvenAndLeaveThePrinterInThePlainBodyFont) {
     HeightPrinter printer(400.5, 401.5, 200.5);
-    const auto layout = computeLayout(printer, stateFor(9000, 12400), {kUnpaged, 10, "┠┨", 20000});
+    const auto layout = computeLayout(printer, pageFormat(stateFor(9000, 12400)), {kUnpaged, 10, "┠┨", 20000});
     EXPECT_EQ(layout.hT, 400);
     EXPECT_EQ(layout.hD, 402);
     EXPECT_EQ(layout.hB, 200);
@@ -113,12 +113,12 @@ TEST(LayoutHeights, RoundHalvesToEvenAndLeaveThePrinterInThePlainBodyFont) {
 
 TEST(LayoutHeights, AHeightBeyondSixteenBitsIsAnError) {
     HeightPrinter printer(40000, 500, 200);
-    EXPECT_THROW(computeLayout(printer, stateFor(9000, 12400), {kUnpaged, 10, "┠┨", 20000}), std::runtime_error);
+    EXPECT_THROW(computeLayout(printer, pageFormat(stateFor(9000, 12400)), {kUnpaged, 10, "┠┨", 20000}), std::runtime_error);
 }
 
 TEST(LayoutScroll, VerticalMaximumStaysInSixteenBits) {
     HeightPrinter printer(400, 500, 1);
-    const auto layout = computeLayout(printer, stateFor(9000, 200000), {kTitleEachPage, 32767, "┠┨", 20000});
+    const auto layout = computeLayout(printer, pageFormat(stateFor(9000, 200000)), {kTitleEachPage, 32767, "┠┨", 20000});
     EXPECT_EQ(layout.vScroll.maximum, 32767);
 }
 

@@ -99,7 +99,7 @@ TEST_P(PreviewPage, DrawsTheLinesOfItsRange) {
     state.intPages = pageCount(c.style, 50, 20, 26);
     PreviewTarget target{surface, 9000, 200000, {}, {}};
     const PageLayout figures = pageFigures(20, 26);
-    PreviewInput in{table, state, c.style, "  表  ", c.pageBox, c.v, figures};
+    PreviewInput in{table, core::pageFormat(state), c.style, "  表  ", c.pageBox, c.v, figures};
 
     const auto range = setPageRange({c.style, pageBoxNumber(c.pageBox), c.v, 20, 26, table.intLine});
     EXPECT_EQ(range.lonTopLine, c.top);
@@ -142,7 +142,7 @@ TEST(PreviewTitle, RewritesLineZeroFromTheTitleBoxAndCentresIt) {
     state.intPages = 1;
     PreviewTarget target{surface, 9000, 20000, {}, {}};
     const PageLayout figures = pageFigures(20, 26);
-    PreviewInput in{table, state, kUnpaged, " 销售 ", "1", 0, figures};
+    PreviewInput in{table, core::pageFormat(state), kUnpaged, " 销售 ", "1", 0, figures};
     const auto result = drawPreview(target, in);
     EXPECT_EQ(table.strLines[0], " 销售 ");
     // MID is 3 narrow characters at size 10 = 300; " 销售  " in the title font 16: 3*160 + 2*320 = 1120
@@ -173,7 +173,7 @@ TEST(PreviewRuler, SheetsMarkTheMiddleBetweenMarginAndPaperEdge) {
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, [&](std::uint32_t c) { colours.push_back(c); }};
     const PageLayout figures = pageFigures(20, 26);
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, figures};
+    PreviewInput in{table, core::pageFormat(state), kUnpaged, "", "1", 0, figures};
     drawPreview(target, in);
     EXPECT_TRUE(cleared);
     // "纸张 -->|<-- 中点" at 宋体 9: 4 wide characters (4*180) and 9 narrow (9*90) = 1530;
@@ -198,7 +198,7 @@ TEST(PreviewRuler, FanfoldShowsNarrowThenWideLimitsInTwoLines) {
     std::vector<std::uint32_t> colours;
     PreviewTarget target{surface, 9000, 3000, {}, [&](std::uint32_t c) { colours.push_back(c); }};
     const PageLayout figures = pageFigures(20, 26);
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, figures};
+    PreviewInput in{table, core::pageFormat(state), kUnpaged, "", "1", 0, figures};
     drawPreview(target, in);
     const auto& lines = surface.openPages.at(0).lines;
     ASSERT_GE(lines.size(), 2u);
@@ -220,7 +220,7 @@ TEST(PreviewMargin, EveryLineStartsAtZeroWhichTheMarginShiftsRight) {
     state.lonLeft = 567;
     PreviewTarget target{surface, 9000, 30000, {}, {}};
     const PageLayout figures = pageFigures(20, 26);
-    PreviewInput in{table, state, kUnpaged, "T", "1", 0, figures};
+    PreviewInput in{table, core::pageFormat(state), kUnpaged, "T", "1", 0, figures};
     drawPreview(target, in);
     EXPECT_EQ(surface.transcript.front(), "scale -567 0 8433 30000");
     for (const auto& l : surface.openPages.at(0).lines) {
@@ -237,7 +237,7 @@ TEST(PreviewBound, OnlyRowsWithinOneCanvasHeightAreDrawn) {
         auto state = drawingState();
         PreviewTarget target{surface, 9000, 2500, {}, {}};  // body line 250 high: bound top + 10
         const PageLayout figures = pageFigures(20, 26);
-        PreviewInput in{table, state, kUnpaged, "", "1", v, figures};
+        PreviewInput in{table, core::pageFormat(state), kUnpaged, "", "1", v, figures};
         drawPreview(target, in);
         return drawnAfterRuler(surface);
     };
@@ -253,7 +253,7 @@ TEST(PreviewNoTable, DrawsNothingWithoutABuiltTable) {
     bool cleared = false;
     PreviewTarget target{surface, 9000, 3000, [&] { cleared = true; }, {}};
     const PageLayout figures = pageFigures(20, 26);
-    PreviewInput in{table, state, kUnpaged, "", "1", 0, figures};
+    PreviewInput in{table, core::pageFormat(state), kUnpaged, "", "1", 0, figures};
     EXPECT_FALSE(drawPreview(target, in).drawn);
     EXPECT_FALSE(cleared);
     EXPECT_TRUE(surface.transcript.empty());
@@ -278,7 +278,7 @@ TEST_P(PreviewOfARowlessPage, ClosesThePageWhenTheCanvasHoldsTheBottomRule) {
     PageLayout figures = pageFigures(20, 26);
     figures.steps = {300, 300, 300};
     PreviewTarget target{surface, 9000, c.linesTall * figures.steps.body, {}, {}};
-    PreviewInput in{table, state, kTitleEachPage, "  表  ", "1", 0, figures};
+    PreviewInput in{table, core::pageFormat(state), kTitleEachPage, "  表  ", "1", 0, figures};
     const auto result = drawPreview(target, in);
     ASSERT_TRUE(result.drawn);
     EXPECT_EQ(result.lonTopLine, 0);

@@ -191,7 +191,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     printer.setPdfOutput(pdf);
     core::打印专用 state = a4State(0, 1, 1, 0, 1);
     const core::PageLayout layout =
-        core::computeLayout(printer, state, {c.style, table.intLine, table.strLines[5], 30000});
+        core::computeLayout(printer, core::pageFormat(state), {c.style, table.intLine, table.strLines[5], 30000});
     ASSERT_TRUE(layout.fits);
     core::applyPrintRange(state, layout);
     ASSERT_GE(state.intPages, 3);
@@ -205,7 +205,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
     LineKeepingSurface kept(canvas);
     output::PreviewTarget target{kept, double(canvasW), double(canvasH), [&] { canvas.clear(); },
                                   [&](std::uint32_t colour) { canvas.setForeColor(colour); }};
-    output::PreviewInput input{table, state, c.style, QStringLiteral("货品表"), QString::number(page), 0, layout};
+    output::PreviewInput input{table, core::pageFormat(state), c.style, QStringLiteral("货品表"), QString::number(page), 0, layout};
     ASSERT_TRUE(output::drawPreview(target, input).drawn);
     const QImage shown = canvas.image();
 

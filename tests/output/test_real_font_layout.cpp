@@ -23,7 +23,7 @@ TEST(RealFontLayout, RowsPerPageFollowFromThePrintersLineHeights) {
     output::Printer& printer = output::printer();
     const std::string rule = "┠──┼────┨";
     const core::PageLayout l =
-        core::computeLayout(printer, s, {core::kTitleEachPage, std::int16_t(6 + 100), rule, 9000});
+        core::computeLayout(printer, core::pageFormat(s), {core::kTitleEachPage, std::int16_t(6 + 100), rule, 9000});
 
     // A 10 pt line steps by the height of the font's vertical rule glyph, just under its 200-twip
     // em, so that the rules of consecutive lines join; 16 pt bold is taller.

@@ -92,7 +92,7 @@ TEST_F(Postgres, CountAfterMoveLastAndWalk) {
              "INSERT INTO 流水 SELECT i, '行' || i FROM generate_series(1, 5000) AS i;");
     RdoResultset rs(pg->connectionString(), "SELECT n, s FROM 流水 ORDER BY n");
     rs.MoveLast();
-    EXPECT_EQ(rs.RowCount(), 5000);
+    EXPECT_EQ(rs.rowCount(), 5000);
     EXPECT_EQ(rs.value(0).text, "5000");
     const auto rows = readAllRows(rs);
     ASSERT_EQ(rows.size(), 5000u);
@@ -103,7 +103,7 @@ TEST_F(Postgres, ZeroRows) {
     RdoResultset rs(pg->connectionString(), "SELECT * FROM 商品 WHERE false");
     EXPECT_TRUE(rs.Eof());
     rs.MoveLast();
-    EXPECT_EQ(rs.RowCount(), 0);
+    EXPECT_EQ(rs.rowCount(), 0);
     rs.MoveFirst();
     EXPECT_TRUE(rs.Eof());
     EXPECT_EQ(rs.columnCount(), std::ssize(kPgTypes));

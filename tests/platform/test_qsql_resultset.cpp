@@ -128,7 +128,7 @@ TEST_F(QSqliteResultset, APreparedQueryRunsWithItsBoundValues) {
     ASSERT_TRUE(query.prepare(QStringLiteral("SELECT 名称 FROM 商品 WHERE 数量 = ?")));
     query.addBindValue(-42);
     QSqlResultset rs(std::move(query));
-    ASSERT_EQ(rs.RowCount(), 1);
+    ASSERT_EQ(rs.rowCount(), 1);
     EXPECT_EQ(std::string(rs.value(0).text), "铅笔盒");
 }
 
@@ -138,7 +138,7 @@ TEST_F(QSqliteResultset, CountThenWalkSeesEveryRowEachTime) {
               "INSERT INTO 商品(数量) SELECT i FROM n;");
     QSqlResultset rs(connection.db(), QStringLiteral("SELECT 数量 FROM 商品 ORDER BY 数量"));
     rs.MoveLast();
-    ASSERT_EQ(rs.RowCount(), 500);
+    ASSERT_EQ(rs.rowCount(), 500);
     EXPECT_EQ(std::string(rs.value(0).text), "500");
     for (int pass = 0; pass < 2; ++pass) {
         rs.MoveFirst();

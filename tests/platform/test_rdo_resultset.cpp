@@ -63,7 +63,7 @@ TEST(RdoSqlite, ValuesHaveTheirTextForms) {
                                 {"A00002", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "0",
                                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt}}));
-    EXPECT_EQ(rs.RowCount(), 2);
+    EXPECT_EQ(rs.rowCount(), 2);
     EXPECT_TRUE(rs.Eof());
 }
 
@@ -105,7 +105,7 @@ TEST(RdoSqlite, FortyThousandRowsCountedOnTheClientUpToTheReadLimit) {
                      "INSERT INTO t SELECT i, '行' || i FROM c;");
     RdoResultset rs(db.odbcConnectionString(), "SELECT n, s FROM t ORDER BY n");
     rs.MoveLast();
-    EXPECT_EQ(rs.RowCount(), 32762);
+    EXPECT_EQ(rs.rowCount(), 32762);
     EXPECT_EQ(rs.value(0).text, "32762");
     // Written after the count: the walk still sees the counted rows.
     db.exec("INSERT INTO t VALUES(40001, 'late');");

@@ -23,7 +23,7 @@ namespace {
 struct Kind {
     const char* name;
     std::function<std::unique_ptr<ResultSet>(const SqliteFixture&, const char* sql)> open;
-    // The kind's own count: RecordCount for DAO, RowCount for RDO.
+    // The kind's own count as hosts call it: RecordCount for DAO, the RowCount alias for RDO.
     std::function<std::int32_t(ResultSet&)> count;
 };
 

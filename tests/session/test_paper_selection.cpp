@@ -27,7 +27,6 @@ protected:
         s.lonLeft = 0;
         s.lonPaperW = 11906;
         s.lonPaperH = 16838;
-        s.intPaperAns = 0;
         s.intPrnMode = 0;
     }
     void TearDown() override { ui->verifyAllShown(); }
@@ -55,7 +54,6 @@ TEST_F(PaperSelection, WindowYesAsksContinuousSizePlusMargin) {
     EXPECT_EQ(s.bolFanfold, core::kTrue);
     EXPECT_EQ(s.lonPaperW, 21567);
     EXPECT_EQ(s.lonPaperH, 16032);
-    EXPECT_EQ(s.intPaperAns, Yes);
     EXPECT_EQ(relayouts, 1);
 }
 
@@ -107,7 +105,6 @@ TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
     EXPECT_EQ(s.bolFanfold, core::kTrue);
     EXPECT_EQ(s.lonPaperW, 11906);
     EXPECT_EQ(s.lonPaperH, 16838);
-    EXPECT_EQ(s.intPaperAns, No);
     EXPECT_EQ(relayouts, 0);
     EXPECT_EQ(printer->transcriptText(), "");
 }
@@ -178,7 +175,6 @@ TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
     ui->onPrinterSetup = nullptr;
     expectQuestion(No);
     EXPECT_FALSE(choosePaperForPage(velmora::testing::processContext(), nullptr));
-    EXPECT_EQ(velmora::testing::printState().intPaperAns, No);
 }
 
 struct MmCase {

@@ -226,13 +226,12 @@ TEST(PrintJob, PageSetupAgainAfterEveryEnd) {
     EXPECT_EQ(ends, 4);  // start, page 1, page 2 (copy 1), page 1 (copy 2); the last end is the final one
 }
 
-TEST(PrintJob, AnswersInTheState) {
+TEST(PrintJob, AnswersDecideWhichCopiesAreSent) {
     RecordingPrinter printer;
     LoggingUi ui(printer, {answer::No, answer::Ok, answer::Yes});
     const core::TableText table = namedTable(3);
     core::打印专用 state = jobState(1, 1, 1, 0, 2);
     session::printTable({table, pageFigures(20, 26), 0}, state, printer, ui);
-    EXPECT_EQ(state.intPaperAns, answer::Yes);
     EXPECT_EQ(printer.sentDocuments.size(), 1u);  // copy 1 was discarded, copy 2 sent
 }
 

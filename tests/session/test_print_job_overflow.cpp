@@ -22,7 +22,7 @@ TEST(PrintJobOverflow, TallPagesContinueOnANewSheetWithNothingLost) {
     core::打印专用 state = jobState(0, 1, 0, 0, 1);
     state.intBbSize = 36;  // 900 twips a line: the head and footer lines alone take 3600
     const core::PageLayout layout =
-        core::computeLayout(printer, state, {core::kTitleEachPage, table.intLine, "MID", 9000});
+        core::computeLayout(printer, core::pageFormat(state), {core::kTitleEachPage, table.intLine, "MID", 9000});
     ASSERT_TRUE(layout.fits);
     core::applyPrintRange(state, layout);
     ASSERT_GT(layout.intPages, 1);

@@ -73,7 +73,7 @@ TEST_F(TextModeSession, PreviewStepsRowsAsThePrinterDoes) {
     ASSERT_TRUE(doc.open());
     RecordingPrinter canvas;  // its own fonts step 10 pt × 25 = 250 twips a line
     output::PreviewTarget target{canvas, 12000, 20000, {}, {}};
-    output::PreviewInput input{doc.table(), s_, 1, QStringLiteral(""), QStringLiteral("1"), 0, doc.layout()};
+    output::PreviewInput input{doc.table(), core::pageFormat(s_), 1, QStringLiteral(""), QStringLiteral("1"), 0, doc.layout()};
     ASSERT_TRUE(output::drawPreview(target, input).drawn);
     const auto& lines = canvas.openPages.at(0).lines;
     std::vector<double> rowTops;

@@ -271,7 +271,6 @@ TEST_F(PaperButton, YesFillsTheContinuousSizeAndShows370By283) {
     EXPECT_EQ(page.Label1[1]->text().toStdString(), "283");
     EXPECT_TRUE(page.changed());
     EXPECT_EQ(control.lonYW(), 11906);  // only on apply
-    EXPECT_EQ(control.printState().intPaperAns, session::answer::Yes);
     page.PropertyPage_ApplyChanges();
     EXPECT_EQ(control.lonYW(), 21000);
     EXPECT_EQ(control.lonYH(), 16032);

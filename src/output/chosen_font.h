@@ -6,6 +6,7 @@
 #include <Velmora/output/grid_text.h>
 #include <Velmora/platform/error.h>
 
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -25,7 +26,8 @@ public:
     // Throws platform::Error unless `points` is a finite size above 0.
     void setSize(double points) {
         if (!(points > 0) || !std::isfinite(points))
-            throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
+            throw platform::Error(platform::ErrorCode::FontSizeNotValid,
+                                  {QString::number(points, 'g', QLocale::FloatingPointShortest)});
         change(size_, points);
     }
     void setBold(bool bold) { change(bold_, bold); }

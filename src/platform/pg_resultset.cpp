@@ -258,7 +258,7 @@ struct PgResultset::Private {
         if (!failure.empty()) fail("the query failed: " + failure);
         if (fields <= 0) {
             close();
-            throw Error("the SQL statement is not a query");
+            throw Error(ErrorCode::NotAQuery, {});
         }
     }
 
@@ -360,9 +360,9 @@ PgResultset::PgResultset(const QString& connection, const QString& sql, const st
     if (password) d->secrets << *password;
     const QByteArray text = sql.toUtf8();
     const std::string_view statement(text.constData(), std::size_t(text.size()));
-    if (countStatements(statement, SqlDialect::PostgreSQL) == 0) throw Error("no SQL statement given");
+    if (countStatements(statement, SqlDialect::PostgreSQL) == 0) throw Error(ErrorCode::NoSqlStatement, {});
     const QString problem = postgresUriProblem(connection);
-    if (!problem.isEmpty()) throw Error(QStringLiteral("cannot connect to %1: %2").arg(d->shown, problem));
+    if (!problem.isEmpty()) throw Error(ErrorCode::CannotConnect, {d->shown, problem});
     d->connect(connection, password);
     // Counted as this server lexes '...': the session reports standard_conforming_strings.
     const char* conforming = PQparameterStatus(d->conn, "standard_conforming_strings");

@@ -121,6 +121,7 @@ constexpr std::array kWords{
     Words{ErrorCode::FontsNeedGui, "the fonts need a QGuiApplication", "字体需要 QGuiApplication。"},
     Words{ErrorCode::NoSetupDialog, "this printer has no setup dialog", "此打印机没有设置对话框。"},
     Words{ErrorCode::NotADatabaseUrl, "--db %1: not a database URL (%2)", "--db %1：不是数据库 URL（%2）"},
+    Words{ErrorCode::ReadOnlyTransactionFailed, "cannot start a read-only transaction: %1", "无法开始只读事务：%1"},
 };
 
 // The numbers hosts know from the control's container for its design-mode errors.

@@ -92,6 +92,7 @@ enum class ErrorCode {
     FontsNeedGui,          //
     NoSetupDialog,         //
     NotADatabaseUrl,       // the URL (password masked), the forms a URL takes
+    ReadOnlyTransactionFailed,  // the server's words
 };
 
 enum class Language { English, Chinese };

@@ -287,19 +287,19 @@ struct MysqlResultset::Private {
         QString why;
         const Connection m = connectTo(server, unsigned(std::max(server.connectTimeoutSeconds, 1)), &why);
         if (!m) throw Error(ErrorCode::CannotConnect, {server.shown, why});
-        const auto fail = [&](const char* what) { throw Error(QStringLiteral("%1: %2").arg(QLatin1String(what), driverText(m.get(), server))); };
+        const auto fail = [&](ErrorCode code) { throw Error(code, {driverText(m.get(), server)}); };
 
         const QByteArray text = sql.toUtf8();
         checkOneQuery(m.get(), text, server);
         static constexpr std::string_view kReadOnly = "START TRANSACTION READ ONLY";
-        if (mysql_real_query(m.get(), kReadOnly.data(), kReadOnly.size()) != 0) fail("cannot start a read-only transaction");
+        if (mysql_real_query(m.get(), kReadOnly.data(), kReadOnly.size()) != 0) fail(ErrorCode::ReadOnlyTransactionFailed);
 
         const unsigned long thread = mysql_thread_id(m.get());
         const CancelOnStop cancel([server, thread] { killQuery(server, thread); });
-        if (mysql_real_query(m.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) fail("the query failed");
+        if (mysql_real_query(m.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) fail(ErrorCode::QueryFailed);
         MYSQL_RES* result = mysql_use_result(m.get());
         if (!result) {
-            if (mysql_errno(m.get()) != 0) fail("the query failed");
+            if (mysql_errno(m.get()) != 0) fail(ErrorCode::QueryFailed);
             throw Error(ErrorCode::NoRowsReturned, {});
         }
         // Freeing an unbuffered result fetches what is left of it: a result given up early is
@@ -325,7 +325,7 @@ struct MysqlResultset::Private {
                 store.endRow();
             }
             if (!store.full()) {
-                if (mysql_errno(m.get()) != 0) fail("reading the query's rows failed");
+                if (mysql_errno(m.get()) != 0) fail(ErrorCode::ReadingRowsFailed);
                 abandon = false;
             }
         } catch (...) {

@@ -122,6 +122,14 @@ constexpr std::array kWords{
     Words{ErrorCode::NoSetupDialog, "this printer has no setup dialog", "此打印机没有设置对话框。"},
     Words{ErrorCode::NotADatabaseUrl, "--db %1: not a database URL (%2)", "--db %1：不是数据库 URL（%2）"},
     Words{ErrorCode::ReadOnlyTransactionFailed, "cannot start a read-only transaction: %1", "无法开始只读事务：%1"},
+    Words{ErrorCode::ConnectTimedOut,
+          "cannot connect to %1: timeout expired (no answer within connect_timeout / PGCONNECT_TIMEOUT)",
+          "无法连接到 %1：超时（connect_timeout / PGCONNECT_TIMEOUT 内没有应答）"},
+    Words{ErrorCode::ConnectionLost, "the connection to the server was lost: %1", "与服务器的连接已断开：%1"},
+    Words{ErrorCode::TransactionRefused, "the server refused the transaction: %1", "服务器拒绝了事务：%1"},
+    Words{ErrorCode::StoppedBySignal, "stopped by signal %1", "已被信号%1停止。"},
+    Words{ErrorCode::StoppedQueryCancelled, "stopped by signal %1 (the query was cancelled on the server)",
+          "已被信号%1停止（服务器上的查询已取消）。"},
 };
 
 // The numbers hosts know from the control's container for its design-mode errors.

@@ -93,6 +93,11 @@ enum class ErrorCode {
     NoSetupDialog,         //
     NotADatabaseUrl,       // the URL (password masked), the forms a URL takes
     ReadOnlyTransactionFailed,  // the server's words
+    ConnectTimedOut,       // the server as shown
+    ConnectionLost,        // the driver's words
+    TransactionRefused,    // the server's words
+    StoppedBySignal,       // the signal's number
+    StoppedQueryCancelled, // the signal's number
 };
 
 enum class Language { English, Chinese };

@@ -6,7 +6,6 @@
 #include <Velmora/output/grid_text.h>
 #include <Velmora/platform/error.h>
 
-#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -26,8 +25,7 @@ public:
     // Throws platform::Error unless `points` is a finite size above 0.
     void setSize(double points) {
         if (!(points > 0) || !std::isfinite(points))
-            throw platform::Error(platform::ErrorCode::FontSizeNotValid,
-                                  {QString::number(points, 'g', QLocale::FloatingPointShortest)});
+            throw platform::Error(platform::ErrorCode::FontSizeNotValid, {QString::number(points)});
         change(size_, points);
     }
     void setBold(bool bold) { change(bold_, bold); }

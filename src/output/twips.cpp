@@ -3,7 +3,6 @@
 #include <Velmora/platform/error.h>
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 
 namespace velmora::output {
@@ -12,7 +11,7 @@ namespace {
 const QScreen* orPrimary(const QScreen* screen) { return screen ? screen : QGuiApplication::primaryScreen(); }
 
 [[noreturn]] void refuseScale(double left, double top, double right, double bottom) {
-    const auto n = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+    const auto n = [](double v) { return QString::number(v); };
     throw platform::Error(platform::ErrorCode::ScaleSpansNoArea, {n(left), n(top), n(right), n(bottom)});
 }
 }  // namespace

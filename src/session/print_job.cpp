@@ -13,8 +13,6 @@
 #include <Velmora/session/ui.h>
 #include <Velmora/platform/units.h>
 
-#include <QLocale>
-
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -87,7 +85,7 @@ public:
                                       {QString::number(s_.lonPaperW), QString::number(s_.lonPaperH),
                                        QString::number(s_.lonPaperW / platform::kTwipsPerUserMillimetre, 'f', 0),
                                        QString::number(s_.lonPaperH / platform::kTwipsPerUserMillimetre, 'f', 0),
-                                       QString::number(p_.fontSize(), 'g', QLocale::FloatingPointShortest)});
+                                       QString::number(p_.fontSize())});
             const double x = p_.currentX();
             newPage();
             p_.setCurrentX(x);

@@ -7,7 +7,6 @@
 #include "run_input.h"
 #include "stop_on_signal.h"
 
-#include <Velmora/core/load_failure.h>
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/cups_service.h>
 #include <Velmora/output/page_painter.h>
@@ -416,8 +415,10 @@ int runBatch(const Options& o) {
         set = openResultSet(o, source->sql, source->url, source->password);
     } catch (const platform::Error& e) {
         stopIfSignalled();
-        const bool damaged = dynamic_cast<const platform::DamagedDatabase*>(&e) != nullptr;
-        fail((damaged ? core::loadFailedText() + QLatin1Char(' ') : QString()) + QString::fromStdString(e.what()));
+        const QString words = platform::errorText(e.code(), e.args(), platform::Language::English);
+        fail(platform::isDamagedDatabase(e.code())
+                 ? platform::errorText(platform::ErrorCode::LoadFailed, {}, platform::Language::English) + QStringLiteral(": ") + words
+                 : words);
         return kBadInput;
     }
 

@@ -145,7 +145,7 @@ QString maskedUrl(const QString& text) {
 
 std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, const OpenRequest& request) {
     const Scheme* scheme = schemeOf(url.text);
-    if (!scheme) throw platform::Error(QStringLiteral("--db %1: not a database URL (%2)").arg(maskedUrl(url.text), kForms));
+    if (!scheme) throw platform::Error(platform::ErrorCode::NotADatabaseUrl, {maskedUrl(url.text), kForms});
     return scheme->open(url, request);
 }
 

@@ -2,7 +2,7 @@
 // QDesignerCustomWidgetInterface, and the task menu's page applying through a form cursor.
 #include "velmora_task_menu.h"
 
-#include <Velmora/core/control_error.h>
+#include <Velmora/platform/error.h>
 #include <Velmora/widgets/property_page.h>
 #include <Velmora/widgets/velmora.h>
 #include "support/modal_driver.h"
@@ -82,7 +82,7 @@ TEST(DesignerPlugin, CreatesADesignModeControlWithItsProperties) {
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->designMode());
     control->setAboutEnable(true);
-    EXPECT_EQ(control->lastErrorNumber(), core::controlerror::SetOnlyAtRunTime);
+    EXPECT_EQ(control->lastErrorNumber(), 382);
     EXPECT_FALSE(control->AboutEnable());
 }
 

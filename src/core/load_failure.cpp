@@ -4,7 +4,7 @@
 
 namespace velmora::core {
 
-QString loadFailedText() { return QStringLiteral("打印内容错误，请检查！"); }
+QString loadFailedText() { return platform::errorText(platform::ErrorCode::LoadFailed, {}, platform::Language::Chinese); }
 
 QString loadFailedMessage(const std::exception& failure) { return loadFailedMessage(platform::userWords(failure)); }
 

@@ -13,7 +13,7 @@ Int roundedInto(double value, const char* what) {
     const double r = roundHalfEven(value);
     if (!std::isfinite(r) || r < double(std::numeric_limits<Int>::min()) ||
         r > double(std::numeric_limits<Int>::max()))
-        throw platform::Error(std::string("overflow: ") + std::to_string(value) + " does not fit a " + what);
+        throw platform::Error(platform::ErrorCode::NumberOverflow, {QString::fromStdString(std::to_string(value)), QString::fromLatin1(what)});
     return static_cast<Int>(r);
 }
 }  // namespace

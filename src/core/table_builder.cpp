@@ -130,7 +130,7 @@ void loadTableText(TableText& table, platform::ResultSet& set) {
     const std::int64_t rows = set.rowCount();
     const int columns = set.columnCount();
     if (rows < 0)
-        throw BuildError("the result set reports " + std::to_string(rows) + " rows");
+        throw BuildError(platform::ErrorCode::NegativeRowCount, {QString::number(rows)});
     // The readers stop at the first row past the limit, so a larger result is counted only as far.
     if (rows > kMaxDataRows)
         throw BuildError(platform::ErrorCode::TooManyRows,
@@ -144,7 +144,7 @@ void loadTableText(TableText& table, platform::ResultSet& set) {
 
 void buildTableText(TableText& table, platform::ResultSet& set, const Dialect& dialect, const QString& title,
                     bool seqNo, const QDate& today) {
-    if (table.strLines.size() < 9) throw BuildError("the table text has not been sized for the result set");
+    if (table.strLines.size() < 9) throw BuildError(platform::ErrorCode::TableNotSized, {});
     const std::int64_t counted = set.rowCount();
     // Rows the model has room for: the count now, and no more than the load made room for.
     const std::int64_t capacity = std::min<std::int64_t>(counted, std::int64_t(table.strLines.size()) - 9);

@@ -90,7 +90,7 @@ std::string totalText(const SumValue& sum) {
 }
 
 void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& dialect, bool seqNo, bool totals) {
-    if (!table.built()) throw BuildError("the table has not been built");
+    if (!table.built()) throw BuildError(platform::ErrorCode::TableNotBuilt, {});
     const std::vector<ColumnShape> shapes = builtColumnShapes(table, set, dialect);
     const std::size_t n = shapes.size();
 
@@ -126,7 +126,7 @@ void computeTotals(TableText& table, platform::ResultSet& set, const Dialect& di
     if (bottom + 1 > 32767)
         throw BuildError(platform::ErrorCode::NoRoomForTotals, {QString::number(rows)});
     if (std::size_t(bottom + 1) >= table.strLines.size())
-        throw BuildError("the table text has no room for a totals line");
+        throw BuildError(platform::ErrorCode::NoRoomForTotalsLine, {});
 
     for (std::size_t i = 0; i < n; ++i) {
         const bool isChosen = i < table.intSumFlags.size() && table.intSumFlags[i] == -1;

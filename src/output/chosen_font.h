@@ -25,7 +25,7 @@ public:
     // Throws platform::Error unless `points` is a finite size above 0.
     void setSize(double points) {
         if (!(points > 0) || !std::isfinite(points))
-            throw platform::Error(QStringLiteral("font size %1 pt is not valid: it must be greater than 0").arg(points).toStdString());
+            throw platform::Error(platform::ErrorCode::FontSizeNotValid, {QString::number(points)});
         change(size_, points);
     }
     void setBold(bool bold) { change(bold_, bold); }

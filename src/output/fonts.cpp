@@ -192,7 +192,7 @@ void ensureFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            throw platform::Error("the fonts need a QGuiApplication");
+            throw platform::Error(platform::ErrorCode::FontsNeedGui, {});
         buildMapping();
     });
 }

@@ -31,7 +31,7 @@ void cancelJobNamedIn(const QByteArray& lpOutput) {
 
 void submitToQueue(const QString& queue, const QString& file, const QStringList& options) {
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty()) throw platform::Error("the CUPS client program lp is not installed");
+    if (lp.isEmpty()) throw platform::Error(platform::ErrorCode::LpNotInstalled, {});
     QStringList args{QStringLiteral("-d"), queue, QStringLiteral("-t"), QStringLiteral("Velmora")};
     args << options << QStringLiteral("--") << file;
     const platform::ChildRun handOver = platform::runChild(lp, args, kLpTimeoutMs, platform::StopPolicy::EndOnStop, kLpStopGraceMs);
@@ -40,18 +40,16 @@ void submitToQueue(const QString& queue, const QString& file, const QStringList&
         // already created is cancelled rather than left half-wanted.
         cancelJobNamedIn(handOver.out);
         platform::stopIfInterrupted();
-        throw platform::Error(QStringLiteral("the hand-over to the printer queue %1 was stopped").arg(queue).toStdString());
+        throw platform::Error(platform::ErrorCode::HandOverStopped, {queue});
     }
     if (handOver.end == platform::ChildRun::End::TimedOut)
-        throw platform::Error(QStringLiteral("the printer queue %1 did not take the job in time").arg(queue).toStdString());
+        throw platform::Error(platform::ErrorCode::QueueTimedOut, {queue});
     if (handOver.end == platform::ChildRun::End::FailedToStart)
-        throw platform::Error(QStringLiteral("the CUPS client program lp could not be started: %1")
-                                  .arg(QString::fromLocal8Bit(handOver.err))
-                                  .toStdString());
+        throw platform::Error(platform::ErrorCode::LpDidNotStart, {QString::fromLocal8Bit(handOver.err)});
     if (!handOver.succeeded()) {
-        QString reason = QString::fromLocal8Bit(handOver.err).trimmed();
-        if (reason.isEmpty()) reason = QStringLiteral("lp ended with status %1").arg(handOver.exitCode);
-        throw platform::Error(QStringLiteral("the printer queue %1 refused the job: %2").arg(queue, reason).toStdString());
+        const QString reason = QString::fromLocal8Bit(handOver.err).trimmed();
+        if (reason.isEmpty()) throw platform::Error(platform::ErrorCode::LpEndedWithStatus, {queue, QString::number(handOver.exitCode)});
+        throw platform::Error(platform::ErrorCode::QueueRefusedJob, {queue, reason});
     }
     // Stopped just as lp finished: the job it queued is cancelled too.
     if (platform::interruptRequested() && platform::hasStopAction()) {

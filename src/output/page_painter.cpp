@@ -72,7 +72,7 @@ PagePainter::PagePainter(core::TextSurface& surface, const core::TableText& tabl
 
 QString PagePainter::entry(std::int32_t index) const {
     if (index < 0 || std::size_t(index) >= table_.strLines.size())
-        throw platform::Error(QStringLiteral("表格第%1行不存在。").arg(index).toStdString());
+        throw platform::Error(platform::ErrorCode::NoSuchTableRow, {QString::number(index)});
     return QString::fromStdString(table_.strLines[std::size_t(index)]);
 }
 

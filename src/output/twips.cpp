@@ -11,7 +11,8 @@ namespace {
 const QScreen* orPrimary(const QScreen* screen) { return screen ? screen : QGuiApplication::primaryScreen(); }
 
 [[noreturn]] void refuseScale(double left, double top, double right, double bottom) {
-    throw platform::Error(QStringLiteral("the scale %1, %2 – %3, %4 spans no area").arg(left).arg(top).arg(right).arg(bottom).toStdString());
+    const auto n = [](double v) { return QString::number(v); };
+    throw platform::Error(platform::ErrorCode::ScaleSpansNoArea, {n(left), n(top), n(right), n(bottom)});
 }
 }  // namespace
 

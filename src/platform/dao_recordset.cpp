@@ -143,7 +143,7 @@ struct DaoRecordset::Private {
     void fetchLast() {
         sqlite3_reset(stmt);
         for (std::int64_t i = 0; i <= row; ++i)
-            if (!step()) throw Error("the query returned fewer rows than it did when counted");
+            if (!step()) throw Error(ErrorCode::FewerRowsThanCounted, {});
         position = Position::OnRow;
     }
 
@@ -221,7 +221,7 @@ void DaoRecordset::Private::open(const QString& databasePath) {
     if (file.startsWith("file:")) file.prepend("./");
     if (file.isEmpty()) throw Error(ErrorCode::NoDatabasePath, {});
     const QString problem = inputFileProblem(databasePath, QStringLiteral("the database"));
-    if (!problem.isEmpty()) throw Error(problem.toStdString());
+    if (!problem.isEmpty()) throw Error(problem);
     path = databasePath;
 
     // A recordset lives on the thread that made it: no connection mutex on every column read.
@@ -248,23 +248,21 @@ void DaoRecordset::Private::checkFile(bool integrityCheck) const {
     const std::int64_t pageSize = pragmaNumber(db, "PRAGMA page_size");
     const QFileInfo file(path);
     if (pages > 0 && pageSize > 0 && file.size() < pages * pageSize && !QFileInfo::exists(path + "-wal"))
-        throw DamagedDatabase("the database file is shorter than its header says (" + std::to_string(file.size()) +
-                              " of " + std::to_string(pages * pageSize) + " bytes): it was cut off" + named());
+        throw DamagedDatabase(ErrorCode::DatabaseCutOff,
+                              {QString::number(file.size()), QString::number(pages * pageSize), path});
     // SQLite reads the file only when a statement needs the schema: read it now, so that a file
     // that is not a database (or is locked) is refused even for a query like "SELECT 1".
     if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
         // A writer that was killed left a hot journal; rolling it back would write the file.
         if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
-            throw Error("the database has an unfinished write left by a program that stopped (hot journal " +
-                        path.toStdString() + "-journal); it is read only after that write is rolled back, "
-                        "by opening the database once with write access");
+            throw Error(ErrorCode::HotJournal, {path + QStringLiteral("-journal")});
         if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_CORRUPT)
-            throw DamagedDatabase(std::string(sqlite3_errmsg(db)) + named());
+            throw DamagedDatabase(ErrorCode::DatabaseDamaged, {QString::fromUtf8(sqlite3_errmsg(db)), path});
         throw Error(std::string(sqlite3_errmsg(db)) + named());
     }
     if (integrityCheck) {
         const std::string fault = quickCheckFault(db);
-        if (!fault.empty()) throw DamagedDatabase("the database failed its integrity check: " + fault + named());
+        if (!fault.empty()) throw DamagedDatabase(ErrorCode::IntegrityCheckFailed, {QString::fromStdString(fault), path});
     }
 }
 
@@ -273,12 +271,12 @@ void DaoRecordset::Private::prepare(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) fail({});
-    if (!stmt) throw Error("no SQL statement given");
+    if (!stmt) throw Error(ErrorCode::NoSqlStatement, {});
     sqlite3_stmt* second = nullptr;
     const int tailRc = sqlite3_prepare_v2(db, tail, int(text.constData() + text.size() - tail), &second, nullptr);
     sqlite3_finalize(second);
     if (tailRc != SQLITE_OK || second) throw Error(ErrorCode::OnlyOneStatement, {});
-    if (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) throw Error("the SQL statement is not a query");
+    if (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) throw Error(ErrorCode::NotAQuery, {});
 }
 
 // Stands on the first row and describes the columns: by their declared types, else by the

@@ -53,6 +53,93 @@ constexpr std::array kWords{
           "打印已取消，此前已送出%1个打印文档，共%2页。"},
     Words{ErrorCode::PrintNotConfirmed, "the print settings were not confirmed; nothing was printed",
           "打印设置没有确认，没有打印。"},
+    Words{ErrorCode::ColumnOutOfRange, "column index %1 out of range", "没有第%1列。"},
+    Words{ErrorCode::NoCurrentRow, "no current row", "结果集没有当前行。"},
+    Words{ErrorCode::RowCountTooLarge, "more rows than a 32-bit count can hold: %1", "结果集的%1行超出了32位计数的范围。"},
+    Words{ErrorCode::ReadLimitReached, "reading stops at row %1: the result has more rows than a table can hold",
+          "读到第%1行为止：结果集的行数超过了表格的限度。"},
+    Words{ErrorCode::NoSqlStatement, "no SQL statement given", "没有指定 SQL 语句。"},
+    Words{ErrorCode::NotAQuery, "the SQL statement is not a query", "该 SQL 语句不是查询。"},
+    Words{ErrorCode::NoRowsReturned, "the statement returns no rows (only SELECT-like statements can be printed)",
+          "该语句不返回行（只能打印 SELECT 一类的语句）。"},
+    Words{ErrorCode::QueryFailed, "the query failed: %1", "查询失败：%1"},
+    Words{ErrorCode::QueryHasNoSql, "the query has no SQL to run", "查询中没有可执行的 SQL。"},
+    Words{ErrorCode::ReadingRowsFailed, "reading the query's rows failed: %1", "读取查询的行失败：%1"},
+    Words{ErrorCode::QtDatabaseInvalid, "the Qt SQL database is not valid (no such connection or driver)",
+          "Qt SQL 数据库无效（没有这个连接或驱动程序）。"},
+    Words{ErrorCode::QtDatabaseNotOpen, "the Qt SQL database is not open: %1", "Qt SQL 数据库没有打开：%1"},
+    Words{ErrorCode::CannotConnect, "cannot connect to %1: %2", "无法连接到 %1：%2"},
+    Words{ErrorCode::OutOfMemory, "out of memory", "内存不足。"},
+    Words{ErrorCode::CannotCheckStatement, "the server cannot check this statement before it runs: %1",
+          "服务器不能在执行前检查该语句：%1"},
+    Words{ErrorCode::FewerRowsThanCounted, "the query returned fewer rows than it did when counted",
+          "查询返回的行数比统计时少。"},
+    Words{ErrorCode::DatabaseCutOff, "the database file is shorter than its header says (%1 of %2 bytes): it was cut off (%3)",
+          "数据库文件比其文件头所写的短（%1/%2字节），已被截断（%3）。"},
+    Words{ErrorCode::HotJournal,
+          "the database has an unfinished write left by a program that stopped (hot journal %1); it is read only after "
+          "that write is rolled back, by opening the database once with write access",
+          "数据库有一个中断的程序留下的未完成写入（日志 %1）；须先以可写方式打开一次数据库回滚该写入，才能读取。"},
+    Words{ErrorCode::DatabaseDamaged, "%1 (%2)", "数据库文件已损坏：%1（%2）"},
+    Words{ErrorCode::IntegrityCheckFailed, "the database failed its integrity check: %1 (%2)",
+          "数据库没有通过完整性检查：%1（%2）"},
+    Words{ErrorCode::OdbcSetupFailed, "cannot set up the ODBC environment", "无法建立 ODBC 环境。"},
+    Words{ErrorCode::ConnectionClosed, "no more rows can be read: the connection was closed after an earlier failure",
+          "不能再读取行：连接已在此前的失败后关闭。"},
+    Words{ErrorCode::TableNotBuilt, "the table has not been built", "表格还没有生成。"},
+    Words{ErrorCode::NegativeRowCount, "the result set reports %1 rows", "结果集报告的行数为%1。"},
+    Words{ErrorCode::TableNotSized, "the table text has not been sized for the result set", "表格还没有按结果集确定大小。"},
+    Words{ErrorCode::NoRoomForTotalsLine, "the table text has no room for a totals line", "表格已容纳不下合计行。"},
+    Words{ErrorCode::NumberOverflow, "overflow: %1 does not fit a %2", "数值溢出：%1超出了%2的范围。"},
+    Words{ErrorCode::LoadFailed, "the table could not be loaded", "打印内容错误，请检查！"},
+    Words{ErrorCode::PaperTooSmallForLine,
+          "the paper %1 × %2 twips (%3 × %4 mm) is too small: a line of %5 pt text does not fit a page",
+          "纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。"},
+    Words{ErrorCode::TooFewRowsPerPage, "a page holds %1 rows: the paper is too small", "每页可打印的行数为%1，纸张设置太小。"},
+    Words{ErrorCode::OutputOverInput,
+          "the PDF file %1 is the database being printed; printing would destroy it: choose another file with 纸 张",
+          "PDF文件%1是正在打印的数据库，打印会毁掉它，请用“纸 张”另选一个文件。"},
+    Words{ErrorCode::UnknownAnswer, "unknown answer \"%1\" (allowed: yes, no, ok, cancel)",
+          "无法识别的回答“%1”（只能是 yes、no、ok、cancel）。"},
+    Words{ErrorCode::PrinterSetupNeedsPerson, "the printer setup dialog needs a person; choose the printer with --printer",
+          "打印机设置对话框需要有人操作；请用 --printer 选择打印机。"},
+    Words{ErrorCode::FontChooserNeedsPerson,
+          "the font chooser needs a person; set the fonts with --font-title/--font-date/--font-body",
+          "字体对话框需要有人操作；请用 --font-title/--font-date/--font-body 设置字体。"},
+    Words{ErrorCode::PdfChooserNeedsPerson, "there is no printer, and choosing a PDF file needs a person",
+          "没有打印机，而选择 PDF 文件需要有人操作。"},
+    Words{ErrorCode::NoSuchTableRow, "row %1 of the table does not exist", "表格第%1行不存在。"},
+    Words{ErrorCode::ScaleSpansNoArea, "the scale %1, %2 – %3, %4 spans no area", "坐标系 %1, %2 – %3, %4 没有面积。"},
+    Words{ErrorCode::LpNotInstalled, "the CUPS client program lp is not installed", "没有安装 CUPS 客户端程序 lp。"},
+    Words{ErrorCode::HandOverStopped, "the hand-over to the printer queue %1 was stopped", "向打印队列%1交付作业已停止。"},
+    Words{ErrorCode::QueueTimedOut, "the printer queue %1 did not take the job in time", "打印队列%1没有及时接收作业。"},
+    Words{ErrorCode::LpDidNotStart, "the CUPS client program lp could not be started: %1", "无法启动 CUPS 客户端程序 lp：%1"},
+    Words{ErrorCode::QueueRefusedJob, "the printer queue %1 refused the job: %2", "打印队列%1拒绝了作业：%2"},
+    Words{ErrorCode::LpEndedWithStatus, "the printer queue %1 refused the job: lp ended with status %2",
+          "打印队列%1拒绝了作业：lp 以状态%2结束。"},
+    Words{ErrorCode::FontSizeNotValid, "font size %1 pt is not valid: it must be greater than 0", "字号%1磅无效，必须大于0。"},
+    Words{ErrorCode::FontsNeedGui, "the fonts need a QGuiApplication", "字体需要 QGuiApplication。"},
+    Words{ErrorCode::NoSetupDialog, "this printer has no setup dialog", "此打印机没有设置对话框。"},
+    Words{ErrorCode::NotADatabaseUrl, "--db %1: not a database URL (%2)", "--db %1：不是数据库 URL（%2）"},
+    Words{ErrorCode::ReadOnlyTransactionFailed, "cannot start a read-only transaction: %1", "无法开始只读事务：%1"},
+    Words{ErrorCode::ConnectTimedOut,
+          "cannot connect to %1: timeout expired (no answer within connect_timeout / PGCONNECT_TIMEOUT)",
+          "无法连接到 %1：超时（connect_timeout / PGCONNECT_TIMEOUT 内没有应答）"},
+    Words{ErrorCode::ConnectionLost, "the connection to the server was lost: %1", "与服务器的连接已断开：%1"},
+    Words{ErrorCode::TransactionRefused, "the server refused the transaction: %1", "服务器拒绝了事务：%1"},
+    Words{ErrorCode::StoppedBySignal, "stopped by signal %1", "已被信号%1停止。"},
+    Words{ErrorCode::StoppedQueryCancelled, "stopped by signal %1 (the query was cancelled on the server)",
+          "已被信号%1停止（服务器上的查询已取消）。"},
+};
+
+// The numbers hosts know from the control's container for its design-mode errors.
+struct Numbered {
+    ErrorCode code;
+    int number;
+};
+constexpr std::array kNumbers{
+    Numbered{ErrorCode::SetOnlyAtRunTime, 382},
+    Numbered{ErrorCode::ReadOnlyInDesign, 383},
 };
 
 // One pass over the template: a value holding "%2" stays as it is.
@@ -89,6 +176,16 @@ Error::Error(const QString& words)
 
 Error::Error(ErrorCode code, const QStringList& args)
     : std::runtime_error(errorText(code, args, Language::English).toStdString()), code_(code), args_(args) {}
+
+int errorNumber(ErrorCode code) {
+    for (const Numbered& n : kNumbers)
+        if (n.code == code) return n.number;
+    return 0;
+}
+
+bool isDamagedDatabase(ErrorCode code) {
+    return code == ErrorCode::DatabaseCutOff || code == ErrorCode::DatabaseDamaged || code == ErrorCode::IntegrityCheckFailed;
+}
 
 QString userWords(const std::exception& failure) {
     if (const auto* e = dynamic_cast<const Error*>(&failure))

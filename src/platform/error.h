@@ -46,6 +46,59 @@ enum class ErrorCode {
     PrintFailed,           // the job's message
     PrintCancelled,        // documents sent, pages sent
     PrintNotConfirmed,     //
+    ColumnOutOfRange,      // column index
+    NoCurrentRow,          //
+    RowCountTooLarge,      // rows
+    ReadLimitReached,      // the row reading stops at
+    NoSqlStatement,        //
+    NotAQuery,             //
+    NoRowsReturned,        //
+    QueryFailed,           // the database's or driver's words
+    QueryHasNoSql,         //
+    ReadingRowsFailed,     // the driver's words
+    QtDatabaseInvalid,     //
+    QtDatabaseNotOpen,     // the driver's words
+    CannotConnect,         // the server as shown (no password), the driver's words
+    OutOfMemory,           //
+    CannotCheckStatement,  // the server's words
+    FewerRowsThanCounted,  //
+    DatabaseCutOff,        // bytes in the file, bytes its header says, path
+    HotJournal,            // path of the journal
+    DatabaseDamaged,       // the database's words, path
+    IntegrityCheckFailed,  // the check's words, path
+    OdbcSetupFailed,       //
+    ConnectionClosed,      //
+    TableNotBuilt,         //
+    NegativeRowCount,      // rows the result set reports
+    TableNotSized,         //
+    NoRoomForTotalsLine,   //
+    NumberOverflow,        // the value, the type it does not fit
+    LoadFailed,            // (the window's load message; its reason follows on the next line)
+    PaperTooSmallForLine,  // paper width, height (twips), width, height (mm), the font's points
+    TooFewRowsPerPage,     // rows a page holds
+    OutputOverInput,       // the PDF file that is the database being printed
+    UnknownAnswer,         // the answer given
+    PrinterSetupNeedsPerson,  //
+    FontChooserNeedsPerson,   //
+    PdfChooserNeedsPerson,    //
+    NoSuchTableRow,        // the row's index
+    ScaleSpansNoArea,      // left, top, right, bottom
+    LpNotInstalled,        //
+    HandOverStopped,       // queue
+    QueueTimedOut,         // queue
+    LpDidNotStart,         // the system's words
+    QueueRefusedJob,       // queue, lp's words
+    LpEndedWithStatus,     // queue, exit status
+    FontSizeNotValid,      // points
+    FontsNeedGui,          //
+    NoSetupDialog,         //
+    NotADatabaseUrl,       // the URL (password masked), the forms a URL takes
+    ReadOnlyTransactionFailed,  // the server's words
+    ConnectTimedOut,       // the server as shown
+    ConnectionLost,        // the driver's words
+    TransactionRefused,    // the server's words
+    StoppedBySignal,       // the signal's number
+    StoppedQueryCancelled, // the signal's number
 };
 
 enum class Language { English, Chinese };
@@ -77,6 +130,14 @@ class VELMORA_PLATFORM_EXPORT Cancelled : public Error {
 public:
     Cancelled() : Error(ErrorCode::Cancelled, {}) {}
 };
+
+// The number a host reads for a code (Velmora::lastErrorNumber()): 382 for SetOnlyAtRunTime, 383
+// for ReadOnlyInDesign, 0 for every other code.
+VELMORA_PLATFORM_EXPORT int errorNumber(ErrorCode code);
+
+// A database file that does not read back as what it claims to be (cut off, damaged, failing its
+// integrity check).
+VELMORA_PLATFORM_EXPORT bool isDamagedDatabase(ErrorCode code);
 
 // The words a window shows for any failure: a platform::Error's Chinese words, another
 // exception's own text.

@@ -147,7 +147,7 @@ bool isQueryWord(const std::string& word) {
 void checkOneQuery(MYSQL* m, const QByteArray& sql, const MysqlConnection& server) {
     const auto prepares = [m](const char* text, std::size_t size, unsigned* error, QString* words, unsigned* fields) {
         MYSQL_STMT* stmt = mysql_stmt_init(m);
-        if (!stmt) throw Error("out of memory");
+        if (!stmt) throw Error(ErrorCode::OutOfMemory, {});
         const bool ok = mysql_stmt_prepare(stmt, text, size) == 0;
         if (error) *error = mysql_stmt_errno(stmt);
         if (words) *words = QString::fromUtf8(mysql_stmt_error(stmt));
@@ -159,18 +159,18 @@ void checkOneQuery(MYSQL* m, const QByteArray& sql, const MysqlConnection& serve
     QString words;
     if (prepares(sql.constData(), std::size_t(sql.size()), &error, &words, &fields)) {
         if (fields == 0 || !isQueryWord(firstWord(sql)))
-            throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
+            throw Error(ErrorCode::NoRowsReturned, {});
         return;
     }
-    if (error == kEmptyQuery) throw Error("no SQL statement given");
+    if (error == kEmptyQuery) throw Error(ErrorCode::NoSqlStatement, {});
     // A statement the parser takes, then more: the text holds a second statement.
     if (error == kParseError)
         for (qsizetype end = sql.indexOf(';'); end >= 0; end = sql.indexOf(';', end + 1))
             if (prepares(sql.constData(), std::size_t(end), nullptr, nullptr, nullptr))
-                throw Error("only one SQL statement is allowed");
+                throw Error(ErrorCode::OnlyOneStatement, {});
     words = withoutPassword(words, server.password);
-    if (error == kNotPreparable) throw Error(QStringLiteral("the server cannot check this statement before it runs: %1").arg(words));
-    throw Error(QStringLiteral("the query failed: %1").arg(words));
+    if (error == kNotPreparable) throw Error(ErrorCode::CannotCheckStatement, {words});
+    throw Error(ErrorCode::QueryFailed, {words});
 }
 
 ReadColumn columnFor(const MYSQL_FIELD& f) {
@@ -286,21 +286,21 @@ struct MysqlResultset::Private {
     void read(const MysqlConnection& server, const QString& sql) {
         QString why;
         const Connection m = connectTo(server, unsigned(std::max(server.connectTimeoutSeconds, 1)), &why);
-        if (!m) throw Error(QStringLiteral("cannot connect to %1: %2").arg(server.shown, why));
-        const auto fail = [&](const char* what) { throw Error(QStringLiteral("%1: %2").arg(QLatin1String(what), driverText(m.get(), server))); };
+        if (!m) throw Error(ErrorCode::CannotConnect, {server.shown, why});
+        const auto fail = [&](ErrorCode code) { throw Error(code, {driverText(m.get(), server)}); };
 
         const QByteArray text = sql.toUtf8();
         checkOneQuery(m.get(), text, server);
         static constexpr std::string_view kReadOnly = "START TRANSACTION READ ONLY";
-        if (mysql_real_query(m.get(), kReadOnly.data(), kReadOnly.size()) != 0) fail("cannot start a read-only transaction");
+        if (mysql_real_query(m.get(), kReadOnly.data(), kReadOnly.size()) != 0) fail(ErrorCode::ReadOnlyTransactionFailed);
 
         const unsigned long thread = mysql_thread_id(m.get());
         const CancelOnStop cancel([server, thread] { killQuery(server, thread); });
-        if (mysql_real_query(m.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) fail("the query failed");
+        if (mysql_real_query(m.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) fail(ErrorCode::QueryFailed);
         MYSQL_RES* result = mysql_use_result(m.get());
         if (!result) {
-            if (mysql_errno(m.get()) != 0) fail("the query failed");
-            throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
+            if (mysql_errno(m.get()) != 0) fail(ErrorCode::QueryFailed);
+            throw Error(ErrorCode::NoRowsReturned, {});
         }
         // Freeing an unbuffered result fetches what is left of it: a result given up early is
         // first ended on the server and cut off here.
@@ -325,7 +325,7 @@ struct MysqlResultset::Private {
                 store.endRow();
             }
             if (!store.full()) {
-                if (mysql_errno(m.get()) != 0) fail("reading the query's rows failed");
+                if (mysql_errno(m.get()) != 0) fail(ErrorCode::ReadingRowsFailed);
                 abandon = false;
             }
         } catch (...) {

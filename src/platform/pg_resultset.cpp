@@ -130,14 +130,18 @@ struct PgResultset::Private {
 
     std::string scrub(std::string text) const { return scrubPasswordList(std::move(text), secrets); }
 
-    [[noreturn]] void fail(const std::string& words) {
-        const std::string text = scrub(words);
+    [[noreturn]] void fail(ErrorCode code, const QStringList& args) {
+        QStringList scrubbed;
+        for (const QString& arg : args) scrubbed << QString::fromStdString(scrub(arg.toStdString()));
         close();
-        throw Error(text);
+        throw Error(code, scrubbed);
     }
+    [[noreturn]] void fail(ErrorCode code, const std::string& words) { fail(code, {QString::fromStdString(words)}); }
 
-    [[noreturn]] void failConnection(const char* what) {
-        fail(std::string(what) + ": " + trimmed(conn ? PQerrorMessage(conn) : "out of memory"));
+    // The code's values, then the connection's own words.
+    [[noreturn]] void failConnection(ErrorCode code, QStringList args = {}) {
+        args << QString::fromStdString(trimmed(conn ? PQerrorMessage(conn) : "out of memory"));
+        fail(code, args);
     }
 
     // A stop request while the server works: cancel there, run the program's stop action (which
@@ -149,7 +153,7 @@ struct PgResultset::Private {
             PQcancel(cancel, error, int(sizeof error));
         }
         stopIfInterrupted();
-        fail("stopped by signal " + std::to_string(interruptSignal()) + (cancel ? " (the query was cancelled on the server)" : ""));
+        fail(cancel ? ErrorCode::StoppedQueryCancelled : ErrorCode::StoppedBySignal, {QString::number(interruptSignal())});
     }
 
     // Waits until the socket is ready (POLLIN / POLLOUT) or the deadline passes; false then.
@@ -193,14 +197,13 @@ struct PgResultset::Private {
         keys.insert(keys.end(), {"client_encoding", "fallback_application_name", nullptr});
         values.insert(values.end(), {"UTF8", "velmora", nullptr});
         conn = PQconnectStartParams(keys.data(), values.data(), 1);
-        if (!conn || PQstatus(conn) == CONNECTION_BAD) failConnection(("cannot connect to " + shown.toStdString()).c_str());
+        if (!conn || PQstatus(conn) == CONNECTION_BAD) failConnection(ErrorCode::CannotConnect, {shown});
         const auto deadline = loginDeadline();
         PostgresPollingStatusType state = PGRES_POLLING_WRITING;
         while (state != PGRES_POLLING_OK) {
-            if (state == PGRES_POLLING_FAILED) failConnection(("cannot connect to " + shown.toStdString()).c_str());
+            if (state == PGRES_POLLING_FAILED) failConnection(ErrorCode::CannotConnect, {shown});
             if (!waitForSocket(state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline))
-                fail("cannot connect to " + shown.toStdString() +
-                     ": timeout expired (no answer within connect_timeout / PGCONNECT_TIMEOUT)");
+                fail(ErrorCode::ConnectTimedOut, {shown});
             state = PQconnectPoll(conn);
         }
         cancel = PQgetCancel(conn);
@@ -210,28 +213,28 @@ struct PgResultset::Private {
     PGresult* nextResult() {
         while (PQisBusy(conn)) {
             waitForSocket(POLLIN, std::nullopt);
-            if (!PQconsumeInput(conn)) failConnection("the connection to the server was lost");
+            if (!PQconsumeInput(conn)) failConnection(ErrorCode::ConnectionLost);
         }
         return PQgetResult(conn);
     }
 
     // Sends nothing more until every result of the command sent is taken; the first error is thrown.
-    void finishCommand(const char* what) {
+    void finishCommand(ErrorCode code) {
         std::string failure;
         while (PGresult* r = nextResult()) {
             const Result result(r);
             if (failure.empty() && PQresultStatus(r) == PGRES_FATAL_ERROR) failure = trimmed(PQresultErrorMessage(r));
         }
-        if (!failure.empty()) fail(std::string(what) + ": " + failure);
+        if (!failure.empty()) fail(code, failure);
     }
 
     void run(const char* command) {
-        if (!PQsendQuery(conn, command)) failConnection("the server refused the transaction");
-        finishCommand("the server refused the transaction");
+        if (!PQsendQuery(conn, command)) failConnection(ErrorCode::TransactionRefused);
+        finishCommand(ErrorCode::TransactionRefused);
     }
 
     void prepare(const QByteArray& sql) {
-        if (!PQsendPrepare(conn, "", sql.constData(), 0, nullptr)) failConnection("the query failed");
+        if (!PQsendPrepare(conn, "", sql.constData(), 0, nullptr)) failConnection(ErrorCode::QueryFailed);
         std::string failure;
         bool several = false;
         while (PGresult* r = nextResult()) {
@@ -246,19 +249,19 @@ struct PgResultset::Private {
             close();
             throw Error(ErrorCode::OnlyOneStatement, {});
         }
-        if (!failure.empty()) fail("the query failed: " + failure);
+        if (!failure.empty()) fail(ErrorCode::QueryFailed, failure);
 
-        if (!PQsendDescribePrepared(conn, "")) failConnection("the query failed");
+        if (!PQsendDescribePrepared(conn, "")) failConnection(ErrorCode::QueryFailed);
         int fields = -1;
         while (PGresult* r = nextResult()) {
             const Result result(r);
             if (PQresultStatus(r) == PGRES_COMMAND_OK && fields < 0) fields = PQnfields(r);
             else if (PQresultStatus(r) == PGRES_FATAL_ERROR && failure.empty()) failure = trimmed(PQresultErrorMessage(r));
         }
-        if (!failure.empty()) fail("the query failed: " + failure);
+        if (!failure.empty()) fail(ErrorCode::QueryFailed, failure);
         if (fields <= 0) {
             close();
-            throw Error("the SQL statement is not a query");
+            throw Error(ErrorCode::NotAQuery, {});
         }
     }
 
@@ -305,8 +308,8 @@ struct PgResultset::Private {
     }
 
     void read() {
-        if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) failConnection("the query failed");
-        if (!PQsetSingleRowMode(conn)) failConnection("the query failed");
+        if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) failConnection(ErrorCode::QueryFailed);
+        if (!PQsetSingleRowMode(conn)) failConnection(ErrorCode::QueryFailed);
         // A stop from elsewhere (the program's stop paths) cancels the query on the server too.
         const CancelOnStop cancelOnStop([this] {
             char error[256];
@@ -341,7 +344,7 @@ struct PgResultset::Private {
         } else {
             if (!failure.empty()) {
                 honourStop();
-                fail("the query failed: " + failure);
+                fail(ErrorCode::QueryFailed, failure);
             }
             run("ROLLBACK");
             close();
@@ -360,9 +363,9 @@ PgResultset::PgResultset(const QString& connection, const QString& sql, const st
     if (password) d->secrets << *password;
     const QByteArray text = sql.toUtf8();
     const std::string_view statement(text.constData(), std::size_t(text.size()));
-    if (countStatements(statement, SqlDialect::PostgreSQL) == 0) throw Error("no SQL statement given");
+    if (countStatements(statement, SqlDialect::PostgreSQL) == 0) throw Error(ErrorCode::NoSqlStatement, {});
     const QString problem = postgresUriProblem(connection);
-    if (!problem.isEmpty()) throw Error(QStringLiteral("cannot connect to %1: %2").arg(d->shown, problem));
+    if (!problem.isEmpty()) throw Error(ErrorCode::CannotConnect, {d->shown, problem});
     d->connect(connection, password);
     // Counted as this server lexes '...': the session reports standard_conforming_strings.
     const char* conforming = PQparameterStatus(d->conn, "standard_conforming_strings");

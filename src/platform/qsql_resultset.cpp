@@ -193,11 +193,11 @@ struct QSqlResultset::Private {
     void read(QSqlQuery& query) {
         noteSqliteFile(query);
         if (!query.isActive()) {
-            if (query.lastError().isValid()) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
-            if (query.lastQuery().isEmpty()) throw Error("the query has no SQL to run");
-            if (!query.exec()) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
+            if (query.lastError().isValid()) throw Error(ErrorCode::QueryFailed, {driverMessage(query.lastError())});
+            if (query.lastQuery().isEmpty()) throw Error(ErrorCode::QueryHasNoSql, {});
+            if (!query.exec()) throw Error(ErrorCode::QueryFailed, {driverMessage(query.lastError())});
         }
-        if (!query.isSelect()) throw Error("the statement returns no rows (only SELECT-like statements can be printed)");
+        if (!query.isSelect()) throw Error(ErrorCode::NoRowsReturned, {});
         const QSqlRecord record = query.record();
         const std::vector<MysqlColumn> mysql = mysqlColumns(query);
         columns.reserve(std::size_t(record.count()));
@@ -230,7 +230,7 @@ struct QSqlResultset::Private {
             store.endRow();
         }
         if (query.lastError().isValid())
-            throw Error("reading the query's rows failed: " + driverMessage(query.lastError()).toStdString());
+            throw Error(ErrorCode::ReadingRowsFailed, {driverMessage(query.lastError())});
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (columns[i].type == kVarChar && columns[i].size <= 0)
                 columns[i].size = std::int32_t(std::min<std::int64_t>(widest[i], std::numeric_limits<std::int32_t>::max()));
@@ -243,13 +243,13 @@ QSqlResultset::QSqlResultset(QSqlQuery&& query, QObject* parent) : RowStoreResul
 
 QSqlResultset::QSqlResultset(const QSqlDatabase& database, const QString& sql, QObject* parent)
     : RowStoreResultSet(parent), d(std::make_unique<Private>(store(), columnList())) {
-    if (!database.isValid()) throw Error("the Qt SQL database is not valid (no such connection or driver)");
-    if (!database.isOpen()) throw Error("the Qt SQL database is not open: " + driverMessage(database.lastError()).toStdString());
+    if (!database.isValid()) throw Error(ErrorCode::QtDatabaseInvalid, {});
+    if (!database.isOpen()) throw Error(ErrorCode::QtDatabaseNotOpen, {driverMessage(database.lastError())});
     QSqlQuery query(database);
     query.setForwardOnly(true);
     // Decimal values as the server's text, digit for digit.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.exec(sql)) throw Error("the query failed: " + driverMessage(query.lastError()).toStdString());
+    if (!query.exec(sql)) throw Error(ErrorCode::QueryFailed, {driverMessage(query.lastError())});
     d->read(query);
 }
 

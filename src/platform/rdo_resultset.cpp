@@ -236,9 +236,9 @@ struct RdoResultset::Private {
     }
 
     void open(const QString& sql) {
-        if (statementsIn(sql, SqlDialect::Any) == 0) throw Error("no SQL statement given");
+        if (statementsIn(sql, SqlDialect::Any) == 0) throw Error(ErrorCode::NoSqlStatement, {});
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
-            throw Error("cannot set up the ODBC environment");
+            throw Error(ErrorCode::OdbcSetupFailed, {});
         check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
               SQL_HANDLE_ENV, env, "ODBC environment");
         check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "ODBC connection");
@@ -273,7 +273,7 @@ struct RdoResultset::Private {
         check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, "SQL failed");
         if (count <= 0) {
             release();
-            throw Error("the SQL statement is not a query");
+            throw Error(ErrorCode::NotAQuery, {});
         }
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
             SQLWCHAR name[512] = {};
@@ -424,7 +424,7 @@ struct RdoResultset::Private {
             release();
             return false;
         }
-        if (!stmt) throw Error("no more rows can be read: the connection was closed after an earlier failure");
+        if (!stmt) throw Error(ErrorCode::ConnectionClosed, {});
         const SQLRETURN rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA) {
             complete = true;

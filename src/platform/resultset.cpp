@@ -23,18 +23,18 @@ Column Columns::Item(int index) const {
 }
 
 void ResultSet::checkColumn(int index) const {
-    if (index < 0 || index >= columnCount()) throw Error("column index " + std::to_string(index) + " out of range");
+    if (index < 0 || index >= columnCount()) throw Error(ErrorCode::ColumnOutOfRange, {QString::number(index)});
 }
 
-void ResultSet::throwNoCurrentRow() { throw Error("no current row"); }
+void ResultSet::throwNoCurrentRow() { throw Error(ErrorCode::NoCurrentRow, {}); }
 
 std::int32_t ResultSet::count32(std::int64_t rows) {
-    if (rows > INT32_MAX) throw Error("more rows than a 32-bit count can hold: " + std::to_string(rows));
+    if (rows > INT32_MAX) throw Error(ErrorCode::RowCountTooLarge, {QString::number(rows)});
     return static_cast<std::int32_t>(rows);
 }
 
 void ResultSet::throwReadLimit() {
-    throw Error("reading stops at row " + std::to_string(kReadRowLimit) + ": the result has more rows than a table can hold");
+    throw Error(ErrorCode::ReadLimitReached, {QString::number(kReadRowLimit)});
 }
 
 }  // namespace velmora::platform

@@ -13,7 +13,7 @@ BatchUi::BatchUi(const QStringList& answers, std::FILE* out) : out_(out) {
         else if (w == "no" || w == "cancel")
             affirmative_.push_back(false);
         else
-            throw platform::Error("unknown answer \"" + word.toStdString() + "\" (allowed: yes, no, ok, cancel)");
+            throw platform::Error(platform::ErrorCode::UnknownAnswer, {word});
     }
 }
 
@@ -64,11 +64,11 @@ int BatchUi::msgBox(const QString& text, int buttonsAndIcon, const QString&) {
 }
 
 void BatchUi::showPrinterSetup(output::Printer&, QWidget*) {
-    throw platform::Error("the printer setup dialog needs a person; choose the printer with --printer");
+    throw platform::Error(platform::ErrorCode::PrinterSetupNeedsPerson, {});
 }
 
 FontChoice BatchUi::chooseFont(const FontChoice&, int, QWidget*) {
-    throw platform::Error("the font chooser needs a person; set the fonts with --font-title/--font-date/--font-body");
+    throw platform::Error(platform::ErrorCode::FontChooserNeedsPerson, {});
 }
 
 }  // namespace velmora::session

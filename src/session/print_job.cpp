@@ -81,13 +81,11 @@ public:
         constexpr double kTolerance = 0.5;  // twips; sums of fractional line heights
         if (p_.currentY() + height > bottom + kTolerance) {
             if (p_.currentY() <= kTolerance)
-                throw platform::Error(QStringLiteral("纸张 %1 × %2 缇（%3 × %4 毫米）太小，一页放不下一行 %5 磅的文字。")
-                                          .arg(s_.lonPaperW)
-                                          .arg(s_.lonPaperH)
-                                          .arg(s_.lonPaperW / platform::kTwipsPerUserMillimetre, 0, 'f', 0)
-                                          .arg(s_.lonPaperH / platform::kTwipsPerUserMillimetre, 0, 'f', 0)
-                                          .arg(p_.fontSize())
-                                          .toStdString());
+                throw platform::Error(platform::ErrorCode::PaperTooSmallForLine,
+                                      {QString::number(s_.lonPaperW), QString::number(s_.lonPaperH),
+                                       QString::number(s_.lonPaperW / platform::kTwipsPerUserMillimetre, 'f', 0),
+                                       QString::number(s_.lonPaperH / platform::kTwipsPerUserMillimetre, 'f', 0),
+                                       QString::number(p_.fontSize())});
             const double x = p_.currentX();
             newPage();
             p_.setCurrentX(x);
@@ -188,9 +186,8 @@ private:
 void Job::checkRowsPerPage() const {
     if (style_ == 0) return;
     if (in_.layout.lonRows1 < 1 || (style_ == 1 && in_.layout.lonRowsN < 1))
-        throw platform::Error(QStringLiteral("每页可打印的行数为%1，纸张设置太小。")
-                                  .arg(in_.layout.lonRows1 < 1 ? in_.layout.lonRows1 : in_.layout.lonRowsN)
-                                  .toStdString());
+        throw platform::Error(platform::ErrorCode::TooFewRowsPerPage,
+                              {QString::number(in_.layout.lonRows1 < 1 ? in_.layout.lonRows1 : in_.layout.lonRowsN)});
 }
 
 // A PDF file chosen over the database being printed (or its journal) would destroy it: refused
@@ -202,9 +199,7 @@ void Job::refuseOutputOverInput() const {
     for (const platform::ResultSet* set : {s_.objDaoSet.data(), s_.objRdoSet.data()})
         if (set) inputs += set->sourceFiles();
     if (platform::outputConflict(inputs, {{QStringLiteral("PDF"), pdf}}).isEmpty()) return;
-    throw platform::Error(QStringLiteral("PDF文件%1是正在打印的数据库，打印会毁掉它，请用“纸 张”另选一个文件。")
-                              .arg(pdf)
-                              .toStdString());
+    throw platform::Error(platform::ErrorCode::OutputOverInput, {pdf});
 }
 
 void Job::pageSetup() {

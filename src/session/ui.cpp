@@ -27,7 +27,7 @@ void Ui::sendTab(QWidget* from) {
 }
 
 QString Ui::choosePdfFile(const QString&, QWidget*) {
-    throw platform::Error("there is no printer, and choosing a PDF file needs a person");
+    throw platform::Error(platform::ErrorCode::PdfChooserNeedsPerson, {});
 }
 
 Ui& ui() {

@@ -168,7 +168,7 @@ output::PrinterSetup PrinterSetupDialog::choice() const {
 
 void runPrinterSetupDialog(output::Printer& printer, QWidget* parent) {
     const std::optional<output::PrinterSetup> current = session::printerSetupOf(printer);
-    if (!current) throw platform::Error("this printer has no setup dialog");
+    if (!current) throw platform::Error(platform::ErrorCode::NoSetupDialog, {});
     PrinterSetupDialog dialog(*current, parent);
     if (dialog.exec() != QDialog::Accepted) throw platform::Cancelled();
     session::applyPrinterSetup(printer, dialog.choice());

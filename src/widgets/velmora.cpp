@@ -1,7 +1,6 @@
 #include <Velmora/widgets/velmora.h>
 
 #include <Velmora/widgets/about_box.h>
-#include <Velmora/core/control_error.h>
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/widgets/control_icon.h>
@@ -121,10 +120,15 @@ bool Velmora::guarded(F&& call, bool opening) {
         call();
         return true;
     } catch (const platform::Error& e) {
-        if (e.code() != ErrorCode::Failure)
+        // An opening call names the file it could not open, or else says the result set could not
+        // be opened and why, in the control's Chinese.
+        const bool namesTheFile = e.code() == ErrorCode::CannotOpenDatabase || e.code() == ErrorCode::NoDatabasePath;
+        if (opening && !namesTheFile)
+            fail(ErrorCode::ResultSetOpenFailed, {platform::userWords(e)});
+        else if (e.code() != ErrorCode::Failure)
             fail(e.code(), e.args());
         else
-            fail(opening ? ErrorCode::ResultSetOpenFailed : ErrorCode::Failure, {platform::userWords(e)});
+            fail(ErrorCode::Failure, {platform::userWords(e)});
     } catch (const std::exception& e) {
         fail(opening ? ErrorCode::ResultSetOpenFailed : ErrorCode::Failure, {platform::userWords(e)});
     } catch (...) {
@@ -241,17 +245,13 @@ bool Velmora::openQuery(QSqlQuery&& query) {
 
 void Velmora::notify(const char* name) { Q_EMIT propertyChanged(QString::fromLatin1(name)); }
 
-bool Velmora::allowedAtRunTime(int errorNumber, const char* property) {
+bool Velmora::allowedAtRunTime(ErrorCode code, const char* property) {
     if (!d->designMode) {
         succeed();
         return true;
     }
-    const ErrorCode code = errorNumber == core::controlerror::SetOnlyAtRunTime ? ErrorCode::SetOnlyAtRunTime
-                                                                                : ErrorCode::ReadOnlyInDesign;
-    fail(code, {QString::fromLatin1(property)}, errorNumber);
-    // The numbered error's own text, as the container shows it.
-    d->lastError = core::controlErrorText(errorNumber);
-    qWarning().noquote() << "Velmora: writing" << property << "refused, error" << errorNumber << d->lastError;
+    fail(code, {QString::fromLatin1(property)}, platform::errorNumber(code));
+    qWarning().noquote() << "Velmora: writing" << property << "refused, error" << d->lastErrorNumber << d->lastError;
     return false;
 }
 
@@ -324,22 +324,22 @@ void Velmora::setBolBgXH(bool on) {
     notify("bolBgXH");
 }
 void Velmora::setRdoReslutset(QObject* set) {
-    if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "RdoReslutset")) return;
+    if (!allowedAtRunTime(ErrorCode::ReadOnlyInDesign, "RdoReslutset")) return;
     if (store(d->p.RdoReslutset, set)) Q_EMIT RdoReslutsetChanged(set);
     notify("RdoReslutset");
 }
 void Velmora::setDaoReslutset(QObject* set) {
-    if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "DaoReslutset")) return;
+    if (!allowedAtRunTime(ErrorCode::ReadOnlyInDesign, "DaoReslutset")) return;
     if (store(d->p.DaoReslutset, set)) Q_EMIT DaoReslutsetChanged(set);
     notify("DaoReslutset");
 }
 void Velmora::setDyReslutset(QObject* set) {
-    if (!allowedAtRunTime(core::controlerror::ReadOnlyInDesign, "DyReslutset")) return;
+    if (!allowedAtRunTime(ErrorCode::ReadOnlyInDesign, "DyReslutset")) return;
     if (store(d->p.DyReslutset, set)) Q_EMIT DyReslutsetChanged(set);
     notify("DyReslutset");
 }
 void Velmora::setAboutEnable(bool on) {
-    if (!allowedAtRunTime(core::controlerror::SetOnlyAtRunTime, "AboutEnable")) return;
+    if (!allowedAtRunTime(ErrorCode::SetOnlyAtRunTime, "AboutEnable")) return;
     if (store(d->p.AboutEnable, core::toFlag(on))) Q_EMIT AboutEnableChanged(on);
     notify("AboutEnable");
 }

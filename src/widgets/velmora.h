@@ -271,7 +271,7 @@ private:
     void writeAboutEnable(bool on);
 
     // False (with error `errorNumber` recorded) in design mode.
-    bool allowedAtRunTime(int errorNumber, const char* property);
+    bool allowedAtRunTime(platform::ErrorCode code, const char* property);
     void succeed();
     void fail(platform::ErrorCode code, const QStringList& args = {}, int number = 0);
     // Runs `call`, turning any exception into a recorded failure; true when it did not throw.

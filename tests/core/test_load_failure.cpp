@@ -138,18 +138,39 @@ const WordsCase kWords[] = {
      "no DAO recordset to build the table from", "没有可用来生成表格的DAO结果集。"},
     {"ADriversWords", platform::ErrorCode::Failure, {"no such table: 没有的表"}, "no such table: 没有的表",
      "no such table: 没有的表"},
+    // A refusal of the library's own reaches a window in Chinese and the command line in English.
+    {"NotAQuery", platform::ErrorCode::NotAQuery, {}, "the SQL statement is not a query", "该 SQL 语句不是查询。"},
+    {"PaperTooSmallForLine", platform::ErrorCode::PaperTooSmallForLine, {"1000", "200", "18", "4", "10.5"},
+     "the paper 1000 × 200 twips (18 × 4 mm) is too small: a line of 10.5 pt text does not fit a page",
+     "纸张 1000 × 200 缇（18 × 4 毫米）太小，一页放不下一行 10.5 磅的文字。"},
+    {"DatabaseDamagedQuotesTheDatabase", platform::ErrorCode::DatabaseDamaged, {"database disk image is malformed", "/d/店.db"},
+     "database disk image is malformed (/d/店.db)", "数据库文件已损坏：database disk image is malformed（/d/店.db）"},
 };
 INSTANTIATE_TEST_SUITE_P(Platform, ErrorWords, ::testing::ValuesIn(kWords),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // No code goes without words: each gives the table's words, not its values joined.
 TEST(ErrorWordsTable, EveryCodeHasWordsInBothLanguages) {
-    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::ReadOnlyInDesign); ++code) {
+    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::StoppedQueryCancelled); ++code) {
         const QStringList args{"\x01"};
         for (const auto language : {platform::Language::English, platform::Language::Chinese})
             EXPECT_NE(platform::errorText(platform::ErrorCode(code), args, language), QStringLiteral("\x01"))
                 << "code " << code << " has no words";
     }
+}
+
+// The container's numbers belong to their codes; a damaged database is told by its code.
+TEST(ErrorWordsTable, NumbersAndDamageAreToldByTheCode) {
+    EXPECT_EQ(platform::errorNumber(platform::ErrorCode::SetOnlyAtRunTime), 382);
+    EXPECT_EQ(platform::errorNumber(platform::ErrorCode::ReadOnlyInDesign), 383);
+    EXPECT_EQ(platform::errorNumber(platform::ErrorCode::NotAQuery), 0);
+    for (const auto code : {platform::ErrorCode::DatabaseCutOff, platform::ErrorCode::DatabaseDamaged,
+                            platform::ErrorCode::IntegrityCheckFailed})
+        EXPECT_TRUE(platform::isDamagedDatabase(code));
+    EXPECT_FALSE(platform::isDamagedDatabase(platform::ErrorCode::HotJournal));
+    EXPECT_EQ(platform::errorText(platform::ErrorCode::LoadFailed, {}, platform::Language::English),
+              QStringLiteral("the table could not be loaded"));
+    EXPECT_EQ(core::loadFailedText(), QStringLiteral("打印内容错误，请检查！"));
 }
 
 }  // namespace

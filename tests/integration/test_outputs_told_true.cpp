@@ -279,7 +279,7 @@ TEST(Messages, AreOneLineEach) {
     }
     const PrintRun damaged = runVelmoraPrint(f.sqlite("SELECT * FROM big") << "--lines");
     EXPECT_EQ(damaged.exitCode, 2) << damaged;
-    EXPECT_THAT(damaged.err.toStdString(), HasSubstr("打印内容错误，请检查！ "));
+    EXPECT_THAT(damaged.err.toStdString(), HasSubstr("the table could not be loaded: "));
     expectOneLineEach(damaged);
 
     Folder g;

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openSqlite(db, QStringLiteral("DELETE FROM 商品"));
                      },
-                     "not a query"},
+                     "不是查询"},
         BadInputCase{"OdbcUnknownDriver",
                      [](widgets::Velmora& v, const QString&, const QString&) {
                          return v.openOdbc(QStringLiteral("Driver={NoSuchDriver};Database=x"), QStringLiteral("SELECT 1"));
@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                          q.exec(QStringLiteral("CREATE TABLE t(a)"));
                          return v.openQuery(std::move(q));
                      },
-                     "returns no rows"},
+                     "不返回行"},
         BadInputCase{"QtQueryOnNoConnection",
                      [](widgets::Velmora& v, const QString&, const QString&) {
                          return v.openQuery(QSqlQuery(QSqlDatabase::database(QStringLiteral("无此连接"), false)));
                      },
-                     "query"}),
+                     "查询失败"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostBadInput, AFailedOpeningKeepsTheResultSetAssignedBefore) {

@@ -1,6 +1,5 @@
 // The control as a widget: creation defaults from the ambient font, the Q_PROPERTY interface and
 // its descriptions, notifications, design-mode errors 382/383, and the fixed face.
-#include <Velmora/core/control_error.h>
 #include <Velmora/widgets/velmora.h>
 #include "support/fake_result_sets.h"
 #include "support/sqlite_fixture.h"
@@ -165,7 +164,7 @@ TEST_P(RunTimeOnly, FailsInDesignModeStoringNothing) {
     EXPECT_NO_THROW(c.set(control, &set));
     EXPECT_FALSE(control.isValid());
     EXPECT_EQ(control.lastErrorNumber(), c.error);
-    EXPECT_EQ(control.lastError(), core::controlErrorText(c.error));
+    EXPECT_EQ(control.lastError(), QString::fromUtf8(c.error == 382 ? "只能在运行时设置该属性" : "该属性在设计时为只读"));
     EXPECT_FALSE(c.isSet(control));
     EXPECT_EQ(spy.count(), 0);
 }

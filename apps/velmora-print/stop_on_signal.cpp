@@ -196,10 +196,7 @@ void noteJobProgress() {
     const auto& s = *jobState;
     const int range = std::max(0, s.intToPage - s.intFromPage + 1);
     jobPages.store(range * std::max<int>(1, s.intCopies));
-    if (auto* qt = dynamic_cast<output::QtPrinter*>(&output::printer()))
-        pagesTaken.store(qt->pagesQueued());
-    else if (auto* text = dynamic_cast<output::TextModePrinter*>(&output::printer()))
-        pagesTaken.store(text->pagesQueued());
+    pagesTaken.store(output::printer().pagesQueued());
 }
 
 void stopIfSignalled() { platform::stopIfInterrupted(); }

@@ -5,6 +5,7 @@
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/grid_text.h>
 #include <Velmora/output/lp_submit_private.h>
+#include <Velmora/output/output_target.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/character_cells.h>
@@ -34,21 +35,6 @@ constexpr double kTwipsPerDot = kTwipsPerInch / escp::kDotsPerInch;        // 8
 constexpr double kTwipsPerColumn = kTwipsPerInch / escp::kColumnsPerInch;  // 24
 // A4, the paper a new device starts with.
 constexpr std::int32_t kA4Width = 11906, kA4Height = 16838;
-
-// The paper of a page layout in twips, from the size's own definition (A4 in millimetres,
-// Letter in inches), so that a named size gives the same twips however it was chosen.
-QSizeF twipsOf(const QPageLayout& layout) {
-    const QPageSize size = layout.pageSize();
-    QSizeF twips;
-    if (size.definitionUnits() == QPageSize::Millimeter)
-        twips = size.definitionSize() * platform::kTwipsPerMillimetre;
-    else if (size.definitionUnits() == QPageSize::Inch)
-        twips = size.definitionSize() * kTwipsPerInch;
-    else
-        twips = size.size(QPageSize::Point) * kTwipsPerPoint;
-    if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
-    return twips;
-}
 
 // After a short write: the system's reason, where the file kept none.
 QString writeFailure(const QFile& file) {
@@ -87,7 +73,7 @@ struct TextModePrinter::Private {
     int sent = 0;
     int pagesQueued = 0;
     // The text output collects the documents in a temporary file: beside the target, renamed
-    // into place by finish(); or, for standard output, copied there by finish().
+    // into place by completeOutput(); or, for standard output, copied there by completeOutput().
     std::unique_ptr<platform::AtomicFile> textFile;
     std::unique_ptr<QTemporaryFile> heldForStdout;
     std::unique_ptr<platform::PendingTemporaryFile> heldRegistered;
@@ -363,10 +349,7 @@ void TextModePrinter::killDoc() {
 }
 
 void TextModePrinter::setPrinterName(const QString& queue) {
-    const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
-    if (name.isEmpty()) throw platform::Error("there is no default printer queue");
-    if (!cupsQueueExists(name))
-        throw platform::Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+    const QString name = checkedQueue(queue);
     if (d->output == Private::Output::Queue && d->queue == name) return;
     d->leaveOutput();
     d->output = Private::Output::Queue;
@@ -374,14 +357,7 @@ void TextModePrinter::setPrinterName(const QString& queue) {
     d->sent = 0;
 }
 
-void TextModePrinter::setPdfOutput(const QString& path) {
-    throw platform::Error(QStringLiteral("text mode sends printer commands, not PDF, so it cannot write the PDF file %1: "
-                                         "choose a printer queue or a text file")
-                              .arg(path)
-                              .toStdString());
-}
-
-void TextModePrinter::setTextOutput(const QString& path) {
+void TextModePrinter::setOutputFile(const QString& path) {
     if (path.isEmpty()) throw platform::Error("no text file name is given");
     const bool toStdout = path == QLatin1String(kStandardOutput);
     const QFileInfo info(path);
@@ -389,18 +365,7 @@ void TextModePrinter::setTextOutput(const QString& path) {
     if (d->textPath == absolute && !d->textComplete &&
         (d->output == Private::Output::File || d->output == Private::Output::StandardOutput))
         return;
-    if (!toStdout) {
-        const QFileInfo dir(info.absolutePath());
-        if (!dir.isDir())
-            throw platform::Error(QStringLiteral("cannot write the text file %1: the folder %2 does not exist")
-                                      .arg(path, info.absolutePath())
-                                      .toStdString());
-        if (info.isDir()) throw platform::Error(QStringLiteral("cannot write the text file %1: it is a folder").arg(path).toStdString());
-        if (info.exists() && !info.isFile())
-            throw platform::Error(QStringLiteral("cannot write the text file %1: it is not a regular file").arg(path).toStdString());
-        if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
-            throw platform::Error(QStringLiteral("cannot write the text file %1: permission denied").arg(path).toStdString());
-    }
+    if (!toStdout) checkWritableFile(path, QStringLiteral("text file"));
     d->leaveOutput();
     d->output = toStdout ? Private::Output::StandardOutput : Private::Output::File;
     d->textPath = absolute;
@@ -429,15 +394,23 @@ QString TextModePrinter::outputDescription() const {
 bool TextModePrinter::hasOutput() const { return d->output != Private::Output::None; }
 int TextModePrinter::documentsSent() const { return d->sent; }
 
-void TextModePrinter::finish() {
+void TextModePrinter::completeOutput() {
     if (d->output == Private::Output::File || d->output == Private::Output::StandardOutput) d->finishText();
 }
 
-void TextModePrinter::completeOutput() { finish(); }
-
 void TextModePrinter::discardOutput() { d->abandonText(); }
 
-void TextModePrinter::abandonOutput() { d->abandonText(); }
+QString TextModePrinter::pdfOutputPath() const { return {}; }
+
+PrinterCapabilities TextModePrinter::capabilities() const {
+    PrinterCapabilities can;
+    can.textFile = true;
+    can.setupDialog = true;
+    can.printerFonts = true;
+    can.carriage = d->carriage();
+    can.charset = d->charset;
+    return can;
+}
 
 int TextModePrinter::pagesQueued() const { return d->pagesQueued; }
 
@@ -456,6 +429,8 @@ PrinterSetup TextModePrinter::setup() const {
 }
 
 void TextModePrinter::applySetup(const PrinterSetup& choice) {
+    if (!choice.textMode || choice.queue.isEmpty())
+        throw platform::Error("this printer prints in text mode to a queue only; PDF printing needs the system printer");
     if (!choice.queue.isEmpty() && (d->output != Private::Output::Queue || d->queue != choice.queue)) {
         d->leaveOutput();
         d->output = Private::Output::Queue;
@@ -466,7 +441,7 @@ void TextModePrinter::applySetup(const PrinterSetup& choice) {
         d->carriageSetting = choice.carriage;
     d->charset = choice.charset;
     if (choice.layout.isValid()) {
-        const QSizeF twips = twipsOf(choice.layout);
+        const QSizeF twips = paperTwips(choice.layout);
         setPageWidth(std::int32_t(std::lround(twips.width())));
         setPageHeight(std::int32_t(std::lround(twips.height())));
     }

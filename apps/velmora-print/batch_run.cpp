@@ -12,8 +12,6 @@
 #include <Velmora/output/cups_service.h>
 #include <Velmora/output/page_painter.h>
 #include <Velmora/output/printer.h>
-#include <Velmora/output/qt_printer.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/text_mode_repertoire.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>

@@ -4,8 +4,6 @@
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/printer.h>
-#include <Velmora/output/qt_printer.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/child_process.h>
 #include <Velmora/platform/interrupt.h>

@@ -90,8 +90,6 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
         output::DeviceChoice device;
         device.textMode = isTextMode(request.destination);
         const std::shared_ptr<output::Printer> printer = output::chooseDevice(device);
-        if (device.textMode && !printer->capabilities().printerFonts)
-            return failure(ErrorCode::PrintOutputRefused, {targetName(request), QStringLiteral("该打印机不能用文本方式打印")});
         // Every question gets its default answer and nothing is written anywhere: the result says
         // what happened.
         BatchUi ui({}, nullptr);

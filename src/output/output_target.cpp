@@ -10,25 +10,25 @@
 namespace velmora::output {
 
 QString checkedQueue(const QString& queue) {
+    using platform::ErrorCode;
     const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
-    if (name.isEmpty()) throw platform::Error("there is no default printer queue");
-    if (!cupsQueueExists(name))
-        throw platform::Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+    if (name.isEmpty()) throw platform::Error(ErrorCode::NoDefaultQueue, {});
+    if (!cupsQueueExists(name)) throw platform::Error(ErrorCode::NoSuchQueue, {name});
     return name;
 }
 
-void checkWritableFile(const QString& path, const QString& what) {
+void checkWritableFile(const QString& path, OutputFileKind kind) {
+    using platform::ErrorCode;
+    const bool pdf = kind == OutputFileKind::Pdf;
     const QFileInfo info(path);
     const QFileInfo dir(info.absolutePath());
     if (!dir.isDir())
-        throw platform::Error(QStringLiteral("cannot write the %1 %2: the folder %3 does not exist")
-                                  .arg(what, path, info.absolutePath())
-                                  .toStdString());
-    if (info.isDir()) throw platform::Error(QStringLiteral("cannot write the %1 %2: it is a folder").arg(what, path).toStdString());
+        throw platform::Error(pdf ? ErrorCode::PdfFileFolderMissing : ErrorCode::TextFileFolderMissing, {path, info.absolutePath()});
+    if (info.isDir()) throw platform::Error(pdf ? ErrorCode::PdfFileIsFolder : ErrorCode::TextFileIsFolder, {path});
     if (info.exists() && !info.isFile())
-        throw platform::Error(QStringLiteral("cannot write the %1 %2: it is not a regular file").arg(what, path).toStdString());
+        throw platform::Error(pdf ? ErrorCode::PdfFileNotRegular : ErrorCode::TextFileNotRegular, {path});
     if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
-        throw platform::Error(QStringLiteral("cannot write the %1 %2: permission denied").arg(what, path).toStdString());
+        throw platform::Error(pdf ? ErrorCode::PdfFileNotWritable : ErrorCode::TextFileNotWritable, {path});
 }
 
 QSizeF paperTwips(const QPageLayout& layout) {

@@ -13,10 +13,12 @@ namespace velmora::output {
 // Throws platform::Error when there is no default or no queue of that name.
 VELMORA_OUTPUT_EXPORT QString checkedQueue(const QString& queue);
 
-// Refuses (platform::Error, naming the file as "<what> <path>", e.g. "PDF file /tmp/a.pdf") a
-// file that cannot be written: its folder missing, a folder or other non-regular file in its
-// place, or no permission to replace or create it.
-VELMORA_OUTPUT_EXPORT void checkWritableFile(const QString& path, const QString& what);
+enum class OutputFileKind { Pdf, Text };
+
+// Refuses (platform::Error with the kind's code) a file that cannot be written: its folder
+// missing, a folder or other non-regular file in its place, or no permission to replace or
+// create it.
+VELMORA_OUTPUT_EXPORT void checkWritableFile(const QString& path, OutputFileKind kind);
 
 // The paper of `layout` in twips, from the size's own definition (A4 in millimetres, Letter in
 // inches, a custom size in points) so that no rounding to whole points creeps in and a named size

@@ -473,7 +473,7 @@ void QtPrinter::setPdfOutput(const QString& path) {
     if (path.isEmpty()) throw platform::Error("no PDF file name is given");
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (d->output == Private::Output::Pdf && d->pdfPath == absolute && !d->pdfComplete) return;
-    checkWritableFile(path, QStringLiteral("PDF file"));
+    checkWritableFile(path, OutputFileKind::Pdf);
     d->finishPdf();
     if (!d->layoutChosen) d->layout = pdfDefaultLayout();
     d->output = Private::Output::Pdf;

@@ -365,7 +365,7 @@ void TextModePrinter::setOutputFile(const QString& path) {
     if (d->textPath == absolute && !d->textComplete &&
         (d->output == Private::Output::File || d->output == Private::Output::StandardOutput))
         return;
-    if (!toStdout) checkWritableFile(path, QStringLiteral("text file"));
+    if (!toStdout) checkWritableFile(path, OutputFileKind::Text);
     d->leaveOutput();
     d->output = toStdout ? Private::Output::StandardOutput : Private::Output::File;
     d->textPath = absolute;

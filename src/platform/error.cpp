@@ -53,6 +53,20 @@ constexpr std::array kWords{
           "打印已取消，此前已送出%1个打印文档，共%2页。"},
     Words{ErrorCode::PrintNotConfirmed, "the print settings were not confirmed; nothing was printed",
           "打印设置没有确认，没有打印。"},
+    Words{ErrorCode::NoDefaultQueue, "there is no default printer queue", "没有默认的打印机队列。"},
+    Words{ErrorCode::NoSuchQueue, "there is no printer queue named \"%1\"", "没有名为“%1”的打印机队列。"},
+    Words{ErrorCode::PdfFileFolderMissing, "cannot write the PDF file %1: the folder %2 does not exist",
+          "无法写入PDF文件“%1”：文件夹“%2”不存在。"},
+    Words{ErrorCode::PdfFileIsFolder, "cannot write the PDF file %1: it is a folder", "无法写入PDF文件“%1”：它是一个文件夹。"},
+    Words{ErrorCode::PdfFileNotRegular, "cannot write the PDF file %1: it is not a regular file",
+          "无法写入PDF文件“%1”：它不是普通文件。"},
+    Words{ErrorCode::PdfFileNotWritable, "cannot write the PDF file %1: permission denied", "无法写入PDF文件“%1”：没有权限。"},
+    Words{ErrorCode::TextFileFolderMissing, "cannot write the text file %1: the folder %2 does not exist",
+          "无法写入文本文件“%1”：文件夹“%2”不存在。"},
+    Words{ErrorCode::TextFileIsFolder, "cannot write the text file %1: it is a folder", "无法写入文本文件“%1”：它是一个文件夹。"},
+    Words{ErrorCode::TextFileNotRegular, "cannot write the text file %1: it is not a regular file",
+          "无法写入文本文件“%1”：它不是普通文件。"},
+    Words{ErrorCode::TextFileNotWritable, "cannot write the text file %1: permission denied", "无法写入文本文件“%1”：没有权限。"},
 };
 
 // One pass over the template: a value holding "%2" stays as it is.

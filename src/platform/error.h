@@ -45,6 +45,16 @@ enum class ErrorCode {
     PrintFailed,           // the job's message
     PrintCancelled,        // documents sent, pages sent
     PrintNotConfirmed,     //
+    NoDefaultQueue,        //
+    NoSuchQueue,           // the queue's name
+    PdfFileFolderMissing,  // the file, its folder
+    PdfFileIsFolder,       // the file
+    PdfFileNotRegular,     // the file
+    PdfFileNotWritable,    // the file
+    TextFileFolderMissing, // the file, its folder
+    TextFileIsFolder,      // the file
+    TextFileNotRegular,    // the file
+    TextFileNotWritable,   // the file
 };
 
 enum class Language { English, Chinese };

@@ -198,9 +198,7 @@ int printTable(session::TableDocument& doc, const Options& o) {
     try {
         const QString pdf = o.pdf == QLatin1String("-") ? pdfToStdout.path() : o.pdf;
         if (!pdf.isEmpty() && !printer.capabilities().pdfFile)
-            throw platform::Error(QStringLiteral("text mode sends printer commands, not PDF, so it cannot write the PDF file %1: "
-                                                 "choose a printer queue or a text file")
-                                      .arg(pdf));
+            throw platform::Error(platform::ErrorCode::TextModeWritesNoPdf, {pdf});
         if (!pdf.isEmpty())
             printer.setOutputFile(pdf);
         else if (printer.capabilities().textFile && !o.textFile.isEmpty())

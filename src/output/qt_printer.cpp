@@ -422,7 +422,7 @@ void QtPrinter::endDoc() {
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
-                throw platform::Error("no printer is chosen: choose a CUPS printer queue or a PDF file");
+                throw platform::Error(platform::ErrorCode::NoPageOutput, {});
             case Private::Output::Pdf:
                 d->appendToPdf();
                 break;
@@ -470,7 +470,7 @@ void QtPrinter::setOutputFile(const QString& path) {
 
 void QtPrinter::setPdfOutput(const QString& path) {
     if (d->text) d->leaveTextMode();
-    if (path.isEmpty()) throw platform::Error("no PDF file name is given");
+    if (path.isEmpty()) throw platform::Error(platform::ErrorCode::NoPdfFileName, {});
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (d->output == Private::Output::Pdf && d->pdfPath == absolute && !d->pdfComplete) return;
     checkWritableFile(path, OutputFileKind::Pdf);

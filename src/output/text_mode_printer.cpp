@@ -298,17 +298,14 @@ void TextModePrinter::print(const QString& text, bool lineEnd) {
 
 void TextModePrinter::setPageWidth(std::int32_t twips) {
     if (twips < 1)
-        throw platform::Error(QStringLiteral("paper width %1 twips is not valid: it must be greater than 0").arg(twips).toStdString());
+        throw platform::Error(platform::ErrorCode::TextModePaperWidth, {QString::number(twips)});
     d->reqW = twips;
 }
 
 void TextModePrinter::setPageHeight(std::int32_t twips) {
     const double most = double(escp::kMaxPageDots) * kTwipsPerDot;
     if (twips < 1 || twips > most)
-        throw platform::Error(QStringLiteral("paper height %1 twips is not valid for a text-mode printer: it must be from 1 to %2 twips")
-                                  .arg(twips)
-                                  .arg(most, 0, 'f', 0)
-                                  .toStdString());
+        throw platform::Error(platform::ErrorCode::TextModePaperHeight, {QString::number(twips), QString::number(most, 'f', 0)});
     d->reqH = twips;
 }
 
@@ -326,7 +323,7 @@ void TextModePrinter::endDoc() {
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
-                throw platform::Error("no printer is chosen: choose a printer queue or a text file for text mode");
+                throw platform::Error(platform::ErrorCode::NoTextModeOutput, {});
             case Private::Output::Queue:
                 d->sendToQueue(escp::encodeDocument(d->setup(), d->pages));
                 break;
@@ -358,7 +355,7 @@ void TextModePrinter::setPrinterName(const QString& queue) {
 }
 
 void TextModePrinter::setOutputFile(const QString& path) {
-    if (path.isEmpty()) throw platform::Error("no text file name is given");
+    if (path.isEmpty()) throw platform::Error(platform::ErrorCode::NoTextFileName, {});
     const bool toStdout = path == QLatin1String(kStandardOutput);
     const QFileInfo info(path);
     const QString absolute = toStdout ? path : info.absoluteFilePath();
@@ -430,7 +427,7 @@ PrinterSetup TextModePrinter::setup() const {
 
 void TextModePrinter::applySetup(const PrinterSetup& choice) {
     if (!choice.textMode || choice.queue.isEmpty())
-        throw platform::Error("this printer prints in text mode to a queue only; PDF printing needs the system printer");
+        throw platform::Error(platform::ErrorCode::TextModeQueueOnly, {});
     if (!choice.queue.isEmpty() && (d->output != Private::Output::Queue || d->queue != choice.queue)) {
         d->leaveOutput();
         d->output = Private::Output::Queue;
@@ -449,11 +446,8 @@ void TextModePrinter::applySetup(const PrinterSetup& choice) {
 
 void TextModePrinter::setCarriage(int columns) {
     if (columns != kCarriageFromPaper && columns != kNarrowCarriage && columns != kWideCarriage)
-        throw platform::Error(QStringLiteral("a carriage of %1 columns is not offered: it is %2 or %3 columns")
-                                  .arg(columns)
-                                  .arg(kNarrowCarriage)
-                                  .arg(kWideCarriage)
-                                  .toStdString());
+        throw platform::Error(platform::ErrorCode::CarriageNotOffered,
+                              {QString::number(columns), QString::number(kNarrowCarriage), QString::number(kWideCarriage)});
     d->carriageSetting = columns;
 }
 int TextModePrinter::carriageSetting() const { return d->carriageSetting; }

@@ -67,6 +67,23 @@ constexpr std::array kWords{
     Words{ErrorCode::TextFileNotRegular, "cannot write the text file %1: it is not a regular file",
           "无法写入文本文件“%1”：它不是普通文件。"},
     Words{ErrorCode::TextFileNotWritable, "cannot write the text file %1: permission denied", "无法写入文本文件“%1”：没有权限。"},
+    Words{ErrorCode::NoPdfFileName, "no PDF file name is given", "没有给出PDF文件名。"},
+    Words{ErrorCode::NoTextFileName, "no text file name is given", "没有给出文本文件名。"},
+    Words{ErrorCode::NoPageOutput, "no printer is chosen: choose a CUPS printer queue or a PDF file",
+          "没有选择打印机：请选择CUPS打印机队列或PDF文件。"},
+    Words{ErrorCode::NoTextModeOutput, "no printer is chosen: choose a printer queue or a text file for text mode",
+          "没有选择打印机：文本方式请选择打印机队列或文本文件。"},
+    Words{ErrorCode::TextModeQueueOnly, "this printer prints in text mode to a queue only; PDF printing needs the system printer",
+          "该打印机只能以文本方式打印到打印机队列；PDF打印需要系统打印机。"},
+    Words{ErrorCode::TextModeWritesNoPdf,
+          "text mode sends printer commands, not PDF, so it cannot write the PDF file %1: choose a printer queue or a text file",
+          "文本方式送出的是打印机命令而不是PDF，不能写入PDF文件“%1”：请选择打印机队列或文本文件。"},
+    Words{ErrorCode::CarriageNotOffered, "a carriage of %1 columns is not offered: it is %2 or %3 columns",
+          "没有%1列的字车：只有%2列或%3列。"},
+    Words{ErrorCode::TextModePaperWidth, "paper width %1 twips is not valid: it must be greater than 0",
+          "纸张宽度%1缇无效：必须大于0。"},
+    Words{ErrorCode::TextModePaperHeight, "paper height %1 twips is not valid for a text-mode printer: it must be from 1 to %2 twips",
+          "纸张高度%1缇对文本方式打印机无效：必须在1到%2缇之间。"},
 };
 
 // One pass over the template: a value holding "%2" stays as it is.

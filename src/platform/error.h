@@ -55,6 +55,15 @@ enum class ErrorCode {
     TextFileIsFolder,      // the file
     TextFileNotRegular,    // the file
     TextFileNotWritable,   // the file
+    NoPdfFileName,         //
+    NoTextFileName,        //
+    NoPageOutput,          //
+    NoTextModeOutput,      //
+    TextModeQueueOnly,     //
+    TextModeWritesNoPdf,   // the file
+    CarriageNotOffered,    // the columns asked, the narrow carriage, the wide one
+    TextModePaperWidth,    // the width (twips)
+    TextModePaperHeight,   // the height, the most (twips)
 };
 
 enum class Language { English, Chinese };

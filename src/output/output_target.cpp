@@ -3,8 +3,13 @@
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/write_failure.h>
+
+#include <QFile>
 
 #include <QFileInfo>
+
+#include <cerrno>
 #include <QPageSize>
 
 namespace velmora::output {
@@ -29,6 +34,14 @@ void checkWritableFile(const QString& path, OutputFileKind kind) {
         throw platform::Error(pdf ? ErrorCode::PdfFileNotRegular : ErrorCode::TextFileNotRegular, {path});
     if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
         throw platform::Error(pdf ? ErrorCode::PdfFileNotWritable : ErrorCode::TextFileNotWritable, {path});
+}
+
+void checkFlushed(QFile& file, const QString& what) {
+    errno = 0;
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = platform::writeFailureReason(file, errno);
+        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
+    }
 }
 
 QSizeF paperTwips(const QPageLayout& layout) {

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+class QFile;
+
 namespace velmora::output {
 
 // The CUPS queue a device is pointed at: `queue`, or the system's default for an empty name.
@@ -19,6 +21,10 @@ enum class OutputFileKind { Pdf, Text };
 // missing, a folder or other non-regular file in its place, or no permission to replace or
 // create it.
 VELMORA_OUTPUT_EXPORT void checkWritableFile(const QString& path, OutputFileKind kind);
+
+// Flushes `file` and refuses (platform::Error, "writing <what> failed: <reason>") a write that
+// failed: the system's reason (a full disk says "No space left on device") where the file kept none.
+VELMORA_OUTPUT_EXPORT void checkFlushed(QFile& file, const QString& what);
 
 // The paper of `layout` in twips, from the size's own definition (A4 in millimetres, Letter in
 // inches, a custom size in points) so that no rounding to whole points creeps in and a named size

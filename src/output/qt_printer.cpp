@@ -230,14 +230,6 @@ struct QtPrinter::Private {
         sent = 0;
     }
 
-    void checkFile(QFile& file, const QString& what) {
-        errno = 0;
-        if (!file.flush() || file.error() != QFileDevice::NoError) {
-            const QString reason = platform::writeFailureReason(file, errno);
-            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
-        }
-    }
-
     void appendToPdf() {
         // After a completed file, the next document begins the next file at the same path.
         if (pdfComplete) {
@@ -266,7 +258,7 @@ struct QtPrinter::Private {
         }
         try {
             paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage, *pdfFile->device(), pdfPath);
-            checkFile(*pdfFile->device(), pdfPath);
+            checkFlushed(*pdfFile->device(), pdfPath);
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
             abandonPdf();
@@ -294,7 +286,7 @@ struct QtPrinter::Private {
                                                        : QStringLiteral("writing the spool file failed: %1").arg(reason).toStdString());
             }
         }
-        checkFile(file, QStringLiteral("the spool file"));
+        checkFlushed(file, QStringLiteral("the spool file"));
         QStringList options;
         if (duplex == PrinterSetup::Duplex::LongSide) options << "-o" << "sides=two-sided-long-edge";
         if (duplex == PrinterSetup::Duplex::ShortSide) options << "-o" << "sides=two-sided-short-edge";

@@ -42,14 +42,6 @@ QString writeFailure(const QFile& file) {
     return reason.isEmpty() ? file.errorString() : reason;
 }
 
-void checkFlushed(QFile& file, const QString& what) {
-    errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = platform::writeFailureReason(file, errno);
-        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
-    }
-}
-
 }  // namespace
 
 struct TextModePrinter::Private {

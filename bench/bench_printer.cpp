@@ -108,7 +108,7 @@ void printThroughQtPrinter(const QString& path) {
     }
     printer.print(t.bottom);
     printer.endDoc();
-    printer.finish();
+    printer.completeOutput();
 }
 
 void printBare(const QString& path) {

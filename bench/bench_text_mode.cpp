@@ -84,7 +84,7 @@ Outcome printSample(Device& printer, const QString& output, int toPage) {
     state.intPrnMode = 0;
     const auto start = std::chrono::steady_clock::now();
     const session::PrintResult result = session::printTable(doc.jobInput(), state, printer, session::ui());
-    printer.finish();
+    printer.completeOutput();
     Outcome out;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.bytes = QFileInfo(output).size();

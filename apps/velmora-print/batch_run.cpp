@@ -11,8 +11,6 @@
 #include <Velmora/output/cups_service.h>
 #include <Velmora/output/page_painter.h>
 #include <Velmora/output/printer.h>
-#include <Velmora/output/qt_printer.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/text_mode_repertoire.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/dao_recordset.h>
@@ -107,7 +105,7 @@ void writeLayout(const session::TableDocument& doc) {
 
 // In text mode every line is cut at the carriage or the paper, whichever is narrower (the job's
 // scale puts the margin and the paper over the printer's page width).
-void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::TextModePrinter& text, double width) {
+void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::Printer& text, double width) {
     const auto& s = doc.state();
     const double k = double(text.pageWidth()) / (double(s.lonPaperW) + s.lonLeft);
     const double tableTwips = width * k;
@@ -117,7 +115,7 @@ void warnWhenWiderThanCarriage(const session::TableDocument& doc, output::TextMo
     fail(QStringLiteral("warning: the table is %1 mm wide but the %2 leaves %3 mm beside the margin; "
                         "text mode cuts every line there, so the columns past it are not printed")
              .arg(std::lround(tableTwips / platform::kTwipsPerUserMillimetre))
-             .arg(carriageCuts ? QStringLiteral("printer's %1-column carriage").arg(text.carriage()) : QStringLiteral("paper"))
+             .arg(carriageCuts ? QStringLiteral("printer's %1-column carriage").arg(text.capabilities().carriage) : QStringLiteral("paper"))
              .arg(std::lround(std::max(roomTwips, 0.0) / platform::kTwipsPerUserMillimetre)));
 }
 
@@ -128,7 +126,7 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
     output::PagePainter painter(doc.printer(), doc.table(), core::pageFormat(s), output::Medium::Paper);
     painter.bodyFont();
     const double width = painter.ruleLineWidth();
-    if (auto* text = dynamic_cast<output::TextModePrinter*>(&doc.printer())) return warnWhenWiderThanCarriage(doc, *text, width);
+    if (doc.printer().capabilities().printerFonts) return warnWhenWiderThanCarriage(doc, doc.printer(), width);
     const double room = double(s.lonPaperW) - s.lonLeft;
     if (width > room + 1)
         fail(QStringLiteral("warning: the table is %1 mm wide but the paper leaves %2 mm beside the margin; "
@@ -140,9 +138,9 @@ void warnWhenWiderThanPaper(const session::TableDocument& doc) {
 // Text mode: the characters the printer's font lacks, which print as the stand-in, counted, and
 // the first of them.
 void warnAboutMissingCharacters(const session::TableDocument& doc) {
-    const auto* text = dynamic_cast<const output::TextModePrinter*>(&doc.printer());
-    if (!text) return;
-    const output::MissingCharacters m = output::missingCharacters(doc.table(), text->charset());
+    const output::PrinterCapabilities device = doc.printer().capabilities();
+    if (!device.printerFonts) return;
+    const output::MissingCharacters m = output::missingCharacters(doc.table(), device.charset);
     if (m.count == 0) return;
     QString value = QString::fromStdString(m.firstValue);
     value = value.size() > 60 ? platform::escapeControls(value.left(57)) + QStringLiteral("...") : platform::escapeControls(value);
@@ -151,7 +149,7 @@ void warnAboutMissingCharacters(const session::TableDocument& doc) {
                                          : QStringLiteral("the %1").arg(column);
     fail(QStringLiteral("warning: %1 character(s) are not in the printer's %2 font and print as \u3013; the first: %3, \"%4\"")
              .arg(m.count)
-             .arg(text->charset() == output::escp::Charset::Gb18030 ? QStringLiteral("GB18030") : QStringLiteral("GB2312"))
+             .arg(device.charset == output::escp::Charset::Gb18030 ? QStringLiteral("GB18030") : QStringLiteral("GB2312"))
              .arg(where, value));
 }
 
@@ -185,7 +183,6 @@ QString whatWasKept(const session::PrintResult& result, const Options& o) {
 
 int printTable(session::TableDocument& doc, const Options& o) {
     output::Printer& printer = doc.printer();
-    auto* textPrinter = dynamic_cast<output::TextModePrinter*>(&printer);
     // A queue needs a scheduler that answers: say so as --list-printers does, not that the queue
     // is unknown.
     if (!o.printerQueue.isEmpty()) {
@@ -198,12 +195,13 @@ int printTable(session::TableDocument& doc, const Options& o) {
     PdfToStdout pdfToStdout;
     if (o.pdf == QLatin1String("-") && !pdfToStdout.open()) return kOutputError;
     try {
-        if (o.pdf == QLatin1String("-"))
-            printer.setPdfOutput(pdfToStdout.path());
-        else if (!o.pdf.isEmpty())
-            printer.setPdfOutput(o.pdf);
-        else if (textPrinter && !o.textFile.isEmpty())
-            textPrinter->setTextOutput(o.textFile);
+        const QString pdf = o.pdf == QLatin1String("-") ? pdfToStdout.path() : o.pdf;
+        if (!pdf.isEmpty() && !printer.capabilities().pdfFile)
+            throw platform::Error(platform::ErrorCode::TextModeWritesNoPdf, {pdf});
+        if (!pdf.isEmpty())
+            printer.setOutputFile(pdf);
+        else if (printer.capabilities().textFile && !o.textFile.isEmpty())
+            printer.setOutputFile(o.textFile);
         else
             printer.setPrinterName(o.printerQueue);
     } catch (const platform::Error& e) {
@@ -427,10 +425,11 @@ int runBatch(const Options& o) {
     session::VelmoraProperties props = propertiesFrom(o, ambient, set.get());
     // Text mode lays out and prints on the dot-matrix printer's device from the start.
     if (o.textMode) {
-        auto text = std::make_unique<output::TextModePrinter>();
-        if (o.carriage) text->setCarriage(*o.carriage);
-        text->setCharset(o.gb18030 ? output::escp::Charset::Gb18030 : output::escp::Charset::Gb2312);
-        output::setPrinter(std::move(text));
+        output::DeviceChoice device;
+        device.textMode = true;
+        device.carriage = o.carriage.value_or(0);
+        device.charset = o.gb18030 ? output::escp::Charset::Gb18030 : output::escp::Charset::Gb2312;
+        output::setPrinter(output::makeDevice(device));
     }
     // The run's own record, and the process-wide printer and UI seam, as the control's FormShow
     // hands its own: the document is handed them.

@@ -4,8 +4,6 @@
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/printer.h>
-#include <Velmora/output/qt_printer.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/child_process.h>
 #include <Velmora/platform/interrupt.h>
@@ -196,10 +194,7 @@ void noteJobProgress() {
     const auto& s = *jobState;
     const int range = std::max(0, s.intToPage - s.intFromPage + 1);
     jobPages.store(range * std::max<int>(1, s.intCopies));
-    if (auto* qt = dynamic_cast<output::QtPrinter*>(&output::printer()))
-        pagesTaken.store(qt->pagesQueued());
-    else if (auto* text = dynamic_cast<output::TextModePrinter*>(&output::printer()))
-        pagesTaken.store(text->pagesQueued());
+    pagesTaken.store(output::printer().pagesQueued());
 }
 
 void stopIfSignalled() { platform::stopIfInterrupted(); }

@@ -5,6 +5,7 @@
 
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/qt_printer.h>
+#include <Velmora/output/text_mode_printer.h>
 
 #include <QCoreApplication>
 
@@ -25,7 +26,7 @@ void watchShutdown() {
 
 Printer& printer() {
     watchShutdown();
-    if (!printerSlot()) printerSlot() = std::make_unique<QtPrinter>();
+    if (!printerSlot()) printerSlot() = makeDevice({});
     return *printerSlot();
 }
 
@@ -45,7 +46,20 @@ PrinterFactory& factorySlot() {
 
 std::shared_ptr<Printer> newPrinter() {
     if (const PrinterFactory& factory = factorySlot()) return factory();
-    return std::make_shared<QtPrinter>();
+    return makeDevice({});
+}
+
+std::unique_ptr<Printer> makeDevice(const DeviceChoice& choice) {
+    if (!choice.textMode) return std::make_unique<QtPrinter>();
+    auto text = std::make_unique<TextModePrinter>();
+    text->setCarriage(choice.carriage);
+    text->setCharset(choice.charset);
+    return text;
+}
+
+std::shared_ptr<Printer> chooseDevice(const DeviceChoice& choice) {
+    if (!choice.textMode) return newPrinter();
+    return makeDevice(choice);
 }
 
 PrinterFactory setPrinterFactory(PrinterFactory factory) {

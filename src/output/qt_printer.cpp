@@ -4,6 +4,7 @@
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/lp_submit_private.h>
+#include <Velmora/output/output_target.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
@@ -191,22 +192,8 @@ struct QtPrinter::Private {
         layoutChosen = true;
     }
 
-    // The paper the device holds, in twips, from the size's own definition (A4 in millimetres,
-    // Letter in inches, a custom size in points) so that no rounding to whole points creeps in.
-    QSizeF heldTwips() const {
-        const QPageSize size = layout.pageSize();
-        QSizeF twips;
-        if (size.definitionUnits() == QPageSize::Millimeter)
-            twips = size.definitionSize() * platform::kTwipsPerMillimetre;
-        else if (size.definitionUnits() == QPageSize::Inch)
-            twips = size.definitionSize() * kTwipsPerInch;
-        else if (size.definitionUnits() == QPageSize::Point)
-            twips = size.definitionSize() * kTwipsPerPoint;
-        else
-            twips = size.size(QPageSize::Point) * kTwipsPerPoint;
-        if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
-        return twips;
-    }
+    // The paper the device holds, in twips.
+    QSizeF heldTwips() const { return paperTwips(layout); }
 
     void takeRequestFromDevice() {
         const QSizeF held = heldTwips();
@@ -243,14 +230,6 @@ struct QtPrinter::Private {
         sent = 0;
     }
 
-    void checkFile(QFile& file, const QString& what) {
-        errno = 0;
-        if (!file.flush() || file.error() != QFileDevice::NoError) {
-            const QString reason = platform::writeFailureReason(file, errno);
-            throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
-        }
-    }
-
     void appendToPdf() {
         // After a completed file, the next document begins the next file at the same path.
         if (pdfComplete) {
@@ -279,7 +258,7 @@ struct QtPrinter::Private {
         }
         try {
             paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage, *pdfFile->device(), pdfPath);
-            checkFile(*pdfFile->device(), pdfPath);
+            checkFlushed(*pdfFile->device(), pdfPath);
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
             abandonPdf();
@@ -307,7 +286,7 @@ struct QtPrinter::Private {
                                                        : QStringLiteral("writing the spool file failed: %1").arg(reason).toStdString());
             }
         }
-        checkFile(file, QStringLiteral("the spool file"));
+        checkFlushed(file, QStringLiteral("the spool file"));
         QStringList options;
         if (duplex == PrinterSetup::Duplex::LongSide) options << "-o" << "sides=two-sided-long-edge";
         if (duplex == PrinterSetup::Duplex::ShortSide) options << "-o" << "sides=two-sided-short-edge";
@@ -435,7 +414,7 @@ void QtPrinter::endDoc() {
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
-                throw platform::Error("no printer is chosen: choose a CUPS printer queue or a PDF file");
+                throw platform::Error(platform::ErrorCode::NoPageOutput, {});
             case Private::Output::Pdf:
                 d->appendToPdf();
                 break;
@@ -459,10 +438,7 @@ void QtPrinter::killDoc() {
 
 void QtPrinter::setPrinterName(const QString& queue) {
     if (d->text) return d->text->setPrinterName(queue);
-    const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
-    if (name.isEmpty()) throw platform::Error("there is no default printer queue");
-    if (!cupsQueueExists(name))
-        throw platform::Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+    const QString name = checkedQueue(queue);
     if (d->output == Private::Output::Queue && d->queue == name) return;
     d->finishPdf();
     // The queue's own paper and margins, unless a paper was chosen before and the queue can print
@@ -479,22 +455,17 @@ void QtPrinter::setPrinterName(const QString& queue) {
     }
 }
 
+void QtPrinter::setOutputFile(const QString& path) {
+    if (d->text) return d->text->setOutputFile(path);
+    setPdfOutput(path);
+}
+
 void QtPrinter::setPdfOutput(const QString& path) {
     if (d->text) d->leaveTextMode();
-    if (path.isEmpty()) throw platform::Error("no PDF file name is given");
-    const QFileInfo info(path);
-    const QString absolute = info.absoluteFilePath();
+    if (path.isEmpty()) throw platform::Error(platform::ErrorCode::NoPdfFileName, {});
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (d->output == Private::Output::Pdf && d->pdfPath == absolute && !d->pdfComplete) return;
-    const QFileInfo dir(info.absolutePath());
-    if (!dir.isDir())
-        throw platform::Error(QStringLiteral("cannot write the PDF file %1: the folder %2 does not exist")
-                        .arg(path, info.absolutePath())
-                        .toStdString());
-    if (info.isDir()) throw platform::Error(QStringLiteral("cannot write the PDF file %1: it is a folder").arg(path).toStdString());
-    if (info.exists() && !info.isFile())
-        throw platform::Error(QStringLiteral("cannot write the PDF file %1: it is not a regular file").arg(path).toStdString());
-    if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
-        throw platform::Error(QStringLiteral("cannot write the PDF file %1: permission denied").arg(path).toStdString());
+    checkWritableFile(path, OutputFileKind::Pdf);
     d->finishPdf();
     if (!d->layoutChosen) d->layout = pdfDefaultLayout();
     d->output = Private::Output::Pdf;
@@ -565,11 +536,6 @@ void QtPrinter::applySetup(const PrinterSetup& choice) {
     d->takeRequestFromDevice();
 }
 
-void QtPrinter::finish() {
-    if (d->text) return d->text->finish();
-    d->finishPdf();
-}
-
 void QtPrinter::completeOutput() {
     if (d->text) return d->text->completeOutput();
     d->finishPdf();
@@ -580,9 +546,16 @@ void QtPrinter::discardOutput() {
     d->abandonPdf();
 }
 
-void QtPrinter::abandonOutput() {
-    if (d->text) return d->text->abandonOutput();
-    d->abandonPdf();
+double QtPrinter::printableWidth() const {
+    return d->text ? d->text->printableWidth() : double(std::lround(d->heldTwips().width()));
+}
+
+PrinterCapabilities QtPrinter::capabilities() const {
+    if (d->text) return d->text->capabilities();
+    PrinterCapabilities can;
+    can.pdfFile = true;
+    can.setupDialog = true;
+    return can;
 }
 
 int QtPrinter::pagesQueued() const { return d->pagesQueued + (d->text ? d->text->pagesQueued() : 0); }

@@ -25,21 +25,6 @@
 
 namespace velmora::output {
 
-// Where ended documents go and on what paper: what a setup dialog shows and chooses.
-struct PrinterSetup {
-    enum class Duplex { None, LongSide, ShortSide };
-    QString queue;        // the CUPS queue, when the output is a queue
-    QString pdfPath;      // the absolute PDF file name, when the output is a file
-    QPageLayout layout;   // paper, orientation and margins
-    Duplex duplex = Duplex::None;
-    // The queue is a dot-matrix printer that takes the table as text (TextModePrinter), not as PDF.
-    bool textMode = false;
-    // For text mode: the carriage in columns of 10 cpi (80 or 136; 0 from the paper's width) and
-    // the character set of the printer's font.
-    int carriage = 0;
-    escp::Charset charset = escp::Charset::Gb2312;
-};
-
 class VELMORA_OUTPUT_EXPORT QtPrinter : public Printer {
 public:
     // Starts on the system's default CUPS queue, or with no output when there is none.
@@ -73,32 +58,34 @@ public:
     void endDoc() override;
     void killDoc() override;
     void setPrinterName(const QString& queue) override;
-    void setPdfOutput(const QString& path) override;
+    // A PDF file, or in text mode the text-mode printer's file.
+    void setOutputFile(const QString& path) override;
+    // Leaves text mode and appends every ended document to the PDF file at `path`.
+    void setPdfOutput(const QString& path);
     QString outputDescription() const override;
     QString pdfOutputPath() const override;
     bool hasOutput() const override;
     int documentsSent() const override;
-    void completeOutput() override;
-    void discardOutput() override;
-
-    // The chosen output (at most one of queue and file is set), paper, margins and duplex.
-    PrinterSetup setup() const;
-    // Takes what a setup dialog chose: the queue, or the PDF file when `pdfPath` is set (the output
-    // stays when neither is), and its paper, margins and duplex. The requested page size becomes
-    // the chosen paper. Switching the output completes the PDF file written so far. `textMode` with
-    // a queue switches text mode on, without it off (see above).
-    void applySetup(const PrinterSetup& choice);
-
+    // Pages of the documents CUPS queues have taken (a PDF output delivers only when completed).
+    int pagesQueued() const override;
+    double printableWidth() const override;
+    PrinterCapabilities capabilities() const override;
     // Completes the PDF output file so that it is valid on disk with every document ended so far.
     // Also done when the output is switched and when the printer is destroyed. A document ended
     // afterwards starts a new file at the same path. Throws platform::Error when the file cannot
     // be completed.
-    void finish();
+    void completeOutput() override;
     // Drops the PDF output written so far without completing it: the file at its path stays as it
     // was. For a program that stops before its output is whole.
-    void abandonOutput();
-    // Pages of the documents CUPS queues have taken (a PDF output delivers only when finished).
-    int pagesQueued() const;
+    void discardOutput() override;
+
+    // The chosen output (at most one of queue and file is set), paper, margins and duplex.
+    PrinterSetup setup() const override;
+    // Takes what a setup dialog chose: the queue, or the PDF file when `pdfPath` is set (the output
+    // stays when neither is), and its paper, margins and duplex. The requested page size becomes
+    // the chosen paper. Switching the output completes the PDF file written so far. `textMode` with
+    // a queue switches text mode on, without it off (see above).
+    void applySetup(const PrinterSetup& choice) override;
 
     // The open document as recorded, for inspection. Positions are device units (resolution()
     // per inch) from the top-left corner of the printable area.

@@ -5,6 +5,7 @@
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/grid_text.h>
 #include <Velmora/output/lp_submit_private.h>
+#include <Velmora/output/output_target.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/character_cells.h>
@@ -35,33 +36,10 @@ constexpr double kTwipsPerColumn = kTwipsPerInch / escp::kColumnsPerInch;  // 24
 // A4, the paper a new device starts with.
 constexpr std::int32_t kA4Width = 11906, kA4Height = 16838;
 
-// The paper of a page layout in twips, from the size's own definition (A4 in millimetres,
-// Letter in inches), so that a named size gives the same twips however it was chosen.
-QSizeF twipsOf(const QPageLayout& layout) {
-    const QPageSize size = layout.pageSize();
-    QSizeF twips;
-    if (size.definitionUnits() == QPageSize::Millimeter)
-        twips = size.definitionSize() * platform::kTwipsPerMillimetre;
-    else if (size.definitionUnits() == QPageSize::Inch)
-        twips = size.definitionSize() * kTwipsPerInch;
-    else
-        twips = size.size(QPageSize::Point) * kTwipsPerPoint;
-    if (layout.orientation() == QPageLayout::Landscape) twips.transpose();
-    return twips;
-}
-
 // After a short write: the system's reason, where the file kept none.
 QString writeFailure(const QFile& file) {
     const QString reason = platform::writeFailureReason(file, errno);
     return reason.isEmpty() ? file.errorString() : reason;
-}
-
-void checkFlushed(QFile& file, const QString& what) {
-    errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = platform::writeFailureReason(file, errno);
-        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
-    }
 }
 
 }  // namespace
@@ -87,7 +65,7 @@ struct TextModePrinter::Private {
     int sent = 0;
     int pagesQueued = 0;
     // The text output collects the documents in a temporary file: beside the target, renamed
-    // into place by finish(); or, for standard output, copied there by finish().
+    // into place by completeOutput(); or, for standard output, copied there by completeOutput().
     std::unique_ptr<platform::AtomicFile> textFile;
     std::unique_ptr<QTemporaryFile> heldForStdout;
     std::unique_ptr<platform::PendingTemporaryFile> heldRegistered;
@@ -312,17 +290,14 @@ void TextModePrinter::print(const QString& text, bool lineEnd) {
 
 void TextModePrinter::setPageWidth(std::int32_t twips) {
     if (twips < 1)
-        throw platform::Error(QStringLiteral("paper width %1 twips is not valid: it must be greater than 0").arg(twips).toStdString());
+        throw platform::Error(platform::ErrorCode::TextModePaperWidth, {QString::number(twips)});
     d->reqW = twips;
 }
 
 void TextModePrinter::setPageHeight(std::int32_t twips) {
     const double most = double(escp::kMaxPageDots) * kTwipsPerDot;
     if (twips < 1 || twips > most)
-        throw platform::Error(QStringLiteral("paper height %1 twips is not valid for a text-mode printer: it must be from 1 to %2 twips")
-                                  .arg(twips)
-                                  .arg(most, 0, 'f', 0)
-                                  .toStdString());
+        throw platform::Error(platform::ErrorCode::TextModePaperHeight, {QString::number(twips), QString::number(most, 'f', 0)});
     d->reqH = twips;
 }
 
@@ -340,7 +315,7 @@ void TextModePrinter::endDoc() {
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
-                throw platform::Error("no printer is chosen: choose a printer queue or a text file for text mode");
+                throw platform::Error(platform::ErrorCode::NoTextModeOutput, {});
             case Private::Output::Queue:
                 d->sendToQueue(escp::encodeDocument(d->setup(), d->pages));
                 break;
@@ -363,10 +338,7 @@ void TextModePrinter::killDoc() {
 }
 
 void TextModePrinter::setPrinterName(const QString& queue) {
-    const QString name = queue.isEmpty() ? cupsDefaultQueue() : queue;
-    if (name.isEmpty()) throw platform::Error("there is no default printer queue");
-    if (!cupsQueueExists(name))
-        throw platform::Error(QStringLiteral("there is no printer queue named \"%1\"").arg(name).toStdString());
+    const QString name = checkedQueue(queue);
     if (d->output == Private::Output::Queue && d->queue == name) return;
     d->leaveOutput();
     d->output = Private::Output::Queue;
@@ -374,33 +346,15 @@ void TextModePrinter::setPrinterName(const QString& queue) {
     d->sent = 0;
 }
 
-void TextModePrinter::setPdfOutput(const QString& path) {
-    throw platform::Error(QStringLiteral("text mode sends printer commands, not PDF, so it cannot write the PDF file %1: "
-                                         "choose a printer queue or a text file")
-                              .arg(path)
-                              .toStdString());
-}
-
-void TextModePrinter::setTextOutput(const QString& path) {
-    if (path.isEmpty()) throw platform::Error("no text file name is given");
+void TextModePrinter::setOutputFile(const QString& path) {
+    if (path.isEmpty()) throw platform::Error(platform::ErrorCode::NoTextFileName, {});
     const bool toStdout = path == QLatin1String(kStandardOutput);
     const QFileInfo info(path);
     const QString absolute = toStdout ? path : info.absoluteFilePath();
     if (d->textPath == absolute && !d->textComplete &&
         (d->output == Private::Output::File || d->output == Private::Output::StandardOutput))
         return;
-    if (!toStdout) {
-        const QFileInfo dir(info.absolutePath());
-        if (!dir.isDir())
-            throw platform::Error(QStringLiteral("cannot write the text file %1: the folder %2 does not exist")
-                                      .arg(path, info.absolutePath())
-                                      .toStdString());
-        if (info.isDir()) throw platform::Error(QStringLiteral("cannot write the text file %1: it is a folder").arg(path).toStdString());
-        if (info.exists() && !info.isFile())
-            throw platform::Error(QStringLiteral("cannot write the text file %1: it is not a regular file").arg(path).toStdString());
-        if ((info.exists() && !info.isWritable()) || (!info.exists() && !dir.isWritable()))
-            throw platform::Error(QStringLiteral("cannot write the text file %1: permission denied").arg(path).toStdString());
-    }
+    if (!toStdout) checkWritableFile(path, OutputFileKind::Text);
     d->leaveOutput();
     d->output = toStdout ? Private::Output::StandardOutput : Private::Output::File;
     d->textPath = absolute;
@@ -429,15 +383,23 @@ QString TextModePrinter::outputDescription() const {
 bool TextModePrinter::hasOutput() const { return d->output != Private::Output::None; }
 int TextModePrinter::documentsSent() const { return d->sent; }
 
-void TextModePrinter::finish() {
+void TextModePrinter::completeOutput() {
     if (d->output == Private::Output::File || d->output == Private::Output::StandardOutput) d->finishText();
 }
 
-void TextModePrinter::completeOutput() { finish(); }
-
 void TextModePrinter::discardOutput() { d->abandonText(); }
 
-void TextModePrinter::abandonOutput() { d->abandonText(); }
+QString TextModePrinter::pdfOutputPath() const { return {}; }
+
+PrinterCapabilities TextModePrinter::capabilities() const {
+    PrinterCapabilities can;
+    can.textFile = true;
+    can.setupDialog = true;
+    can.printerFonts = true;
+    can.carriage = d->carriage();
+    can.charset = d->charset;
+    return can;
+}
 
 int TextModePrinter::pagesQueued() const { return d->pagesQueued; }
 
@@ -456,6 +418,8 @@ PrinterSetup TextModePrinter::setup() const {
 }
 
 void TextModePrinter::applySetup(const PrinterSetup& choice) {
+    if (!choice.textMode || choice.queue.isEmpty())
+        throw platform::Error(platform::ErrorCode::TextModeQueueOnly, {});
     if (!choice.queue.isEmpty() && (d->output != Private::Output::Queue || d->queue != choice.queue)) {
         d->leaveOutput();
         d->output = Private::Output::Queue;
@@ -466,7 +430,7 @@ void TextModePrinter::applySetup(const PrinterSetup& choice) {
         d->carriageSetting = choice.carriage;
     d->charset = choice.charset;
     if (choice.layout.isValid()) {
-        const QSizeF twips = twipsOf(choice.layout);
+        const QSizeF twips = paperTwips(choice.layout);
         setPageWidth(std::int32_t(std::lround(twips.width())));
         setPageHeight(std::int32_t(std::lround(twips.height())));
     }
@@ -474,11 +438,8 @@ void TextModePrinter::applySetup(const PrinterSetup& choice) {
 
 void TextModePrinter::setCarriage(int columns) {
     if (columns != kCarriageFromPaper && columns != kNarrowCarriage && columns != kWideCarriage)
-        throw platform::Error(QStringLiteral("a carriage of %1 columns is not offered: it is %2 or %3 columns")
-                                  .arg(columns)
-                                  .arg(kNarrowCarriage)
-                                  .arg(kWideCarriage)
-                                  .toStdString());
+        throw platform::Error(platform::ErrorCode::CarriageNotOffered,
+                              {QString::number(columns), QString::number(kNarrowCarriage), QString::number(kWideCarriage)});
     d->carriageSetting = columns;
 }
 int TextModePrinter::carriageSetting() const { return d->carriageSetting; }

@@ -48,7 +48,7 @@ public:
     // No output until a queue or a text file is chosen. A4 paper, the carriage from the paper,
     // GB2312.
     TextModePrinter();
-    // Finishes a text file output (see finish()); a failure is only warned about.
+    // Finishes a text file output (see completeOutput()); a failure is only warned about.
     ~TextModePrinter() override;
     TextModePrinter(const TextModePrinter&) = delete;
     TextModePrinter& operator=(const TextModePrinter&) = delete;
@@ -81,36 +81,35 @@ public:
     void killDoc() override;
     // A CUPS queue that passes the printer commands through unchanged (a raw queue).
     void setPrinterName(const QString& queue) override;
-    // Refused: text mode writes printer commands, never PDF.
-    void setPdfOutput(const QString& path) override;
+    // A file that receives the documents one after the other, exactly as a queue would get them;
+    // kStandardOutput for standard output. Nothing is written before completeOutput(). Throws
+    // platform::Error when the file cannot be written.
+    void setOutputFile(const QString& path) override;
+    void setTextOutput(const QString& path) { setOutputFile(path); }
     QString outputDescription() const override;
     bool hasOutput() const override;
+    // Always empty: text mode writes printer commands, never PDF.
+    QString pdfOutputPath() const override;
     int documentsSent() const override;
-    // finish() and abandonOutput(), as the print job settles its output when it ends.
-    void completeOutput() override;
-    void discardOutput() override;
-
-    // A file that receives the documents one after the other, exactly as a queue would get them;
-    // kStandardOutput for standard output. Nothing is written before finish(). Throws
-    // platform::Error when the file cannot be written.
-    void setTextOutput(const QString& path);
+    PrinterCapabilities capabilities() const override;
     // The text file (or kStandardOutput) ended documents go to; empty when the output is a queue.
     QString textOutputPath() const;
     // Completes the text output with every document ended so far: the file replaces the one at
     // its path, or the bytes go to standard output. Also done when the output is switched and
     // when the printer is destroyed. A document ended afterwards begins the next output at the
     // same path. Throws platform::Error when that fails.
-    void finish();
+    void completeOutput() override;
     // Drops the text output written so far: a file at its path stays as it was.
-    void abandonOutput();
+    void discardOutput() override;
     // Pages of the documents the queue has taken.
-    int pagesQueued() const;
+    int pagesQueued() const override;
 
     // The queue and paper in the form a setup dialog shows and chooses (textMode set).
-    PrinterSetup setup() const;
-    // Takes a setup dialog's choice: its queue (a choice without one keeps the output) and its
-    // paper's size.
-    void applySetup(const PrinterSetup& choice);
+    PrinterSetup setup() const override;
+    // Takes a setup dialog's choice with text mode for a queue: its queue (a choice without one
+    // keeps the output) and its paper's size. Refuses any other choice (PDF printing is the page
+    // printer's).
+    void applySetup(const PrinterSetup& choice) override;
 
     // The carriage: kNarrowCarriage, kWideCarriage or kCarriageFromPaper. Throws platform::Error
     // for any other number.
@@ -120,7 +119,7 @@ public:
     int carriage() const;
     // How far right the printer prints, in twips from its left margin: the paper's width or the
     // carriage's, whichever is less.
-    double printableWidth() const;
+    double printableWidth() const override;
     // Texts cut at printableWidth() since the printer was made (or resetCutCount()), and the
     // right end the widest of them asked for, twips from the left margin.
     int textsCut() const;

@@ -99,6 +99,25 @@ enum class ErrorCode {
     TransactionRefused,    // the server's words
     StoppedBySignal,       // the signal's number
     StoppedQueryCancelled, // the signal's number
+    NoDefaultQueue,        //
+    NoSuchQueue,           // the queue's name
+    PdfFileFolderMissing,  // the file, its folder
+    PdfFileIsFolder,       // the file
+    PdfFileNotRegular,     // the file
+    PdfFileNotWritable,    // the file
+    TextFileFolderMissing, // the file, its folder
+    TextFileIsFolder,      // the file
+    TextFileNotRegular,    // the file
+    TextFileNotWritable,   // the file
+    NoPdfFileName,         //
+    NoTextFileName,        //
+    NoPageOutput,          //
+    NoTextModeOutput,      //
+    TextModeQueueOnly,     //
+    TextModeWritesNoPdf,   // the file
+    CarriageNotOffered,    // the columns asked, the narrow carriage, the wide one
+    TextModePaperWidth,    // the width (twips)
+    TextModePaperHeight,   // the height, the most (twips)
 };
 
 enum class Language { English, Chinese };

@@ -62,10 +62,12 @@ std::optional<DirectPrintResult> chooseOutput(output::Printer& printer, const Di
         switch (request.destination) {
             case Destination::Queue:
             case Destination::TextModeQueue: printer.setPrinterName(request.target); break;
-            case Destination::PdfFile: printer.setPdfOutput(file); break;
-            case Destination::TextModeFile:
-                static_cast<output::TextModePrinter&>(printer).setTextOutput(file);
+            case Destination::PdfFile:
+                if (!printer.capabilities().pdfFile)
+                    return failure(ErrorCode::PrintOutputRefused, {targetName(request), QStringLiteral("该打印机不能写PDF文件")});
+                printer.setOutputFile(file);
                 break;
+            case Destination::TextModeFile: printer.setOutputFile(file); break;
         }
     } catch (const std::exception& e) {
         return failure(ErrorCode::PrintOutputRefused, {targetName(request), platform::userWords(e)});
@@ -85,10 +87,9 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
     if (request.copies < 1 || request.copies > 32767)
         return failure(ErrorCode::PrintSettingsRefused, {QStringLiteral("打印份数必须在1和32767之间")});
     try {
-        const std::shared_ptr<output::Printer> printer =
-            isTextMode(request.destination) ? std::make_shared<output::TextModePrinter>() : output::newPrinter();
-        if (isTextMode(request.destination) && !dynamic_cast<output::TextModePrinter*>(printer.get()))
-            return failure(ErrorCode::PrintOutputRefused, {targetName(request), QStringLiteral("该打印机不能用文本方式打印")});
+        output::DeviceChoice device;
+        device.textMode = isTextMode(request.destination);
+        const std::shared_ptr<output::Printer> printer = output::chooseDevice(device);
         // Every question gets its default answer and nothing is written anywhere: the result says
         // what happened.
         BatchUi ui({}, nullptr);

@@ -3,8 +3,6 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/output/cups_queues.h>
 #include <Velmora/output/printer.h>
-#include <Velmora/output/qt_printer.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/session/ui.h>
 
 #include <QDir>
@@ -30,11 +28,13 @@ PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& d
             // The queue went away since it was looked up: fall back to a file.
         }
     }
+    // A device that writes no PDF has no file to ask for: it prints to the queue it was given.
+    if (!printer.capabilities().pdfFile) throw platform::Error(noPrinterMessage());
     QString proposal = suggestedPdf;
     for (;;) {
         const QString path = ui.choosePdfFile(proposal, parent);
         try {
-            printer.setPdfOutput(path);
+            printer.setOutputFile(path);
             return PrintTarget::PdfFile;
         } catch (const platform::Error&) {
             ui.msgBox(pdfNotWritableMessage(path), mb::OkOnly + mb::Exclamation);
@@ -44,18 +44,13 @@ PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& d
 }
 
 std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer) {
-    if (const auto* qt = dynamic_cast<const output::QtPrinter*>(&printer)) return qt->setup();
-    if (const auto* text = dynamic_cast<const output::TextModePrinter*>(&printer)) return text->setup();
-    return std::nullopt;
+    if (!printer.capabilities().setupDialog) return std::nullopt;
+    return printer.setup();
 }
 
 void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice) {
-    if (auto* qt = dynamic_cast<output::QtPrinter*>(&printer)) return qt->applySetup(choice);
-    auto* text = dynamic_cast<output::TextModePrinter*>(&printer);
-    if (!text) throw platform::Error("this printer has no setup dialog");
-    if (!choice.textMode || choice.queue.isEmpty())
-        throw platform::Error("this printer prints in text mode to a queue only; PDF printing needs the system printer");
-    text->applySetup(choice);
+    if (!printer.capabilities().setupDialog) throw platform::Error("this printer has no setup dialog");
+    printer.applySetup(choice);
 }
 
 QString systemDefaultQueue() {

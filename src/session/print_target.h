@@ -1,8 +1,8 @@
 #pragma once
 // Where a print goes when the user presses "打 印": the printer chosen in the printer setup
 // dialog (or by the host), else the system's default CUPS queue, else a PDF file the user names
-// in the file chooser. The decision is made on the output::Printer interface only; the setup
-// functions below tell the two printer kinds apart.
+// in the file chooser when the device writes PDF. The decision is made on the output::Printer
+// interface only.
 #include <Velmora/velmora_session_export.h>
 
 #include <QString>
@@ -39,13 +39,13 @@ VELMORA_SESSION_EXPORT QString pdfNotWritableMessage(const QString& path);
 VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& defaultQueue,
                               const QString& suggestedPdf, QWidget* parent = nullptr);
 
-// The setup the printer setup dialog opens on: that of the PDF and CUPS printer (QtPrinter) or of
-// the text-mode printer (TextModePrinter, textMode set); nullopt for any other printer.
+// The setup the printer setup dialog opens on: the device's own (Printer::setup()); nullopt for a
+// device without a setup dialog.
 VELMORA_SESSION_EXPORT std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer);
 
-// Gives `printer` a choice confirmed in the printer setup dialog: the PDF and CUPS printer takes
-// any (text mode on or off included, see QtPrinter), a text-mode printer one with text mode for a
-// queue. Throws platform::Error for any other choice or printer.
+// Gives `printer` a choice confirmed in the printer setup dialog (Printer::applySetup()): the page
+// printer takes any (text mode on or off included, see QtPrinter), a text-mode printer one with
+// text mode for a queue. Throws platform::Error for a choice the device cannot print.
 VELMORA_SESSION_EXPORT void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice);
 
 // The system's default CUPS destination now; empty when there is none.

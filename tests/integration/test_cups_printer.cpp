@@ -68,7 +68,7 @@ protected:
 // exactly as drawn, and it reaches the queue's device unchanged.
 TEST_F(CupsQueue, TwoPageDocumentIsOneJobWithItsPages) {
     output::Printer& printer = output::printer();
-    ASSERT_NE(dynamic_cast<output::QtPrinter*>(&printer), nullptr) << "the process-wide printer is not the Qt printer";
+    ASSERT_TRUE(printer.capabilities().pdfFile) << "the process-wide printer is not the page printer";
     printer.setPrinterName(queue);
     EXPECT_EQ(printer.outputDescription(), "CUPS queue " + queue);
     printer.setPageWidth(11906);

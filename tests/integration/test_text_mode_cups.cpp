@@ -60,7 +60,7 @@ TEST_F(TextModeQueue, EachDocumentIsOneRawJobOfExactlyTheBytesWritten) {
     output::TextModePrinter toFile;
     toFile.setTextOutput(dir.filePath("same.prn"));
     printTwoDocuments(toFile);
-    toFile.finish();
+    toFile.completeOutput();
 
     ASSERT_TRUE(printer.waitForJobs(2)) << cups.logTail().toStdString();
     ASSERT_TRUE(cups.waitForJobs(queue, 2)) << cups.logTail().toStdString();
@@ -90,7 +90,7 @@ TEST_F(TextModeQueue, ThePdfPrinterInTextModeSendsTheSameJobs) {
     output::TextModePrinter toFile;
     toFile.setTextOutput(dir.filePath("same.prn"));
     printTwoDocuments(toFile);
-    toFile.finish();
+    toFile.completeOutput();
     ASSERT_TRUE(printer.waitForJobs(2)) << cups.logTail().toStdString();
     EXPECT_EQ(printer.jobs()[0] + printer.jobs()[1], fileBytes(dir.filePath("same.prn")));
 }

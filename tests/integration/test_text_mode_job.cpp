@@ -150,13 +150,13 @@ TEST_P(TextModeJob, StreamAndPdfHoldThePlannedLines) {
     text.setTextOutput(dir_.filePath("job.prn"));
     const session::PrintResult sentText = print(doc, c, text);
     ASSERT_EQ(sentText.outcome, PrintOutcome::Completed) << sentText.message.toStdString();
-    text.finish();
+    text.completeOutput();
 
     output::QtPrinter pdf;
     pdf.setPdfOutput(dir_.filePath("job.pdf"));
     const session::PrintResult sentPdf = print(doc, c, pdf);
     ASSERT_EQ(sentPdf.outcome, PrintOutcome::Completed) << sentPdf.message.toStdString();
-    pdf.finish();
+    pdf.completeOutput();
 
     const EscpReading stream = readEscp(fileBytes(dir_.filePath("job.prn")));
     ASSERT_TRUE(stream.ok()) << stream;
@@ -201,7 +201,7 @@ TEST_F(TextModeJob, LinesStandOnThePrintersGrid) {
     text.setTextOutput(dir_.filePath("grid.prn"));
     const JobCase all{"", 2, 1, 1, 0, 1, {}, {1}, 1};
     ASSERT_EQ(print(doc, all, text).outcome, PrintOutcome::Completed);
-    text.finish();
+    text.completeOutput();
     const EscpReading stream = readEscp(fileBytes(dir_.filePath("grid.prn")));
     ASSERT_TRUE(stream.ok()) << stream;
     ASSERT_EQ(stream.pages.size(), 1u);

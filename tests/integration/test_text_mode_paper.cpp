@@ -123,7 +123,7 @@ TEST_P(TextModeOnPaper, RulesAreSolidAndNothingLeavesTheCarriageOrTheForm) {
     LoggingUi ui(log, {});
     const session::PrintResult sent = session::printTable(doc.jobInput(), s, text_, ui);
     ASSERT_EQ(sent.outcome, session::PrintOutcome::Completed) << sent.message.toStdString();
-    text_.finish();
+    text_.completeOutput();
 
     const int carriageDots = escpCarriageDots(c.carriageInForce);
     const EscpReading r = readEscp(fileBytes(dir_.filePath("paper.prn")), carriageDots);

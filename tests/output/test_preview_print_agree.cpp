@@ -216,7 +216,7 @@ TEST_P(PreviewPrintAgree, PageHoldsTheSameLinesOnTheSameRows) {
         const auto result = session::printTable({table, layout, c.style},
                                                  state, printer, ui);
         ASSERT_EQ(result.outcome, session::PrintOutcome::Completed) << result.message.toStdString();
-        printer.finish();
+        printer.completeOutput();
     }
     ASSERT_EQ(pdfPages(pdf), state.intPages);
 

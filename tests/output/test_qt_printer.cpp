@@ -69,7 +69,7 @@ TEST_F(QtPrinterPdf, AbandonedDocumentLeavesNoPageAndNoFile) {
         printer.killDoc();
         printer.endDoc();  // nothing open: sends nothing
         EXPECT_EQ(printer.documentsSent(), 0);
-        printer.finish();
+        printer.completeOutput();
     }
     EXPECT_FALSE(QFile::exists(out));
 }
@@ -90,7 +90,7 @@ TEST_F(QtPrinterPdf, EndedDocumentsAppendInOrderAndAbandonedOnesVanish) {
     printer.print("第二份 C");
     printer.endDoc();
     EXPECT_EQ(printer.documentsSent(), 2);
-    printer.finish();
+    printer.completeOutput();
     EXPECT_EQ(pdfPages(out), 3);
     EXPECT_EQ(pdfText(out).toStdString(), "第一份 A\n\f第一份 B\n\f第二份 C\n\f");
 }
@@ -103,7 +103,7 @@ TEST_F(QtPrinterPdf, AfterFinishTheNextDocumentStartsAFileOfItsOwn) {
     printer.setPdfOutput(out);
     printer.print("一");
     printer.endDoc();
-    printer.finish();
+    printer.completeOutput();
     printer.print("二");
     printer.endDoc();
     EXPECT_EQ(pdfText(out).toStdString(), "一\n\f") << "the complete file stays until the next one is complete";
@@ -125,7 +125,7 @@ TEST_F(QtPrinterPdf, SwitchingOutputCompletesTheFirstFile) {
     EXPECT_EQ(pdfText(path("a.pdf")).toStdString(), "甲\n\f");
     printer.print("乙");
     printer.endDoc();
-    printer.finish();
+    printer.completeOutput();
     EXPECT_EQ(pdfText(path("b.pdf")).toStdString(), "乙\n\f");
 }
 
@@ -150,7 +150,7 @@ TEST_P(QtPrinterPageSize, ReadsBackWhatTheDeviceHolds) {
     EXPECT_EQ(printer.pageHeight(), c.heldH);
     printer.print("x");
     printer.endDoc();
-    printer.finish();
+    printer.completeOutput();
     EXPECT_EQ(pdfPageSize(out).toStdString(), c.pdfSize);
 }
 
@@ -189,7 +189,7 @@ TEST_F(QtPrinterPdf, PaperChangeAppliesFromTheNextPage) {
     printer.newPage();
     printer.print("continuous");
     printer.endDoc();
-    printer.finish();
+    printer.completeOutput();
     QString sizes = velmora::testing::runTool("pdfinfo", {"-f", "1", "-l", "2", out});
     sizes.replace(QRegularExpression(" +"), " ");
     EXPECT_NE(sizes.indexOf("Page 1 size: 612 x 792 pts"), -1) << sizes.toStdString();
@@ -300,7 +300,7 @@ namespace {
 
 TEST(ProcessWidePrinter, IsAQtPrinterMadeOnFirstUse) {
     auto previous = setPrinter(nullptr);
-    EXPECT_NE(dynamic_cast<QtPrinter*>(&printer()), nullptr);
+    EXPECT_TRUE(printer().capabilities().pdfFile) << "the process-wide printer is the page printer";
     EXPECT_EQ(&printer(), &printer());
     setPrinter(std::move(previous));
 }
@@ -316,7 +316,7 @@ TEST(ProcessWidePrinter, PdfIsCompleteAfterANormalExit) {
     const QByteArray childOutput = qgetenv("VELMORA_PDF_CHILD");
     if (!childOutput.isEmpty()) {
         setPrinter(nullptr);
-        printer().setPdfOutput(QString::fromLocal8Bit(childOutput));
+        printer().setOutputFile(QString::fromLocal8Bit(childOutput));
         printer().print("退出前打印的一页");
         printer().endDoc();
         printer().print("第二份");

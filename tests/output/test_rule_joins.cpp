@@ -61,7 +61,7 @@ TEST_P(RuleJoins, EveryVerticalRuleIsOneStrokeOnEveryPage) {
             ASSERT_LE(printer.currentY(), kPaperH) << "the fixture's page overflows";
         }
         printer.endDoc();
-        printer.finish();
+        printer.completeOutput();
     }
     ASSERT_EQ(pdfPages(pdf), kPages);
     for (int page : {1, 2, 3}) {

@@ -118,7 +118,7 @@ TEST_F(TextModeDevice, TextFileHoldsTheEndedDocumentsOnceFinished) {
     p.endDoc();
     EXPECT_EQ(p.documentsSent(), 2);
     EXPECT_EQ(fileBytes(out), QByteArray("old content"));
-    p.finish();
+    p.completeOutput();
     const EscpReading r = readEscp(fileBytes(out));
     ASSERT_TRUE(r.ok()) << r;
     EXPECT_EQ(r.documents, 2);
@@ -130,7 +130,7 @@ TEST_F(TextModeDevice, TextFileHoldsTheEndedDocumentsOnceFinished) {
     p.endDoc();
     EXPECT_EQ(p.documentsSent(), 1);
     EXPECT_EQ(fileBytes(out), first);
-    p.finish();
+    p.completeOutput();
     EXPECT_EQ(escpPagesText(readEscp(fileBytes(out))), "--- page\n后来\n");
 }
 
@@ -146,7 +146,7 @@ TEST_F(TextModeDevice, AbandonedOutputLeavesTheFileAsItWas) {
         p.setTextOutput(out);
         p.print(QStringLiteral("不要"));
         p.endDoc();
-        p.abandonOutput();
+        p.discardOutput();
         EXPECT_EQ(p.documentsSent(), 0);
     }
     EXPECT_EQ(fileBytes(out), QByteArray("old content"));
@@ -166,7 +166,8 @@ TEST_F(TextModeDevice, RefusesOutputsItCannotWrite) {
         return std::string();
     }(),
                 HasSubstr("choose a printer queue or a text file"));
-    EXPECT_THROW(p.setPdfOutput(path("x.pdf")), platform::Error);
+    EXPECT_FALSE(p.capabilities().pdfFile) << "text mode writes printer commands, never PDF";
+    EXPECT_TRUE(p.capabilities().textFile);
     EXPECT_THROW(p.setTextOutput(path("missing/x.prn")), platform::Error);
     EXPECT_THROW(p.setTextOutput(dir_.path()), platform::Error);
     EXPECT_THROW(p.setPrinterName(QStringLiteral("velmora_no_such_queue")), platform::Error);

@@ -39,7 +39,7 @@ TEST_F(PrintJobPdf, SentPagesHoldExactlyTheTableLines) {
         const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
         EXPECT_EQ(result.documentsSent, 2);
-        printer.finish();
+        printer.completeOutput();
     }
     EXPECT_EQ(pdfPages(out), 2);
     EXPECT_EQ(pdfLines(out), boxPageText(1, {1, 2}) + boxPageText(3, {5}));
@@ -56,7 +56,7 @@ TEST_F(PrintJobPdf, TwoCopiesGiveThePagesTwice) {
         core::打印专用 state = a4State(3, 2, 3, 0, 2);
         const auto result = session::printTable({table, pageFigures(2, 2), 2}, state, printer, ui);
         ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.message.toStdString();
-        printer.finish();
+        printer.completeOutput();
     }
     const std::string once = boxPageText(2, {3, 4}) + boxPageText(3, {5});
     EXPECT_EQ(pdfLines(out), once + once);
@@ -98,7 +98,7 @@ TEST_F(PrintJobPdf, PdfOverTheDatabaseIsRefusedAndTheDatabaseKept) {
     EXPECT_EQ(result.documentsSent, 0);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("出现错误，请检查！\n")));
     EXPECT_TRUE(result.message.contains(QStringLiteral("是正在打印的数据库"))) << result.message.toStdString();
-    printer.finish();
+    printer.completeOutput();
     EXPECT_EQ(fileBytes(db.path()), before) << "the database was written";
 }
 

@@ -302,7 +302,7 @@ TEST_F(DocumentTest, PrintsTheChosenPagesToAPdfFile) {
     ASSERT_EQ(result.outcome, session::PrintOutcome::Completed) << result.message.toStdString();
     EXPECT_EQ(result.documentsSent, 1);
     EXPECT_EQ(doc.lastPrint().outcome, session::PrintOutcome::Completed);
-    pdf->finish();
+    pdf->completeOutput();
     output::setPrinter(std::move(previous));
 
     // Page 2 of style 2: the title block again, then the rows after the first page's.

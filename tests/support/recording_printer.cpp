@@ -147,7 +147,16 @@ void RecordingPrinter::setPrinterName(const QString& queue) {
     record("printer " + queue.toStdString());
     output_ = queue;
 }
-void RecordingPrinter::setPdfOutput(const QString& path) {
+output::PrinterCapabilities RecordingPrinter::capabilities() const {
+    output::PrinterCapabilities can;
+    can.pdfFile = true;
+    return can;
+}
+
+output::PrinterSetup RecordingPrinter::setup() const { throw platform::Error("this printer has no setup dialog"); }
+void RecordingPrinter::applySetup(const output::PrinterSetup&) { throw platform::Error("this printer has no setup dialog"); }
+
+void RecordingPrinter::setOutputFile(const QString& path) {
     record("pdf " + path.toStdString());
     output_ = path;
 }

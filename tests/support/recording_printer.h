@@ -79,9 +79,20 @@ public:
     void endDoc() override;
     void killDoc() override;
     void setPrinterName(const QString& queue) override;
-    void setPdfOutput(const QString& path) override;
+    void setOutputFile(const QString& path) override;
     QString outputDescription() const override { return output_; }
+    bool hasOutput() const override { return true; }
+    QString pdfOutputPath() const override { return {}; }
     int documentsSent() const override { return int(sentDocuments.size()); }
+    int pagesQueued() const override { return 0; }
+    double printableWidth() const override { return heldW_; }
+    // A PDF-writing device whose output is only recorded.
+    output::PrinterCapabilities capabilities() const override;
+    // No setup dialog (capabilities().setupDialog is false): both refuse with platform::Error.
+    output::PrinterSetup setup() const override;
+    void applySetup(const output::PrinterSetup& choice) override;
+    void completeOutput() override {}
+    void discardOutput() override {}
 
 private:
     void record(const std::string& line);

@@ -369,7 +369,7 @@ TEST_F(HostPrint, DefaultLatinFontPrintsAnAlignedTableAndSignals) {
     ASSERT_EQ(window->document().lastPrint().outcome, session::PrintOutcome::Completed) << window->document().lastPrint().message.toStdString();
     ASSERT_EQ(printed.count(), 1);
     EXPECT_EQ(printed.at(0).at(0).toInt(), 2);
-    pdf_->finish();
+    pdf_->completeOutput();
 
     // Each page: the title block, then each row under the rule line, the bottom rule, the footer;
     // blank runs as pdftotext gives them back.

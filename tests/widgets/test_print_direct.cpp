@@ -182,7 +182,7 @@ TEST_F(PrintDirect, TheWindowsRoutesPrintOrSayWhy) {
     window->setSettingsDialog([&state](QWidget*) { session::answerSettings(state, session::ui(), {}); });
     // The process-wide printer is not the control's: its file stays unwritten, and the print
     // either reaches the control's own printer or fails with its reason.
-    output::printer().setPdfOutput(file("process.pdf"));
+    output::printer().setOutputFile(file("process.pdf"));
     window->findChild<QPushButton*>(QStringLiteral("cmd打印"))->click();
     EXPECT_FALSE(QFile::exists(file("process.pdf")));
     EXPECT_TRUE(printed.count() > 0 || !control.isValid()) << "neither printed nor failed";
@@ -191,7 +191,7 @@ TEST_F(PrintDirect, TheWindowsRoutesPrintOrSayWhy) {
     }
 
     printed.clear();
-    control.printer().setPdfOutput(file("control.pdf"));
+    control.printer().setOutputFile(file("control.pdf"));
     window->findChild<QPushButton*>(QStringLiteral("cmd打印"))->click();
     EXPECT_TRUE(control.isValid()) << control.lastError().toStdString();
     ASSERT_EQ(printed.count(), 1);

@@ -128,8 +128,9 @@ TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
     whenModal(answer(true));
     ui.showPrinterSetup(held, nullptr);
     ASSERT_EQ(&output::printer(), &held);
-    auto& qt = dynamic_cast<output::QtPrinter&>(held);
+    output::Printer& qt = held;
     EXPECT_TRUE(qt.setup().textMode);
+    EXPECT_TRUE(qt.capabilities().printerFonts) << "the same printer now prints in the printer's fonts";
     EXPECT_EQ(qt.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
     EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 192) << "measured as the dot-matrix printer prints";
     const std::int32_t width = qt.pageWidth(), height = qt.pageHeight();
@@ -137,6 +138,7 @@ TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
     whenModal(answer(false));
     ui.showPrinterSetup(held, nullptr);
     EXPECT_FALSE(qt.setup().textMode);
+    EXPECT_TRUE(qt.capabilities().pdfFile);
     EXPECT_EQ(qt.setup().queue, kQueue);
     EXPECT_EQ(qt.pageWidth(), width);
     EXPECT_EQ(qt.pageHeight(), height);

@@ -130,16 +130,6 @@ constexpr std::array kWords{
     Words{ErrorCode::StoppedBySignal, "stopped by signal %1", "已被信号%1停止。"},
     Words{ErrorCode::StoppedQueryCancelled, "stopped by signal %1 (the query was cancelled on the server)",
           "已被信号%1停止（服务器上的查询已取消）。"},
-};
-
-// The numbers hosts know from the control's container for its design-mode errors.
-struct Numbered {
-    ErrorCode code;
-    int number;
-};
-constexpr std::array kNumbers{
-    Numbered{ErrorCode::SetOnlyAtRunTime, 382},
-    Numbered{ErrorCode::ReadOnlyInDesign, 383},
     Words{ErrorCode::NoDefaultQueue, "there is no default printer queue", "没有默认的打印机队列。"},
     Words{ErrorCode::NoSuchQueue, "there is no printer queue named \"%1\"", "没有名为“%1”的打印机队列。"},
     Words{ErrorCode::PdfFileFolderMissing, "cannot write the PDF file %1: the folder %2 does not exist",
@@ -171,6 +161,16 @@ constexpr std::array kNumbers{
           "纸张宽度%1缇无效：必须大于0。"},
     Words{ErrorCode::TextModePaperHeight, "paper height %1 twips is not valid for a text-mode printer: it must be from 1 to %2 twips",
           "纸张高度%1缇对文本方式打印机无效：必须在1到%2缇之间。"},
+};
+
+// The numbers hosts know from the control's container for its design-mode errors.
+struct Numbered {
+    ErrorCode code;
+    int number;
+};
+constexpr std::array kNumbers{
+    Numbered{ErrorCode::SetOnlyAtRunTime, 382},
+    Numbered{ErrorCode::ReadOnlyInDesign, 383},
 };
 
 // One pass over the template: a value holding "%2" stays as it is.

@@ -59,9 +59,9 @@ const std::vector<OptionEntry>& optionEntries() {
     static const std::vector<OptionEntry> entries = {
         {"sqlite", "FILE", "SQLite database file, opened read-only (read as the DAO kind)."},
         {"odbc", "CONNECTION", "ODBC connection string, e.g. \"Driver=SQLite3;Database=x.db;\" (read as the RDO kind)."},
-        {"db", "URL", "A database through Qt SQL, read as a host's query is (the RDO kind): "
-                      "postgresql://user@host:port/dbname, mysql://user@host:port/dbname, sqlite:PATH or "
-                      "odbc:CONNECTION. The password comes from --password-file, else the driver's own places "
+        {"db", "URL", "A database by URL (the RDO kind): postgresql://... or postgres://... (libpq: any URI "
+                      "psql takes), mysql://user@host:port/dbname or mariadb://... (the MariaDB client library), "
+                      "sqlite:PATH (as --sqlite) or odbc:CONNECTION (as --odbc). The password comes from --password-file, else the driver's own places "
                       "(PGPASSWORD and ~/.pgpass for PostgreSQL, MYSQL_PWD for MySQL); one written in the URL "
                       "works but shows in the process list."},
         {"password-file", "FILE", "With --db: the password is the first line of FILE."},

@@ -10,6 +10,7 @@
 #include <Velmora/session/batch_ui.h>
 #include <Velmora/widgets/canvas.h>
 #include <Velmora/platform/dao_recordset.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/session/ui.h>
@@ -98,7 +99,7 @@ void BM_DocumentLoadAndLayOut(benchmark::State& state) {
         props.DyReslutset = &set;
         core::打印专用 record;
         session::fillPrintStateForShow(props, record, 96.0, QGuiApplication::font().family());
-        session::TableDocument doc({record, output::printer(), session::ui()});
+        session::TableDocument doc({record, output::DeviceSlot::over(output::printer()), session::ui()});
         if (!doc.open() || doc.table().intLine != 6 + kRows || !doc.layout().fits)
             state.SkipWithError("the session did not load and lay out the table");
         benchmark::DoNotOptimize(doc.layout().lonRows1);

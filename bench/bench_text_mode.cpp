@@ -9,6 +9,7 @@
 // 宋体: title 16 pt bold, date line 9 pt, body 10 pt. Page 1 alone is measured as well, the page
 // the figures of the request that asked for text mode were taken on.
 #include <Velmora/core/print_state.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
@@ -72,7 +73,7 @@ template <class Device>
 Outcome printSample(Device& printer, const QString& output, int toPage) {
     platform::DaoRecordset set(QStringLiteral(VELMORA_SAMPLE_DB), QStringLiteral("SELECT * FROM 商品销售"));
     core::打印专用 state = sampleState(set);
-    session::TableDocument doc(session::Context{state, printer, session::ui()});
+    session::TableDocument doc(session::Context{state, output::DeviceSlot::over(printer), session::ui()});
     doc.open();
     if constexpr (std::is_same_v<Device, output::TextModePrinter>)
         printer.setTextOutput(output);

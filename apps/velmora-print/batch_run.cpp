@@ -9,6 +9,7 @@
 
 #include <Velmora/core/print_state.h>
 #include <Velmora/output/cups_service.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/page_painter.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/text_mode_repertoire.h>
@@ -434,7 +435,7 @@ int runBatch(const Options& o) {
     // The run's own record, and the process-wide printer and UI seam, as the control's FormShow
     // hands its own: the document is handed them.
     core::打印专用 record;
-    const session::Context context{record, output::printer(), session::ui()};
+    const session::Context context{record, output::DeviceSlot::over(output::printer()), session::ui()};
     session::fillPrintStateForShow(props, context.state, output::screenDpiY(), ambient.family());
     session::TableDocument doc(context);
     doc.open();

@@ -5,7 +5,6 @@
 #include <Velmora/output/fonts.h>
 #include <Velmora/output/lp_submit_private.h>
 #include <Velmora/output/output_target.h>
-#include <Velmora/output/text_mode_printer.h>
 #include <Velmora/output/twips.h>
 #include <Velmora/platform/atomic_file.h>
 #include <Velmora/platform/error.h>
@@ -113,43 +112,6 @@ struct QtPrinter::Private {
     std::unique_ptr<QPdfWriter> pdfWriter;
     std::unique_ptr<QPainter> pdfPainter;
     bool pdfComplete = false;
-
-    // Text mode: while set, every operation is the dot-matrix printer's.
-    std::unique_ptr<TextModePrinter> text;
-
-    // Into text mode with the paper and the font in force; a PDF file written so far is completed,
-    // as when the output is switched.
-    void enterTextMode(QtPrinter& self) {
-        auto device = std::make_unique<TextModePrinter>();
-        device->setPageWidth(self.pageWidth());
-        device->setPageHeight(self.pageHeight());
-        device->setFontName(chosen.name());
-        device->setFontSize(chosen.size());
-        device->setFontBold(chosen.bold());
-        device->setFontUnderline(chosen.underline());
-        finishPdf();
-        pages.clear();
-        text = std::move(device);
-    }
-
-    // Back to PDF printing with the text-mode printer's paper and font; its output is completed
-    // as it goes.
-    void leaveTextMode() {
-        std::unique_ptr<TextModePrinter> device = std::move(text);
-        chosen.setName(device->fontName());
-        chosen.setSize(device->fontSize());
-        chosen.setBold(device->fontBold());
-        chosen.setUnderline(device->fontUnderline());
-        reqW = device->pageWidth();
-        reqH = device->pageHeight();
-        pagesQueued += device->pagesQueued();
-        try {
-            applyPageSize();
-        } catch (const platform::Error&) {
-            takeRequestFromDevice();  // a size the PDF cannot hold: the device keeps its own
-        }
-        sent = 0;
-    }
 
     GridLayouter& font() {
         return *chosen.form([this] { return std::make_unique<GridLayouter>(chosen.font(), measure); });
@@ -317,54 +279,44 @@ QtPrinter::~QtPrinter() {
 }
 
 void QtPrinter::setFontName(const QString& name) {
-    if (d->text) return d->text->setFontName(name);
     d->chosen.setName(name);
 }
 void QtPrinter::setFontSize(double points) {
-    if (d->text) return d->text->setFontSize(points);
     d->chosen.setSize(points);
 }
 void QtPrinter::setFontBold(bool bold) {
-    if (d->text) return d->text->setFontBold(bold);
     d->chosen.setBold(bold);
 }
 void QtPrinter::setFontUnderline(bool underline) {
-    if (d->text) return d->text->setFontUnderline(underline);
     d->chosen.setUnderline(underline);
 }
-QString QtPrinter::fontName() const { return d->text ? d->text->fontName() : d->chosen.name(); }
-double QtPrinter::fontSize() const { return d->text ? d->text->fontSize() : d->chosen.size(); }
-bool QtPrinter::fontBold() const { return d->text ? d->text->fontBold() : d->chosen.bold(); }
-bool QtPrinter::fontUnderline() const { return d->text ? d->text->fontUnderline() : d->chosen.underline(); }
+QString QtPrinter::fontName() const { return d->chosen.name(); }
+double QtPrinter::fontSize() const { return d->chosen.size(); }
+bool QtPrinter::fontBold() const { return d->chosen.bold(); }
+bool QtPrinter::fontUnderline() const { return d->chosen.underline(); }
 
 double QtPrinter::textWidth(const QString& text) {
-    if (d->text) return d->text->textWidth(text);
     return d->at.xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
 }
 double QtPrinter::textHeight(const QString& text) {
-    if (d->text) return d->text->textHeight(text);
     return d->at.ys.lengthToUser(d->font().lineStep());
 }
 
 void QtPrinter::setScale(double left, double top, double right, double bottom) {
-    if (d->text) return d->text->setScale(left, top, right, bottom);
     const QRectF area = d->layout.paintRect(QPageLayout::Point);
     const DeviceUnits device{double(d->dpi)};
     d->at.setUserArea(left, top, right, bottom, device.fromPoints(area.width()), device.fromPoints(area.height()));
 }
-double QtPrinter::currentX() const { return d->text ? d->text->currentX() : d->at.x; }
-double QtPrinter::currentY() const { return d->text ? d->text->currentY() : d->at.y; }
+double QtPrinter::currentX() const { return d->at.x; }
+double QtPrinter::currentY() const { return d->at.y; }
 void QtPrinter::setCurrentX(double x) {
-    if (d->text) return d->text->setCurrentX(x);
     d->at.x = x;
 }
 void QtPrinter::setCurrentY(double y) {
-    if (d->text) return d->text->setCurrentY(y);
     d->at.y = y;
 }
 
 void QtPrinter::print(const QString& text, bool lineEnd) {
-    if (d->text) return d->text->print(text, lineEnd);
     Page& page = d->page();
     GridLayouter& font = d->font();
     qreal width = 0;
@@ -377,7 +329,6 @@ void QtPrinter::print(const QString& text, bool lineEnd) {
 }
 
 void QtPrinter::setPageWidth(std::int32_t twips) {
-    if (d->text) return d->text->setPageWidth(twips);
     const double previous = d->reqW;
     d->reqW = twips;
     try {
@@ -388,7 +339,6 @@ void QtPrinter::setPageWidth(std::int32_t twips) {
     }
 }
 void QtPrinter::setPageHeight(std::int32_t twips) {
-    if (d->text) return d->text->setPageHeight(twips);
     const double previous = d->reqH;
     d->reqH = twips;
     try {
@@ -398,11 +348,10 @@ void QtPrinter::setPageHeight(std::int32_t twips) {
         throw;
     }
 }
-std::int32_t QtPrinter::pageWidth() { return d->text ? d->text->pageWidth() : std::int32_t(std::lround(d->heldTwips().width())); }
-std::int32_t QtPrinter::pageHeight() { return d->text ? d->text->pageHeight() : std::int32_t(std::lround(d->heldTwips().height())); }
+std::int32_t QtPrinter::pageWidth() { return std::int32_t(std::lround(d->heldTwips().width())); }
+std::int32_t QtPrinter::pageHeight() { return std::int32_t(std::lround(d->heldTwips().height())); }
 
 void QtPrinter::newPage() {
-    if (d->text) return d->text->newPage();
     d->page();
     d->pages.push_back({d->layout, {}});
     d->at.x = 0;
@@ -410,7 +359,6 @@ void QtPrinter::newPage() {
 }
 
 void QtPrinter::endDoc() {
-    if (d->text) return d->text->endDoc();
     if (!d->pages.empty()) {
         switch (d->output) {
             case Private::Output::None:
@@ -430,14 +378,12 @@ void QtPrinter::endDoc() {
 }
 
 void QtPrinter::killDoc() {
-    if (d->text) return d->text->killDoc();
     d->pages.clear();
     d->pages.shrink_to_fit();
     d->at.x = d->at.y = 0;
 }
 
 void QtPrinter::setPrinterName(const QString& queue) {
-    if (d->text) return d->text->setPrinterName(queue);
     const QString name = checkedQueue(queue);
     if (d->output == Private::Output::Queue && d->queue == name) return;
     d->finishPdf();
@@ -456,12 +402,10 @@ void QtPrinter::setPrinterName(const QString& queue) {
 }
 
 void QtPrinter::setOutputFile(const QString& path) {
-    if (d->text) return d->text->setOutputFile(path);
     setPdfOutput(path);
 }
 
 void QtPrinter::setPdfOutput(const QString& path) {
-    if (d->text) d->leaveTextMode();
     if (path.isEmpty()) throw platform::Error(platform::ErrorCode::NoPdfFileName, {});
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (d->output == Private::Output::Pdf && d->pdfPath == absolute && !d->pdfComplete) return;
@@ -475,12 +419,11 @@ void QtPrinter::setPdfOutput(const QString& path) {
     d->applyPageSize();
 }
 
-bool QtPrinter::hasOutput() const { return d->text ? d->text->hasOutput() : d->output != Private::Output::None; }
+bool QtPrinter::hasOutput() const { return d->output != Private::Output::None; }
 
-QString QtPrinter::pdfOutputPath() const { return !d->text && d->output == Private::Output::Pdf ? d->pdfPath : QString(); }
+QString QtPrinter::pdfOutputPath() const { return d->output == Private::Output::Pdf ? d->pdfPath : QString(); }
 
 QString QtPrinter::outputDescription() const {
-    if (d->text) return d->text->outputDescription();
     switch (d->output) {
         case Private::Output::Queue:
             return QStringLiteral("CUPS queue %1").arg(d->queue);
@@ -492,10 +435,9 @@ QString QtPrinter::outputDescription() const {
     return QLatin1String(kNoOutputDescription);
 }
 
-int QtPrinter::documentsSent() const { return d->text ? d->text->documentsSent() : d->sent; }
+int QtPrinter::documentsSent() const { return d->sent; }
 
 PrinterSetup QtPrinter::setup() const {
-    if (d->text) return d->text->setup();
     PrinterSetup current;
     if (d->output == Private::Output::Queue) current.queue = d->queue;
     if (d->output == Private::Output::Pdf) current.pdfPath = d->pdfPath;
@@ -505,12 +447,6 @@ PrinterSetup QtPrinter::setup() const {
 }
 
 void QtPrinter::applySetup(const PrinterSetup& choice) {
-    if (choice.textMode && !choice.queue.isEmpty()) {
-        if (!d->text) d->enterTextMode(*this);
-        d->text->applySetup(choice);
-        return;
-    }
-    if (d->text) d->leaveTextMode();
     if (!choice.pdfPath.isEmpty()) {
         const QString path = QFileInfo(choice.pdfPath).absoluteFilePath();
         if (d->output != Private::Output::Pdf || d->pdfPath != path) {
@@ -537,28 +473,25 @@ void QtPrinter::applySetup(const PrinterSetup& choice) {
 }
 
 void QtPrinter::completeOutput() {
-    if (d->text) return d->text->completeOutput();
     d->finishPdf();
 }
 
 void QtPrinter::discardOutput() {
-    if (d->text) return d->text->discardOutput();
     d->abandonPdf();
 }
 
 double QtPrinter::printableWidth() const {
-    return d->text ? d->text->printableWidth() : double(std::lround(d->heldTwips().width()));
+    return double(std::lround(d->heldTwips().width()));
 }
 
 PrinterCapabilities QtPrinter::capabilities() const {
-    if (d->text) return d->text->capabilities();
     PrinterCapabilities can;
     can.pdfFile = true;
     can.setupDialog = true;
     return can;
 }
 
-int QtPrinter::pagesQueued() const { return d->pagesQueued + (d->text ? d->text->pagesQueued() : 0); }
+int QtPrinter::pagesQueued() const { return d->pagesQueued + (0); }
 
 const std::vector<QtPrinter::Page>& QtPrinter::openPages() const { return d->pages; }
 int QtPrinter::resolution() const { return d->dpi; }

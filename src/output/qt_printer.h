@@ -7,10 +7,8 @@
 // not pictures) and goes out when it is ended: as one CUPS job on the chosen queue, or appended to
 // the one PDF output file. Abandoning it drops the pages.
 //
-// A setup chosen with text mode for a queue (a dot-matrix printer) puts the printer in text mode:
-// from then on every operation is that of a TextModePrinter it holds, which takes over the paper
-// and the font, until a setup without text mode (or a PDF output) brings them back. The printer
-// stays the same object, so whoever holds it keeps printing on it.
+// Text mode for a dot-matrix printer is another device (TextModePrinter): a control's DeviceSlot
+// puts the one or the other in its place when the printer setup dialog's text-mode box changes.
 #include <Velmora/velmora_output_export.h>
 
 #include <Velmora/output/escp_stream.h>
@@ -58,9 +56,9 @@ public:
     void endDoc() override;
     void killDoc() override;
     void setPrinterName(const QString& queue) override;
-    // A PDF file, or in text mode the text-mode printer's file.
+    // The PDF file at `path` (setPdfOutput()).
     void setOutputFile(const QString& path) override;
-    // Leaves text mode and appends every ended document to the PDF file at `path`.
+    // Appends every ended document to the PDF file at `path`.
     void setPdfOutput(const QString& path);
     QString outputDescription() const override;
     QString pdfOutputPath() const override;
@@ -83,8 +81,8 @@ public:
     PrinterSetup setup() const override;
     // Takes what a setup dialog chose: the queue, or the PDF file when `pdfPath` is set (the output
     // stays when neither is), and its paper, margins and duplex. The requested page size becomes
-    // the chosen paper. Switching the output completes the PDF file written so far. `textMode` with
-    // a queue switches text mode on, without it off (see above).
+    // the chosen paper. Switching the output completes the PDF file written so far. The page
+    // printer sends PDF to the queue: text mode is a device of its own (DeviceSlot::applySetup()).
     void applySetup(const PrinterSetup& choice) override;
 
     // The open document as recorded, for inspection. Positions are device units (resolution()

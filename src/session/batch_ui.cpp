@@ -63,7 +63,7 @@ int BatchUi::msgBox(const QString& text, int buttonsAndIcon, const QString&) {
     return result;
 }
 
-void BatchUi::showPrinterSetup(output::Printer&, QWidget*) {
+void BatchUi::showPrinterSetup(output::DeviceSlot&, QWidget*) {
     throw platform::Error(platform::ErrorCode::PrinterSetupNeedsPerson, {});
 }
 

@@ -31,7 +31,7 @@ public:
     void beep() override {}
     void setWaitCursor(bool) override {}
     QDate today() override { return today_.isValid() ? today_ : QDate::currentDate(); }
-    void showPrinterSetup(output::Printer&, QWidget*) override;
+    void showPrinterSetup(output::DeviceSlot&, QWidget*) override;
     FontChoice chooseFont(const FontChoice&, int, QWidget*) override;
 
     // Messages shown so far, in order.

@@ -93,7 +93,7 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
         // Every question gets its default answer and nothing is written anywhere: the result says
         // what happened.
         BatchUi ui({}, nullptr);
-        const Context context{state, *printer, ui};
+        const Context context{state, std::make_shared<output::DeviceSlot>(printer), ui};
         TableDocument doc(context);
         if (!doc.open()) {
             if (state.strSetKind.isEmpty()) return failure(ErrorCode::NoResultSetKind);

@@ -55,9 +55,9 @@ QString adjustedPaperMessage(std::int32_t askedW, std::int32_t askedH, std::int3
 bool choosePaperForWindow(const Context& context, QWidget* parent, const std::function<void()>& relayout) {
     core::打印专用& s = context.state;
     Ui& ui = context.ui;
-    output::Printer& p = context.printer;
     const core::Flag fanfoldBefore = s.bolFanfold;
     if (askPaperKind(ui) == answer::Yes) {
+        output::Printer& p = context.printer();
         const std::int32_t askedW = s.lonLeft + kFanfoldWidth;
         try {
             p.setPageWidth(askedW);
@@ -86,9 +86,11 @@ bool choosePaperForWindow(const Context& context, QWidget* parent, const std::fu
     }
     // A cancel of the dialog, or any failure from here to the end, leaves the paper kind as it was.
     try {
-        const std::int32_t widthBefore = p.pageWidth(), heightBefore = p.pageHeight();
+        const std::int32_t widthBefore = context.printer().pageWidth(), heightBefore = context.printer().pageHeight();
         s.bolFanfold = core::kFalse;
-        ui.showPrinterSetup(p, parent);
+        ui.showPrinterSetup(*context.devices, parent);
+        // The setup may have put another device in the slot (text mode on or off).
+        output::Printer& p = context.printer();
         p.endDoc();
         const std::optional<output::PrinterSetup> chosen = printerSetupOf(p);
         if (fanfoldBefore == core::kTrue && chosen && chosen->textMode && !adjusted(widthBefore, p.pageWidth()) &&
@@ -125,8 +127,8 @@ bool choosePaperForWindow(const Context& context, QWidget* parent, const std::fu
 std::optional<PaperTwips> choosePaperForPage(const Context& context, QWidget* parent) {
     if (askPaperKind(context.ui) == answer::Yes) return PaperTwips{kFanfoldWidth, kFanfoldHeight};
     try {
-        context.ui.showPrinterSetup(context.printer, parent);
-        return PaperTwips{context.printer.pageWidth(), context.printer.pageHeight()};
+        context.ui.showPrinterSetup(*context.devices, parent);
+        return PaperTwips{context.printer().pageWidth(), context.printer().pageHeight()};
     } catch (const std::exception&) {
         // A cancel or a failure proposes nothing: the page's fields stay as they were.
         return std::nullopt;

@@ -32,13 +32,13 @@ PrintResult runPrintRequest(const PrintJobInput& input, const Context& context, 
     Ui& ui = context.ui;
     if (refusePaperTooSmall(input.layout.lonRows1, input.layout.lonRowsN, input.style, ui))
         return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(core::kPaperTooSmall), 0};
-    freshPrintSettings(state, context.printer);
+    freshPrintSettings(state, context.printer());
     if (settings) settings();
     if (!core::isTrue(state.intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0};
     try {
         // The CUPS destinations are looked up only for a printer that has no output yet.
-        const QString defaultQueue = context.printer.hasOutput() ? QString() : systemDefaultQueue();
-        ensurePrintTarget(context.printer, ui, defaultQueue, suggestedPdfPath(state.strTitle), parent);
+        const QString defaultQueue = context.printer().hasOutput() ? QString() : systemDefaultQueue();
+        ensurePrintTarget(context.printer(), ui, defaultQueue, suggestedPdfPath(state.strTitle), parent);
     } catch (const platform::Cancelled&) {
         return {PrintOutcome::NotConfirmed, {}, 0};
     } catch (const std::exception&) {
@@ -46,7 +46,7 @@ PrintResult runPrintRequest(const PrintJobInput& input, const Context& context, 
         ui.msgBox(text, mb::OkOnly + mb::Exclamation);
         return {PrintOutcome::Failed, text, 0};
     }
-    return printTable(input, state, context.printer, ui);
+    return printTable(input, state, context.printer(), ui);
 }
 
 }  // namespace velmora::session

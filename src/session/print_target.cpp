@@ -2,6 +2,7 @@
 
 #include <Velmora/platform/error.h>
 #include <Velmora/output/cups_queues.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/session/ui.h>
 
@@ -48,9 +49,10 @@ std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printe
     return printer.setup();
 }
 
-void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice) {
+void applyPrinterSetup(output::DeviceSlot& devices, const output::PrinterSetup& choice) {
+    const output::Printer& printer = devices.current();
     if (!printer.capabilities().setupDialog) throw platform::Error("this printer has no setup dialog");
-    printer.applySetup(choice);
+    devices.applySetup(choice);
 }
 
 QString systemDefaultQueue() {

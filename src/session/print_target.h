@@ -12,6 +12,7 @@
 class QWidget;
 
 namespace velmora::output {
+class DeviceSlot;
 class Printer;
 struct PrinterSetup;
 }  // namespace velmora::output
@@ -43,10 +44,11 @@ VELMORA_SESSION_EXPORT PrintTarget ensurePrintTarget(output::Printer& printer, U
 // device without a setup dialog.
 VELMORA_SESSION_EXPORT std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printer);
 
-// Gives `printer` a choice confirmed in the printer setup dialog (Printer::applySetup()): the page
-// printer takes any (text mode on or off included, see QtPrinter), a text-mode printer one with
-// text mode for a queue. Throws platform::Error for a choice the device cannot print.
-VELMORA_SESSION_EXPORT void applyPrinterSetup(output::Printer& printer, const output::PrinterSetup& choice);
+// Gives the device in the slot a choice confirmed in the printer setup dialog
+// (DeviceSlot::applySetup()): text mode for a queue puts a text-mode printer in the slot, a choice
+// without text mode the page printer. Throws platform::Error for a device without a setup dialog
+// or a choice the device cannot print.
+VELMORA_SESSION_EXPORT void applyPrinterSetup(output::DeviceSlot& devices, const output::PrinterSetup& choice);
 
 // The system's default CUPS destination now; empty when there is none.
 VELMORA_SESSION_EXPORT QString systemDefaultQueue();

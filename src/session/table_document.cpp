@@ -131,7 +131,7 @@ void TableDocument::beginLoad() {
     s.intPrnMode = 0;
     s.lonLeft = 0;
 
-    output::Printer& prn = context_.printer;
+    output::Printer& prn = context_.printer();
     prn.setPageWidth(s.lonPaperW);
     prn.setPageHeight(s.lonPaperH);
     s.bolFanfold = core::toFlag(session::holdsContinuousPaper(prn.pageWidth(), prn.pageHeight()));
@@ -201,7 +201,7 @@ const core::PageLayout& TableDocument::layOut(std::int32_t windowWidthTwips) {
     if (!d->bolReady || !d->table.built()) return d->layout;
     const core::LayoutInput input{d->style, d->table.intLine, d->table.strLines[5], windowWidthTwips};
     const QString fittedIndent = d->layout.strIndent;
-    d->layout = core::computeLayout(context_.printer, core::pageFormat(context_.state), input);
+    d->layout = core::computeLayout(context_.printer(), core::pageFormat(context_.state), input);
     if (!d->layout.fits) {
         d->layout.strIndent = fittedIndent;
         context_.ui.msgBox(QString::fromUtf8(core::kPaperTooSmall), mb::OkOnly + mb::Exclamation);
@@ -223,7 +223,7 @@ bool TableDocument::setMargin(const QString& millimetres) {
     const auto mm = core::boxNumber(millimetres);
     if (!mm) return false;
     context_.state.lonLeft = core::toInt32(*mm * platform::kTwipsPerUserMillimetre);
-    context_.state.lonPaperW = core::toInt32(double(context_.printer.pageWidth()) + context_.state.lonLeft);
+    context_.state.lonPaperW = core::toInt32(double(context_.printer().pageWidth()) + context_.state.lonLeft);
     laidOut();
     return true;
 }

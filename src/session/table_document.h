@@ -47,7 +47,7 @@ public:
     explicit TableDocument(const Context& context);
 
     core::打印专用& state() const { return context_.state; }
-    output::Printer& printer() const { return context_.printer; }
+    output::Printer& printer() const { return context_.printer(); }
     Ui& ui() const { return context_.ui; }
     const Context& context() const { return context_; }
 

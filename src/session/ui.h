@@ -14,6 +14,7 @@
 class QWidget;
 
 namespace velmora::output {
+class DeviceSlot;
 class Printer;
 }  // namespace velmora::output
 
@@ -69,9 +70,10 @@ public:
     // the widgets layer registers (nothing happens without one).
     virtual void sendTab(QWidget* from);
     virtual QDate today() = 0;
-    // Printer setup dialog (print-setup variant) on the given printer. Throws Cancelled when the
-    // user cancels; on confirmation the printer holds the chosen queue and paper.
-    virtual void showPrinterSetup(output::Printer& printer, QWidget* parent) = 0;
+    // Printer setup dialog (print-setup variant) on the device in the slot. Throws Cancelled when
+    // the user cancels; on confirmation the device in the slot (replaced when text mode was
+    // switched) holds the chosen queue and paper.
+    virtual void showPrinterSetup(output::DeviceSlot& devices, QWidget* parent) = 0;
     // Font chooser preset with `preset`, limited by fontflags. Throws Cancelled on cancel.
     virtual FontChoice chooseFont(const FontChoice& preset, int flags, QWidget* parent) = 0;
     // Asks for the PDF file a print goes to when there is no printer, `suggested` as the proposed

@@ -1,6 +1,7 @@
 #include <Velmora/widgets/printer_setup_dialog.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/session/print_target.h>
 
@@ -166,12 +167,12 @@ output::PrinterSetup PrinterSetupDialog::choice() const {
     return chosen;
 }
 
-void runPrinterSetupDialog(output::Printer& printer, QWidget* parent) {
-    const std::optional<output::PrinterSetup> current = session::printerSetupOf(printer);
+void runPrinterSetupDialog(output::DeviceSlot& devices, QWidget* parent) {
+    const std::optional<output::PrinterSetup> current = session::printerSetupOf(devices.current());
     if (!current) throw platform::Error(platform::ErrorCode::NoSetupDialog, {});
     PrinterSetupDialog dialog(*current, parent);
     if (dialog.exec() != QDialog::Accepted) throw platform::Cancelled();
-    session::applyPrinterSetup(printer, dialog.choice());
+    session::applyPrinterSetup(devices, dialog.choice());
 }
 
 }  // namespace velmora::widgets

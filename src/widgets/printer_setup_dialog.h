@@ -8,6 +8,7 @@
 // width, 80 or 136 columns) and the character set of its Chinese font ("字库": GB2312 or GB18030).
 #include <Velmora/velmora_widgets_export.h>
 
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/qt_printer.h>
 
 #include <QPrintDialog>
@@ -51,10 +52,10 @@ private:
     QComboBox* charset_ = nullptr;
 };
 
-// Shows the dialog modally on the printer's setup and gives the printer the choice (see
-// session::applyPrinterSetup: the PDF and CUPS printer switches text mode on or off itself).
-// Throws platform::Cancelled when the user cancels, the printer then unchanged;
-// platform::Error for a printer without a setup dialog.
-VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(output::Printer& printer, QWidget* parent);
+// Shows the dialog modally on the setup of the device in the slot and gives the slot the choice
+// (see session::applyPrinterSetup: switching text mode on or off replaces the device).
+// Throws platform::Cancelled when the user cancels, the slot then unchanged;
+// platform::Error for a device without a setup dialog.
+VELMORA_WIDGETS_EXPORT void runPrinterSetupDialog(output::DeviceSlot& devices, QWidget* parent);
 
 }  // namespace velmora::widgets

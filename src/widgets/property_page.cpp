@@ -1,6 +1,7 @@
 #include <Velmora/widgets/property_page.h>
 #include <Velmora/session/ui.h>
 #include <Velmora/core/print_state.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/printer.h>
 
 #include <Velmora/core/numbers.h>
@@ -163,8 +164,7 @@ void PropertyPage::cmd纸张_Click() {
         paper = session::choosePaperForPage(c->context(), this);
     } else {
         core::打印专用 scratch;
-        const std::shared_ptr<output::Printer> printer = output::newPrinter();
-        paper = session::choosePaperForPage({scratch, *printer, session::ui()}, this);
+        paper = session::choosePaperForPage({scratch, std::make_shared<output::DeviceSlot>(output::newPrinter()), session::ui()}, this);
     }
     if (!paper) return;
     txtlonYW->setText(QString::number(paper->width));

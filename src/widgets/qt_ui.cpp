@@ -3,6 +3,7 @@
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/translations.h>
 #include <Velmora/widgets/focus.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/widgets/printer_setup_dialog.h>
@@ -177,9 +178,9 @@ void QtUi::sendTab(QWidget* from) { focusNext(from); }
 
 QDate QtUi::today() { return QDate::currentDate(); }
 
-void QtUi::showPrinterSetup(output::Printer& printer, QWidget* parent) {
+void QtUi::showPrinterSetup(output::DeviceSlot& devices, QWidget* parent) {
     const platform::ScopedQtChinese chinese;
-    runPrinterSetupDialog(printer, dialogParent(parent));
+    runPrinterSetupDialog(devices, dialogParent(parent));
 }
 
 session::FontChoice QtUi::chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) {

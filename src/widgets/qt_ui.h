@@ -23,7 +23,7 @@ public:
     void setWaitCursor(bool wait) override;
     void sendTab(QWidget* from) override;
     QDate today() override;
-    void showPrinterSetup(output::Printer& printer, QWidget* parent) override;
+    void showPrinterSetup(output::DeviceSlot& devices, QWidget* parent) override;
     session::FontChoice chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) override;
     // Qt's save dialog in Chinese, for PDF files; a name without the suffix gets ".pdf".
     QString choosePdfFile(const QString& suggested, QWidget* parent) override;

@@ -2,6 +2,7 @@
 
 #include <Velmora/widgets/about_box.h>
 #include <Velmora/core/print_state.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/widgets/control_icon.h>
 #include <Velmora/platform/dao_recordset.h>
@@ -28,11 +29,17 @@ using platform::ErrorCode;
 
 namespace {
 
-// The record and the printer a control's windows work on. The preview window holds them too, so
-// that they live as long as the longer of the two.
+// The record and the device slot a control's windows work on. The preview window holds them too,
+// so that they live as long as the longer of the two. The printer setup dialog replaces the
+// device in the slot when text mode is switched on or off.
 struct ControlSession {
     core::打印专用 state;
-    std::shared_ptr<output::Printer> printer;  // made on first use: it looks up the default queue
+    std::shared_ptr<output::DeviceSlot> devices;  // made on first use: the printer looks up the default queue
+
+    const std::shared_ptr<output::DeviceSlot>& slot() {
+        if (!devices) devices = std::make_shared<output::DeviceSlot>(output::newPrinter());
+        return devices;
+    }
 };
 
 }  // namespace
@@ -86,11 +93,10 @@ void Velmora::setDesignMode(bool on) { d->designMode = on; }
 
 // ---- the control's own record and printer
 
-session::Context Velmora::context() const { return {printState(), printer(), session::ui()}; }
+session::Context Velmora::context() const { return {printState(), d->session->slot(), session::ui()}; }
 core::打印专用& Velmora::printState() const { return d->session->state; }
 output::Printer& Velmora::printer() const {
-    if (!d->session->printer) d->session->printer = output::newPrinter();
-    return *d->session->printer;
+    return d->session->slot()->current();
 }
 
 // ---- outcome of the last call

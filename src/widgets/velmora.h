@@ -141,8 +141,9 @@ public:
     PreviewWindow* previewWindow() const;
     AboutBox* aboutBox() const;
 
-    // The control's own print state record, its printer (made on first use) and the UI seam, as
-    // its preview window works on them.
+    // The control's own print state record, its device slot (made on first use) and the UI seam,
+    // as its preview window works on them; printer() is the device in the slot now, which the
+    // printer setup dialog replaces when text mode is switched on or off.
     session::Context context() const;
     core::打印专用& printState() const;
     output::Printer& printer() const;

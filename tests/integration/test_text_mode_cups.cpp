@@ -2,6 +2,7 @@
 // (the socket backend, here a listener of the test) receives every ended document as one job,
 // exactly the bytes the text file holds for the same documents.
 #include <Velmora/output/fonts.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 
@@ -76,17 +77,18 @@ TEST_F(TextModeQueue, EachDocumentIsOneRawJobOfExactlyTheBytesWritten) {
     EXPECT_EQ(escpPagesText(readEscp(jobs[1])), "--- page\n┃第二┃\n--- page\n┗━━┛\n");
 }
 
-// The control's printer (PDF and CUPS) put in text mode by the setup dialog's choice sends the
-// same raw jobs as the text-mode printer itself, and counts their pages as queued.
-TEST_F(TextModeQueue, ThePdfPrinterInTextModeSendsTheSameJobs) {
-    output::QtPrinter qt;
-    output::PrinterSetup choice = qt.setup();
+// A control's device slot on the PDF and CUPS printer, given text mode by the setup dialog's
+// choice, sends the same raw jobs as the text-mode printer itself, and counts their pages as
+// queued.
+TEST_F(TextModeQueue, TheSlotInTextModeSendsTheSameJobs) {
+    output::DeviceSlot slot(std::make_shared<output::QtPrinter>());
+    output::PrinterSetup choice = slot.current().setup();
     choice.queue = queue;
     choice.pdfPath.clear();
     choice.textMode = true;
-    qt.applySetup(choice);
-    printTwoDocuments(qt);
-    EXPECT_EQ(qt.pagesQueued(), 3);
+    slot.applySetup(choice);
+    printTwoDocuments(slot.current());
+    EXPECT_EQ(slot.current().pagesQueued(), 3);
     output::TextModePrinter toFile;
     toFile.setTextOutput(dir.filePath("same.prn"));
     printTwoDocuments(toFile);

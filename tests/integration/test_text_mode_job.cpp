@@ -112,7 +112,7 @@ protected:
     // The table built and laid out on the text-mode printer in `style`, the margin 10 mm.
     session::TableDocument& document(int style) {
         state_.intStyle = std::int16_t(style);
-        doc_ = std::make_unique<session::TableDocument>(session::Context{state_, text_, *ui_});
+        doc_ = std::make_unique<session::TableDocument>(session::Context{state_, output::DeviceSlot::over(text_), *ui_});
         EXPECT_TRUE(doc_->open()) << doc_->loadFailure().toStdString();
         EXPECT_TRUE(doc_->setMargin(QStringLiteral("10")));
         return *doc_;

@@ -104,7 +104,7 @@ protected:
 
 TEST_P(TextModeOnPaper, RulesAreSolidAndNothingLeavesTheCarriageOrTheForm) {
     const PaperCase& c = GetParam();
-    session::TableDocument doc(session::Context{state_, text_, *ui_});
+    session::TableDocument doc(session::Context{state_, output::DeviceSlot::over(text_), *ui_});
     ASSERT_TRUE(doc.open()) << doc.loadFailure().toStdString();
     ASSERT_TRUE(doc.setMargin(QStringLiteral("10")));
     ASSERT_TRUE(doc.layout().fits);

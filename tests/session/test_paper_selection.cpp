@@ -112,7 +112,8 @@ TEST_F(PaperSelection, WindowNoThenCancelKeepsFanfoldAndSizes) {
 TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
     velmora::testing::printState().bolFanfold = core::kTrue;
     velmora::testing::printState().lonLeft = 680;
-    ui->onPrinterSetup = [](output::Printer& p) {
+    ui->onPrinterSetup = [](output::DeviceSlot& slot) {
+        output::Printer& p = slot.current();
         p.setPageWidth(12240);
         p.setPageHeight(15840);
     };
@@ -131,7 +132,7 @@ TEST_F(PaperSelection, WindowNoAndOkAddsTheMarginToTheWidthOnly) {
 // cancel, so the window says what failed, and the paper kind stays as it was.
 TEST_F(PaperSelection, WindowNoPrinterFailureRestoresFanfoldAndSaysWhy) {
     velmora::testing::printState().bolFanfold = core::kTrue;
-    ui->onPrinterSetup = [](output::Printer&) {};
+    ui->onPrinterSetup = [](output::DeviceSlot&) {};
     printer->failOn = "enddoc";
     expectQuestion(No);
     ui->expect(QStringLiteral("打印机设置失败，纸张未改变。\n\nrecording printer: enddoc failed"), mb::OkOnly + mb::Exclamation);
@@ -143,7 +144,7 @@ TEST_F(PaperSelection, WindowNoPrinterFailureRestoresFanfoldAndSaysWhy) {
 
 TEST_F(PaperSelection, WindowNoFailureInTheRelayoutRestoresFanfold) {
     velmora::testing::printState().bolFanfold = core::kTrue;
-    ui->onPrinterSetup = [](output::Printer&) {};
+    ui->onPrinterSetup = [](output::DeviceSlot&) {};
     expectQuestion(No);
     EXPECT_FALSE(choosePaperForWindow(velmora::testing::processContext(), nullptr, [] { throw platform::Error("layout failed"); }));
     EXPECT_EQ(velmora::testing::printState().bolFanfold, core::kTrue);
@@ -162,7 +163,8 @@ TEST_F(PaperSelection, PageYesProposesTheContinuousSizeWithoutThePrinter) {
 }
 
 TEST_F(PaperSelection, PageNoTakesTheDialogsPaperAndCancelGivesNothing) {
-    ui->onPrinterSetup = [](output::Printer& p) {
+    ui->onPrinterSetup = [](output::DeviceSlot& slot) {
+        output::Printer& p = slot.current();
         p.setPageWidth(11906);
         p.setPageHeight(16838);
     };

@@ -42,7 +42,7 @@ protected:
         ui_->setLenient(true);
     }
     void TearDown() override { set_.reset(); }
-    session::Context context() { return {s_, text_, *ui_}; }
+    session::Context context() { return {s_, output::DeviceSlot::over(text_), *ui_}; }
     SqliteFixture db_{
         "CREATE TABLE t(名称 VARCHAR(8), 数量 INTEGER);"
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 80)"
@@ -84,27 +84,30 @@ TEST_F(TextModeSession, PreviewStepsRowsAsThePrinterDoes) {
 }
 
 // 纸 张, No, and in the printer dialog a queue with 文本方式 ticked: the session's printer (the
-// PDF and CUPS one) is in text mode afterwards, the same object, its paper in the print state,
+// PDF and CUPS one) is replaced by the text-mode printer, its paper in the print state,
 // and the relayout already measures as the dot-matrix printer prints.
 TEST_F(TextModeSession, PaperButtonSwitchesThePrinterIntoTextMode) {
-    output::QtPrinter printer;
+    const auto devices = std::make_shared<output::DeviceSlot>(std::make_shared<output::QtPrinter>());
     s_.lonLeft = 567;
     ui_->expect(session::paperQuestion(), session::mb::YesNo + session::mb::Question, answer::No);
-    ui_->onPrinterSetup = [](output::Printer& p) {
+    ui_->onPrinterSetup = [](output::DeviceSlot& slot) {
+        output::Printer& p = slot.current();
         output::PrinterSetup choice = *session::printerSetupOf(p);
         choice.queue = QStringLiteral("dot_matrix");
         choice.pdfPath.clear();
         choice.textMode = true;
         choice.layout.setPageSize(QPageSize(QSizeF(210, 140), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        session::applyPrinterSetup(p, choice);
+        session::applyPrinterSetup(slot, choice);
     };
     double bodyStep = 0;
-    const bool changed = session::choosePaperForWindow({s_, printer, *ui_}, nullptr, [&] {
+    const bool changed = session::choosePaperForWindow({s_, devices, *ui_}, nullptr, [&] {
+        output::Printer& printer = devices->current();
         printer.setFontName(QStringLiteral("宋体"));
         printer.setFontSize(10);
         bodyStep = printer.textHeight(QStringLiteral("文本行高"));
     });
     EXPECT_TRUE(changed);
+    output::Printer& printer = devices->current();
     EXPECT_EQ(bodyStep, 192) << "24/180 inch: the printer's glyph height";
     EXPECT_TRUE(printer.setup().textMode);
     EXPECT_EQ(printer.outputDescription(), QStringLiteral("CUPS queue dot_matrix (text mode)"));
@@ -117,26 +120,28 @@ TEST_F(TextModeSession, PaperButtonSwitchesThePrinterIntoTextMode) {
     // The same dialog with the box cleared: PDF printing again, with the paper and the font.
     output::PrinterSetup back = printer.setup();
     back.textMode = false;
-    session::applyPrinterSetup(printer, back);
-    EXPECT_FALSE(printer.setup().textMode);
-    EXPECT_EQ(printer.pageWidth(), 11906);
-    EXPECT_EQ(printer.fontSize(), 10);
-    EXPECT_NE(printer.textWidth(QStringLiteral("田2")), 3 * 96);
+    session::applyPrinterSetup(*devices, back);
+    output::Printer& page = devices->current();
+    EXPECT_FALSE(page.setup().textMode);
+    EXPECT_EQ(page.pageWidth(), 11906);
+    EXPECT_EQ(page.fontSize(), 10);
+    EXPECT_NE(page.textWidth(QStringLiteral("田2")), 3 * 96);
 }
 
 // Fanfold chosen, then 纸 张, No, and 文本方式 ticked with the paper left as the dialog shows it:
 // one step, and the paper is still fanfold (its size to the twip, its pauses), now printed in
 // text mode.
 TEST_F(TextModeSession, TickingTextModeKeepsFanfold) {
-    output::QtPrinter printer;
+    const auto devices = std::make_shared<output::DeviceSlot>(std::make_shared<output::QtPrinter>());
     s_.lonLeft = 567;
     ui_->expect(session::paperQuestion(), session::mb::YesNo + session::mb::Question, answer::Yes);
-    ASSERT_TRUE(session::choosePaperForWindow({s_, printer, *ui_}, nullptr, {}));
+    ASSERT_TRUE(session::choosePaperForWindow({s_, devices, *ui_}, nullptr, {}));
     ASSERT_EQ(s_.bolFanfold, core::kTrue);
     const std::int32_t width = s_.lonPaperW, height = s_.lonPaperH;
     const std::int16_t mode = s_.intPrnMode;
     ui_->expect(session::paperQuestion(), session::mb::YesNo + session::mb::Question, answer::No);
-    ui_->onPrinterSetup = [](output::Printer& p) {
+    ui_->onPrinterSetup = [](output::DeviceSlot& slot) {
+        output::Printer& p = slot.current();
         output::PrinterSetup choice = *session::printerSetupOf(p);
         choice.queue = QStringLiteral("dot_matrix");
         choice.pdfPath.clear();
@@ -144,9 +149,10 @@ TEST_F(TextModeSession, TickingTextModeKeepsFanfold) {
         // The dialog hands back the paper in its own units: a few twips off.
         choice.layout.setPageSize(QPageSize(choice.layout.pageSize().size(QPageSize::Point), QPageSize::Point, QString(),
                                             QPageSize::ExactMatch));
-        session::applyPrinterSetup(p, choice);
+        session::applyPrinterSetup(slot, choice);
     };
-    ASSERT_TRUE(session::choosePaperForWindow({s_, printer, *ui_}, nullptr, {}));
+    ASSERT_TRUE(session::choosePaperForWindow({s_, devices, *ui_}, nullptr, {}));
+    output::Printer& printer = devices->current();
     EXPECT_TRUE(printer.setup().textMode);
     EXPECT_EQ(s_.bolFanfold, core::kTrue);
     EXPECT_EQ(s_.intPrnMode, mode);
@@ -160,9 +166,9 @@ TEST_F(TextModeSession, ATextModePrinterTakesTextModeOnly) {
     output::PrinterSetup pdf = text_.setup();
     pdf.textMode = false;
     pdf.pdfPath = QStringLiteral("/tmp/x.pdf");
-    EXPECT_THROW(session::applyPrinterSetup(text_, pdf), platform::Error);
+    EXPECT_THROW(text_.applySetup(pdf), platform::Error);
     RecordingPrinter none;
-    EXPECT_THROW(session::applyPrinterSetup(none, text_.setup()), platform::Error);
+    EXPECT_THROW(session::applyPrinterSetup(*output::DeviceSlot::over(none), text_.setup()), platform::Error);
     EXPECT_FALSE(session::printerSetupOf(none).has_value());
 }
 

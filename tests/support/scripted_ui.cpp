@@ -45,10 +45,10 @@ void ScriptedUi::setWaitCursor(bool wait) {
 
 void ScriptedUi::sendTab(QWidget* from) { widgets::focusNext(from); }
 
-void ScriptedUi::showPrinterSetup(output::Printer& printer, QWidget*) {
+void ScriptedUi::showPrinterSetup(output::DeviceSlot& devices, QWidget*) {
     ++printerSetups;
     if (!onPrinterSetup) throw platform::Cancelled();
-    onPrinterSetup(printer);
+    onPrinterSetup(devices);
 }
 
 QString ScriptedUi::choosePdfFile(const QString& suggested, QWidget*) {

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted UI seam for tests: expected message boxes with their answers, beeps, cursor state,
 // a fixed date, scripted font choices and printer setups. An unexpected message fails the test.
+#include <Velmora/output/device_slot.h>
 #include <Velmora/session/ui.h>
 
 #include <QDate>
@@ -32,8 +33,9 @@ public:
 
     // Queued font chooser results; nullopt means the user cancels.
     void queueFont(std::optional<session::FontChoice> choice) { fonts_.push_back(std::move(choice)); }
-    // Runs when the printer setup dialog is shown; throw platform::Cancelled from it to cancel.
-    std::function<void(output::Printer&)> onPrinterSetup;
+    // Runs when the printer setup dialog is shown on the slot; throw platform::Cancelled from it to
+    // cancel.
+    std::function<void(output::DeviceSlot&)> onPrinterSetup;
     // Answers the PDF file chooser with a path; throw platform::Cancelled from it to cancel. Unset:
     // the chooser is unexpected and fails the test.
     std::function<QString(const QString& suggested)> onChoosePdfFile;
@@ -43,7 +45,7 @@ public:
     void setWaitCursor(bool wait) override;
     void sendTab(QWidget* from) override;
     QDate today() override { return date; }
-    void showPrinterSetup(output::Printer& printer, QWidget* parent) override;
+    void showPrinterSetup(output::DeviceSlot& devices, QWidget* parent) override;
     session::FontChoice chooseFont(const session::FontChoice& preset, int flags, QWidget* parent) override;
     QString choosePdfFile(const QString& suggested, QWidget* parent) override;
 

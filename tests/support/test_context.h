@@ -3,6 +3,7 @@
 // control: one record for the test program (a control has its own, Velmora::printState()), the
 // process-wide printer and UI seam that the fixtures replace.
 #include <Velmora/core/print_state.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/session/context.h>
 #include <Velmora/session/ui.h>
@@ -14,6 +15,8 @@ inline core::打印专用& printState() {
     return state;
 }
 
-inline session::Context processContext() { return {printState(), output::printer(), session::ui()}; }
+inline session::Context processContext() {
+    return {printState(), output::DeviceSlot::over(output::printer()), session::ui()};
+}
 
 }  // namespace velmora::testing

@@ -1,5 +1,6 @@
 // The printer setup dialog over the real printer: it opens on the printer's setup, a cancel
 // changes nothing, an accepted choice reaches the printer.
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/widgets/printer_setup_dialog.h>
@@ -25,7 +26,7 @@ TEST(QtPrinterSetup, CancelledDialogIsReportedAsCancelled) {
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
-    EXPECT_THROW(runPrinterSetupDialog(printer, nullptr), Cancelled);
+    EXPECT_THROW(runPrinterSetupDialog(*DeviceSlot::over(printer), nullptr), Cancelled);
     EXPECT_EQ(printer.pageWidth(), 21000);
     EXPECT_EQ(printer.pageHeight(), 16032);
 }
@@ -39,7 +40,7 @@ TEST(QtPrinterSetup, AcceptedDialogKeepsTheDevicesPaper) {
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
     });
-    runPrinterSetupDialog(printer, nullptr);
+    runPrinterSetupDialog(*DeviceSlot::over(printer), nullptr);
     EXPECT_EQ(printer.pageWidth(), 12240);
     EXPECT_EQ(printer.pageHeight(), 15840);
     EXPECT_TRUE(printer.outputDescription().startsWith("PDF file")) << printer.outputDescription().toStdString();
@@ -66,7 +67,7 @@ TEST(QtPrinterSetup, ConfirmButtonSaysOkAndAcceptsTheChoice) {
         confirmText = confirm->text();
         confirm->click();
     });
-    ASSERT_NO_THROW(runPrinterSetupDialog(printer, nullptr)) << "the confirm button did not accept";
+    ASSERT_NO_THROW(runPrinterSetupDialog(*DeviceSlot::over(printer), nullptr)) << "the confirm button did not accept";
     EXPECT_EQ(confirmText.toStdString(), "确定");
     for (const QString& text : shownTexts) {
         EXPECT_FALSE(text.contains(QStringLiteral("打印")) || text.contains(QStringLiteral("Print")))

@@ -1,11 +1,13 @@
 // The printer setup dialog's 文本方式（针式打印机） box over a real queue of the private CUPS
-// scheduler: it follows the choice of queue or PDF file, and ticking it for a queue makes the
-// process-wide printer the text-mode printer on that queue (and unticking it, the PDF printer).
+// scheduler: it follows the choice of queue or PDF file, and ticking it for a queue makes a
+// control print in text mode on that queue (and unticking it, PDF again).
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/printer.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/output/text_mode_printer.h>
 #include <Velmora/widgets/printer_setup_dialog.h>
 #include <Velmora/widgets/qt_ui.h>
+#include <Velmora/widgets/velmora.h>
 
 #include "support/cups_server.h"
 #include "support/modal_driver.h"
@@ -108,13 +110,13 @@ TEST_F(TextModeSetup, CarriageAndCharsetGoWithTextMode) {
     EXPECT_EQ(text.carriageSetting(), output::TextModePrinter::kCarriageFromPaper);
 }
 
-// 纸 张 → No → the dialog: the queue with the box ticked puts the printer in text mode, the same
-// printer object (whoever holds it goes on printing on it) with the same paper; the same dialog
-// with the box cleared gives PDF printing back.
-TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
-    output::Printer& held = output::printer();
-    held.setPageWidth(21000);
-    held.setPageHeight(16032);
+// 纸 张 → No → the dialog on a control's printer: the queue with the box ticked makes the control
+// print in text mode (the queue receives the printer's own commands), with the paper it had; the
+// same dialog with the box cleared makes it print PDF to the queue again, the paper kept.
+TEST_F(TextModeSetup, TickingTheBoxMakesTheControlPrintInTextMode) {
+    widgets::Velmora control;
+    control.printer().setPageWidth(21000);
+    control.printer().setPageHeight(16032);
     widgets::QtUi ui;
     const auto answer = [](bool textMode) {
         return [textMode](QWidget* modal) {
@@ -125,23 +127,35 @@ TEST_F(TextModeSetup, TickingTheBoxPutsThePrinterInTextMode) {
             dialog->accept();
         };
     };
+    const auto printOnePage = [&control] {
+        output::Printer& device = control.printer();
+        device.print(QStringLiteral("田"));
+        device.endDoc();
+    };
+
     whenModal(answer(true));
-    ui.showPrinterSetup(held, nullptr);
-    ASSERT_EQ(&output::printer(), &held);
-    output::Printer& qt = held;
-    EXPECT_TRUE(qt.setup().textMode);
-    EXPECT_TRUE(qt.capabilities().printerFonts) << "the same printer now prints in the printer's fonts";
-    EXPECT_EQ(qt.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
-    EXPECT_EQ(qt.textWidth(QStringLiteral("田")), 192) << "measured as the dot-matrix printer prints";
-    const std::int32_t width = qt.pageWidth(), height = qt.pageHeight();
+    ui.showPrinterSetup(*control.context().devices, nullptr);
+    output::Printer& text = control.printer();
+    EXPECT_TRUE(text.setup().textMode);
+    EXPECT_TRUE(text.capabilities().printerFonts) << "the control now prints in the printer's fonts";
+    EXPECT_EQ(text.outputDescription(), QStringLiteral("CUPS queue %1 (text mode)").arg(kQueue));
+    EXPECT_EQ(text.textWidth(QStringLiteral("田")), 192) << "measured as the dot-matrix printer prints";
+    const std::int32_t width = text.pageWidth(), height = text.pageHeight();
+    printOnePage();
+    ASSERT_TRUE(printer.waitForJobs(1));
+    EXPECT_TRUE(printer.jobs()[0].startsWith("\x1B@")) << "a job of printer commands";
 
     whenModal(answer(false));
-    ui.showPrinterSetup(held, nullptr);
-    EXPECT_FALSE(qt.setup().textMode);
-    EXPECT_TRUE(qt.capabilities().pdfFile);
-    EXPECT_EQ(qt.setup().queue, kQueue);
-    EXPECT_EQ(qt.pageWidth(), width);
-    EXPECT_EQ(qt.pageHeight(), height);
+    ui.showPrinterSetup(*control.context().devices, nullptr);
+    output::Printer& page = control.printer();
+    EXPECT_FALSE(page.setup().textMode);
+    EXPECT_TRUE(page.capabilities().pdfFile);
+    EXPECT_EQ(page.setup().queue, kQueue);
+    EXPECT_EQ(page.pageWidth(), width);
+    EXPECT_EQ(page.pageHeight(), height);
+    printOnePage();
+    ASSERT_TRUE(printer.waitForJobs(2));
+    EXPECT_TRUE(printer.jobs()[1].startsWith("%PDF")) << "a PDF job to the system printer";
 }
 
 // With a queue to choose from, a dialog opened on the PDF file chosen before opens on that file,

@@ -279,7 +279,8 @@ TEST_F(PaperButton, YesFillsTheContinuousSizeAndShows370By283) {
 TEST_F(PaperButton, NoTakesThePrintersPaperWithoutMargin) {
     control.printState().lonLeft = 680;
     page.PropertyPage_SelectionChanged();
-    ui->onPrinterSetup = [](output::Printer& p) {
+    ui->onPrinterSetup = [](output::DeviceSlot& slot) {
+        output::Printer& p = slot.current();
         p.setPageWidth(11906);
         p.setPageHeight(16838);
     };

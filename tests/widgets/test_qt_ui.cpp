@@ -2,6 +2,7 @@
 // the focus chain, the clock and the printer's setup dialog.
 #include "support/modal_driver.h"
 #include <Velmora/platform/error.h>
+#include <Velmora/output/device_slot.h>
 #include <Velmora/output/qt_printer.h>
 #include <Velmora/widgets/qt_ui.h>
 #include "support/recording_printer.h"
@@ -171,10 +172,10 @@ TEST(QtUiPrinterSetup, RunsThePrintersOwnDialog) {
         shownParent = modal->parentWidget();
         modal->close();
     });
-    EXPECT_THROW(ui.showPrinterSetup(printer, &owner), platform::Cancelled);
+    EXPECT_THROW(ui.showPrinterSetup(*output::DeviceSlot::over(printer), &owner), platform::Cancelled);
     EXPECT_EQ(shownParent, &owner);
     testing::RecordingPrinter noDialog;
-    EXPECT_THROW(ui.showPrinterSetup(noDialog, nullptr), platform::Error);
+    EXPECT_THROW(ui.showPrinterSetup(*output::DeviceSlot::over(noDialog), nullptr), platform::Error);
 }
 
 // ---- font chooser

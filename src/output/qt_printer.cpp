@@ -298,7 +298,7 @@ bool QtPrinter::fontUnderline() const { return d->chosen.underline(); }
 double QtPrinter::textWidth(const QString& text) {
     return d->at.xs.lengthToUser(d->font().metrics().horizontalAdvance(text));
 }
-double QtPrinter::textHeight(const QString& text) {
+double QtPrinter::textHeight(const QString& /*text*/) {
     return d->at.ys.lengthToUser(d->font().lineStep());
 }
 

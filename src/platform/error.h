@@ -118,6 +118,31 @@ enum class ErrorCode {
     CarriageNotOffered,    // the columns asked, the narrow carriage, the wide one
     TextModePaperWidth,    // the width (twips)
     TextModePaperHeight,   // the height, the most (twips)
+    WritingFileFailed,     // the file, the system's reason
+    WritingSpoolFileFailed,   // the system's reason
+    WritingStandardOutputFailed,  // the system's reason
+    CannotCreateSpoolFile, // the system's reason
+    CannotStartSpoolFile,  //
+    CannotCompleteSpoolFile,  //
+    PdfWriterRefusedPage,  //
+    CannotWriteTextFile,   // the file, the system's reason
+    CannotHoldStandardOutput,  // the system's reason
+    TextFileNotCompleted,  // the file, the system's reason
+    CannotWriteStandardOutput,  // the system's reason
+    PdfWriterFailed,       // the file
+    PdfFileNotCompleted,   // the file, the system's reason
+    CannotWritePdfFile,    // the file, the system's reason
+    CannotStartPdfFile,    // the file
+    OdbcEnvironmentFailed, // the driver's words
+    OdbcConnectionFailed,  // the driver's words
+    OdbcConnectFailed,     // the driver's words
+    CannotMakeReadOnly,    // the driver's words
+    OdbcStatementFailed,   // the driver's words
+    SqlFailed,             // the driver's words
+    CannotDescribeResult,  // the driver's words
+    CannotReadValue,       // the driver's words
+    CannotFetchRow,        // the driver's words
+    NoPrinterAvailable,    //
 };
 
 enum class Language { English, Chinese };

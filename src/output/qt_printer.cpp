@@ -213,7 +213,7 @@ struct QtPrinter::Private {
             throw platform::Error(platform::ErrorCode::PdfWriterFailed, {pdfPath});
         }
         if (!file->commit())
-            throw platform::Error(platform::ErrorCode::PdfFileNotCompleted, {pdfPath, file->errorString()});
+            throw platform::Error(platform::ErrorCode::PdfFileNotCompleted, platform::withReason({pdfPath}, file->failure()));
     }
 
     // Drops the PDF written so far: the temporary file goes, the target stays as it was.
@@ -236,7 +236,7 @@ struct QtPrinter::Private {
         if (!pdfPainter) {
             auto file = std::make_unique<platform::AtomicFile>(pdfPath);
             if (!file->open())
-                throw platform::Error(platform::ErrorCode::CannotWritePdfFile, {pdfPath, file->errorString()});
+                throw platform::Error(platform::ErrorCode::CannotWritePdfFile, platform::withReason({pdfPath}, file->failure()));
             auto writer = std::make_unique<QPdfWriter>(file->device());
             writer->setResolution(dpi);
             writer->setCreator(QStringLiteral("Velmora"));

@@ -163,7 +163,7 @@ struct TextModePrinter::Private {
             if (!textFile) {
                 auto file = std::make_unique<platform::AtomicFile>(textPath);
                 if (!file->open())
-                    throw platform::Error(platform::ErrorCode::CannotWriteTextFile, {textPath, file->errorString()});
+                    throw platform::Error(platform::ErrorCode::CannotWriteTextFile, platform::withReason({textPath}, file->failure()));
                 textFile = std::move(file);
             }
             return *textFile->device();
@@ -212,7 +212,7 @@ struct TextModePrinter::Private {
         if (textFile) {
             std::unique_ptr<platform::AtomicFile> file = std::move(textFile);
             if (!file->commit())
-                throw platform::Error(platform::ErrorCode::TextFileNotCompleted, {textPath, file->errorString()});
+                throw platform::Error(platform::ErrorCode::TextFileNotCompleted, platform::withReason({textPath}, file->failure()));
         }
         if (heldForStdout) {
             std::unique_ptr<QTemporaryFile> held = std::move(heldForStdout);

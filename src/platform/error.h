@@ -125,13 +125,13 @@ enum class ErrorCode {
     CannotStartSpoolFile,  //
     CannotCompleteSpoolFile,  //
     PdfWriterRefusedPage,  //
-    CannotWriteTextFile,   // the file, the system's reason
+    CannotWriteTextFile,   // the file, the reason in English, in Chinese (withReason)
     CannotHoldStandardOutput,  // the system's reason
-    TextFileNotCompleted,  // the file, the system's reason
+    TextFileNotCompleted,  // the file, the reason in English, in Chinese (withReason)
     CannotWriteStandardOutput,  // the system's reason
     PdfWriterFailed,       // the file
-    PdfFileNotCompleted,   // the file, the system's reason
-    CannotWritePdfFile,    // the file, the system's reason
+    PdfFileNotCompleted,   // the file, the reason in English, in Chinese (withReason)
+    CannotWritePdfFile,    // the file, the reason in English, in Chinese (withReason)
     CannotStartPdfFile,    // the file
     OdbcEnvironmentFailed, // the driver's words
     OdbcConnectionFailed,  // the driver's words
@@ -143,6 +143,14 @@ enum class ErrorCode {
     CannotReadValue,       // the driver's words
     CannotFetchRow,        // the driver's words
     NoPrinterAvailable,    //
+    FileNamesDescriptor,   // the file, the descriptor's number
+    FileNotRegular,        // the file
+    CannotCreateTemporary, // the file, the system's reason
+    CannotWriteFile,       // the file, the system's reason
+    FileNotOpened,         // the file
+    WritingFile,           // the file, the system's reason
+    SyncingFileFailed,     // the file, the system's reason
+    CannotPutFileInPlace,  // the file, the system's reason
 };
 
 enum class Language { English, Chinese };
@@ -174,6 +182,10 @@ class VELMORA_PLATFORM_EXPORT Cancelled : public Error {
 public:
     Cancelled() : Error(ErrorCode::Cancelled, {}) {}
 };
+
+// `values` followed by the words of `reason` in English and in Chinese: the values of a code whose
+// reason is itself a failure with a code (a file that could not be written).
+VELMORA_PLATFORM_EXPORT QStringList withReason(QStringList values, const Error& reason);
 
 // The number a host reads for a code (Velmora::lastErrorNumber()): 382 for SetOnlyAtRunTime, 383
 // for ReadOnlyInDesign, 0 for every other code.

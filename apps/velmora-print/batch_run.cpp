@@ -239,7 +239,8 @@ int printTable(session::TableDocument& doc, const Options& o) {
             fail(result.message);
             return kBadInput;
         case session::PrintOutcome::Failed:
-            fail(result.message + "; " + whatWasKept(result, o));
+            // The reason in English, as the command line speaks it.
+            fail((result.englishMessage.isEmpty() ? result.message : result.englishMessage) + "; " + whatWasKept(result, o));
             return kOutputError;
     }
     return kOutputError;

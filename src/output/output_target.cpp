@@ -36,11 +36,12 @@ void checkWritableFile(const QString& path, OutputFileKind kind) {
         throw platform::Error(pdf ? ErrorCode::PdfFileNotWritable : ErrorCode::TextFileNotWritable, {path});
 }
 
-void checkFlushed(QFile& file, const QString& what) {
+void checkFlushed(QFile& file, platform::ErrorCode code, QStringList args) {
     errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
         const QString reason = platform::writeFailureReason(file, errno);
-        throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(what, reason.isEmpty() ? file.errorString() : reason).toStdString());
+        args << (reason.isEmpty() ? file.errorString() : reason);
+        throw platform::Error(code, args);
     }
 }
 

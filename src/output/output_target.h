@@ -1,11 +1,13 @@
 #pragma once
 // The checks every device makes before it takes an output, and the paper of a page layout in
 // twips: one rule for the PDF printer and the text-mode printer alike.
+#include <Velmora/platform/error.h>
 #include <Velmora/velmora_output_export.h>
 
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -22,9 +24,9 @@ enum class OutputFileKind { Pdf, Text };
 // create it.
 VELMORA_OUTPUT_EXPORT void checkWritableFile(const QString& path, OutputFileKind kind);
 
-// Flushes `file` and refuses (platform::Error, "writing <what> failed: <reason>") a write that
-// failed: the system's reason (a full disk says "No space left on device") where the file kept none.
-VELMORA_OUTPUT_EXPORT void checkFlushed(QFile& file, const QString& what);
+// Flushes `file` and refuses a write that failed: platform::Error with `code` and `args` followed
+// by the reason, the system's (a full disk says "No space left on device") where the file kept none.
+VELMORA_OUTPUT_EXPORT void checkFlushed(QFile& file, platform::ErrorCode code, QStringList args = {});
 
 // The paper of `layout` in twips, from the size's own definition (A4 in millimetres, Letter in
 // inches, a custom size in points) so that no rounding to whole points creeps in and a named size

@@ -45,7 +45,7 @@ bool marginsCover(const QPageLayout& layout, const QPageLayout& minimum) {
 // The PDF writer refuses a new page once a write to its file failed: the file's error is the reason
 // (a full disk says "No space left on device").
 void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrinter::Page>& pages, bool newFirstPage,
-                const QFileDevice& file, const QString& what) {
+                const QFileDevice& file, platform::ErrorCode writeFailed, const QStringList& named) {
     bool first = !newFirstPage;
     for (const QtPrinter::Page& page : pages) {
         // A long document is painted page by page; a stop request need not wait for all of it.
@@ -54,8 +54,8 @@ void paintPages(QPdfWriter& writer, QPainter& painter, const std::vector<QtPrint
             writer.setPageLayout(page.layout);
             if (!writer.newPage()) {
                 const QString reason = platform::writeFailureReason(file, 0);
-                throw platform::Error(reason.isEmpty() ? std::string("the PDF writer refused a new page")
-                                                       : QStringLiteral("writing %1 failed: %2").arg(what, reason).toStdString());
+                if (reason.isEmpty()) throw platform::Error(platform::ErrorCode::PdfWriterRefusedPage, {});
+                throw platform::Error(writeFailed, QStringList(named) << reason);
             }
         }
         first = false;
@@ -172,14 +172,10 @@ struct QtPrinter::Private {
         std::unique_ptr<platform::AtomicFile> file = std::move(pdfFile);
         if (!ended) {
             file->discard();
-            throw platform::Error(QStringLiteral("the PDF file %1 could not be completed: the PDF writer failed; the file was not changed")
-                            .arg(pdfPath)
-                            .toStdString());
+            throw platform::Error(platform::ErrorCode::PdfWriterFailed, {pdfPath});
         }
         if (!file->commit())
-            throw platform::Error(QStringLiteral("the PDF file %1 could not be completed: %2; the file was not changed")
-                            .arg(pdfPath, file->errorString())
-                            .toStdString());
+            throw platform::Error(platform::ErrorCode::PdfFileNotCompleted, platform::withReason({pdfPath}, file->failure()));
     }
 
     // Drops the PDF written so far: the temporary file goes, the target stays as it was.
@@ -202,7 +198,7 @@ struct QtPrinter::Private {
         if (!pdfPainter) {
             auto file = std::make_unique<platform::AtomicFile>(pdfPath);
             if (!file->open())
-                throw platform::Error(QStringLiteral("cannot write the PDF file %1: %2").arg(pdfPath, file->errorString()).toStdString());
+                throw platform::Error(platform::ErrorCode::CannotWritePdfFile, platform::withReason({pdfPath}, file->failure()));
             auto writer = std::make_unique<QPdfWriter>(file->device());
             writer->setResolution(dpi);
             writer->setCreator(QStringLiteral("Velmora"));
@@ -211,7 +207,7 @@ struct QtPrinter::Private {
             auto painter = std::make_unique<QPainter>();
             if (!painter->begin(writer.get())) {
                 file->discard();
-                throw platform::Error(QStringLiteral("cannot write the PDF file %1").arg(pdfPath).toStdString());
+                throw platform::Error(platform::ErrorCode::CannotStartPdfFile, {pdfPath});
             }
             pdfFile = std::move(file);
             pdfWriter = std::move(writer);
@@ -219,8 +215,8 @@ struct QtPrinter::Private {
             newFirstPage = false;
         }
         try {
-            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage, *pdfFile->device(), pdfPath);
-            checkFlushed(*pdfFile->device(), pdfPath);
+            paintPages(*pdfWriter, *pdfPainter, pages, newFirstPage, *pdfFile->device(), platform::ErrorCode::WritingFileFailed, {pdfPath});
+            checkFlushed(*pdfFile->device(), platform::ErrorCode::WritingFileFailed, {pdfPath});
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
             abandonPdf();
@@ -231,7 +227,7 @@ struct QtPrinter::Private {
 
     void sendToQueue() {
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.pdf")));
-        if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
+        if (!file.open()) throw platform::Error(platform::ErrorCode::CannotCreateSpoolFile, {file.errorString()});
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
         {
             QPdfWriter writer(&file);
@@ -240,15 +236,15 @@ struct QtPrinter::Private {
             writer.setTitle(QStringLiteral("Velmora"));
             writer.setPageLayout(pages.front().layout);
             QPainter painter;
-            if (!painter.begin(&writer)) throw platform::Error("cannot start the spool file");
-            paintPages(writer, painter, pages, false, file, QStringLiteral("the spool file"));
+            if (!painter.begin(&writer)) throw platform::Error(platform::ErrorCode::CannotStartSpoolFile, {});
+            paintPages(writer, painter, pages, false, file, platform::ErrorCode::WritingSpoolFileFailed, {});
             if (!painter.end()) {
                 const QString reason = platform::writeFailureReason(file, 0);
-                throw platform::Error(reason.isEmpty() ? std::string("cannot complete the spool file")
-                                                       : QStringLiteral("writing the spool file failed: %1").arg(reason).toStdString());
+                if (reason.isEmpty()) throw platform::Error(platform::ErrorCode::CannotCompleteSpoolFile, {});
+                throw platform::Error(platform::ErrorCode::WritingSpoolFileFailed, {reason});
             }
         }
-        checkFlushed(file, QStringLiteral("the spool file"));
+        checkFlushed(file, platform::ErrorCode::WritingSpoolFileFailed);
         QStringList options;
         if (duplex == PrinterSetup::Duplex::LongSide) options << "-o" << "sides=two-sided-long-edge";
         if (duplex == PrinterSetup::Duplex::ShortSide) options << "-o" << "sides=two-sided-short-edge";

@@ -141,26 +141,29 @@ struct TextModePrinter::Private {
 
     void sendToQueue(const QByteArray& bytes) {
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
-        if (!file.open()) throw platform::Error(QStringLiteral("cannot create a spool file: %1").arg(file.errorString()).toStdString());
+        if (!file.open()) throw platform::Error(platform::ErrorCode::CannotCreateSpoolFile, {file.errorString()});
         const platform::PendingTemporaryFile removedOnInterrupt(file.fileName());
         errno = 0;
         if (file.write(bytes) != bytes.size())
-            throw platform::Error(QStringLiteral("writing the spool file failed: %1").arg(writeFailure(file)).toStdString());
-        checkFlushed(file, QStringLiteral("the spool file"));
+            throw platform::Error(platform::ErrorCode::WritingSpoolFileFailed, {writeFailure(file)});
+        checkFlushed(file, platform::ErrorCode::WritingSpoolFileFailed);
         submitToQueue(queue, file.fileName(), {QStringLiteral("-o"), QStringLiteral("raw")});
         pagesQueued += int(pages.size());
     }
 
-    QString textName() const {
-        return textPath == QLatin1String(kStandardOutput) ? QStringLiteral("standard output") : textPath;
+    // A failed write to the text output: the file by its path, or standard output.
+    bool toStandardOutput() const { return textPath == QLatin1String(kStandardOutput); }
+    platform::ErrorCode writeCode() const {
+        return toStandardOutput() ? platform::ErrorCode::WritingStandardOutputFailed : platform::ErrorCode::WritingFileFailed;
     }
+    QStringList writeArgs() const { return toStandardOutput() ? QStringList() : QStringList{textPath}; }
 
     QFile& openText() {
         if (output == Output::File) {
             if (!textFile) {
                 auto file = std::make_unique<platform::AtomicFile>(textPath);
                 if (!file->open())
-                    throw platform::Error(QStringLiteral("cannot write the text file %1: %2").arg(textPath, file->errorString()).toStdString());
+                    throw platform::Error(platform::ErrorCode::CannotWriteTextFile, platform::withReason({textPath}, file->failure()));
                 textFile = std::move(file);
             }
             return *textFile->device();
@@ -168,7 +171,7 @@ struct TextModePrinter::Private {
         if (!heldForStdout) {
             auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("velmora-XXXXXX.prn")));
             if (!file->open())
-                throw platform::Error(QStringLiteral("cannot hold the output for standard output: %1").arg(file->errorString()).toStdString());
+                throw platform::Error(platform::ErrorCode::CannotHoldStandardOutput, {file->errorString()});
             heldRegistered = std::make_unique<platform::PendingTemporaryFile>(file->fileName());
             heldForStdout = std::move(file);
         }
@@ -185,8 +188,8 @@ struct TextModePrinter::Private {
             QFile& file = openText();
             errno = 0;
             if (file.write(bytes) != bytes.size())
-                throw platform::Error(QStringLiteral("writing %1 failed: %2").arg(textName(), writeFailure(file)).toStdString());
-            checkFlushed(file, textName());
+                throw platform::Error(writeCode(), writeArgs() << writeFailure(file));
+            checkFlushed(file, writeCode(), writeArgs());
         } catch (...) {
             // The output is broken: nothing of it reaches the target, which keeps its old content.
             abandonText();
@@ -209,9 +212,7 @@ struct TextModePrinter::Private {
         if (textFile) {
             std::unique_ptr<platform::AtomicFile> file = std::move(textFile);
             if (!file->commit())
-                throw platform::Error(QStringLiteral("the text file %1 could not be completed: %2; the file was not changed")
-                                          .arg(textPath, file->errorString())
-                                          .toStdString());
+                throw platform::Error(platform::ErrorCode::TextFileNotCompleted, platform::withReason({textPath}, file->failure()));
         }
         if (heldForStdout) {
             std::unique_ptr<QTemporaryFile> held = std::move(heldForStdout);
@@ -224,9 +225,7 @@ struct TextModePrinter::Private {
                 error = chunk.isEmpty() ? EIO : platform::writeAllGivingWayToStop(STDOUT_FILENO, chunk.constData(), size_t(chunk.size()));
             }
             if (error != 0)
-                throw platform::Error(QStringLiteral("cannot write to standard output: %1")
-                                          .arg(QString::fromLocal8Bit(std::strerror(error)))
-                                          .toStdString());
+                throw platform::Error(platform::ErrorCode::CannotWriteStandardOutput, {QString::fromLocal8Bit(std::strerror(error))});
         }
     }
 

@@ -1,5 +1,6 @@
 #include <Velmora/platform/atomic_file.h>
 
+#include <Velmora/platform/error.h>
 #include <Velmora/platform/output_paths.h>
 
 #include <QByteArray>
@@ -81,13 +82,16 @@ struct AtomicFile::Private {
     QString named;   // the path as given
     QString target;
     QString temporary;
-    QString error;
+    ErrorCode code = ErrorCode::Failure;
+    QStringList args;  // empty while nothing failed
     std::unique_ptr<QFile> file;
     int fd = -1;
     int slot = -1;
 
-    void fail(const QString& what, int error) {
-        this->error = QStringLiteral("%1 %2: %3").arg(what, target, systemReason(error));
+    void fail(ErrorCode what, int error) { failed(what, {target, systemReason(error)}); }
+    void failed(ErrorCode what, const QStringList& values) {
+        code = what;
+        args = values;
     }
 
     void removeTemporary() {
@@ -119,21 +123,21 @@ bool AtomicFile::open() {
     // The file behind a descriptor's name (a shell's `>> log`, behind /dev/stdout) is not the
     // user's to replace: such a name is written through its descriptor by the caller, or not at all.
     if (const DescriptorPath behind = descriptorBehind(d->named); behind.isDescriptor) {
-        d->error = QStringLiteral("cannot write %1: it names the open descriptor %2, not a file").arg(d->named).arg(behind.descriptor);
+        d->failed(ErrorCode::FileNamesDescriptor, {d->named, QString::number(behind.descriptor)});
         return false;
     }
     struct stat existing {};
     const bool exists = ::stat(QFile::encodeName(d->target).constData(), &existing) == 0;
     // A device or pipe cannot be replaced by renaming a file over it (and must never be).
     if (exists && !S_ISREG(existing.st_mode)) {
-        d->error = QStringLiteral("cannot write %1: it is not a regular file").arg(d->target);
+        d->failed(ErrorCode::FileNotRegular, {d->target});
         return false;
     }
     const QFileInfo info(d->target);
     QByteArray pattern = temporaryPattern(info);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        d->fail(QStringLiteral("cannot create a temporary file beside"), errno);
+        d->fail(ErrorCode::CannotCreateTemporary, errno);
         return false;
     }
     d->fd = fd;
@@ -148,7 +152,7 @@ bool AtomicFile::open() {
     }
     d->file = std::make_unique<QFile>();
     if (!d->file->open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        d->error = QStringLiteral("cannot write %1: %2").arg(d->target, d->file->errorString());
+        d->failed(ErrorCode::CannotWriteFile, {d->target, d->file->errorString()});
         d->removeTemporary();
         return false;
     }
@@ -159,35 +163,33 @@ QFile* AtomicFile::device() const { return d->file.get(); }
 
 bool AtomicFile::commit() {
     if (!d->file) {
-        if (d->error.isEmpty()) d->error = QStringLiteral("%1 was not opened for writing").arg(d->target);
+        if (d->args.isEmpty()) d->failed(ErrorCode::FileNotOpened, {d->target});
         return false;
     }
     errno = 0;
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError) {
         const int error = errno;
         const QString reason = d->file->errorString();
-        d->error = QStringLiteral("writing %1 failed: %2")
-                       .arg(d->target, error ? systemReason(error) : reason);
+        d->failed(ErrorCode::WritingFileFailed, {d->target, error ? systemReason(error) : reason});
         d->removeTemporary();
         return false;
     }
     d->file->close();
     d->file.reset();
     if (::fsync(d->fd) != 0) {
-        d->fail(QStringLiteral("writing"), errno);
-        d->error += QStringLiteral(" (sync failed)");
+        d->fail(ErrorCode::SyncingFileFailed, errno);
         d->removeTemporary();
         return false;
     }
     if (::close(d->fd) != 0) {
         d->fd = -1;
-        d->fail(QStringLiteral("writing"), errno);
+        d->fail(ErrorCode::WritingFile, errno);
         d->removeTemporary();
         return false;
     }
     d->fd = -1;
     if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->target).constData()) != 0) {
-        d->fail(QStringLiteral("cannot put the finished file in place at"), errno);
+        d->fail(ErrorCode::CannotPutFileInPlace, errno);
         d->removeTemporary();
         return false;
     }
@@ -207,6 +209,7 @@ void AtomicFile::discard() { d->removeTemporary(); }
 
 QString AtomicFile::target() const { return d->target; }
 QString AtomicFile::temporaryPath() const { return d->temporary; }
-QString AtomicFile::errorString() const { return d->error; }
+QString AtomicFile::errorString() const { return d->args.isEmpty() ? QString() : errorText(d->code, d->args, Language::English); }
+Error AtomicFile::failure() const { return Error(d->code, d->args); }
 
 }  // namespace velmora::platform

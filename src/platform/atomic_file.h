@@ -17,6 +17,7 @@
 //
 // Temporary files of open AtomicFiles (and others registered with PendingTemporaryFile) can be
 // removed from a signal handler or right before _exit with removePendingTemporaryFiles().
+#include <Velmora/platform/error.h>
 #include <Velmora/velmora_platform_export.h>
 
 #include <QString>
@@ -46,8 +47,10 @@ public:
     // The file that commit() replaces (a link's target when the path is a symbolic link).
     QString target() const;
     QString temporaryPath() const;
-    // What failed, naming the file and the system's reason.
+    // What failed, naming the file and the system's reason: in English, and as a code with those
+    // values (for a window's words).
     QString errorString() const;
+    Error failure() const;
 
 private:
     struct Private;

@@ -161,6 +161,45 @@ constexpr std::array kWords{
           "纸张宽度%1缇无效：必须大于0。"},
     Words{ErrorCode::TextModePaperHeight, "paper height %1 twips is not valid for a text-mode printer: it must be from 1 to %2 twips",
           "纸张高度%1缇对文本方式打印机无效：必须在1到%2缇之间。"},
+    Words{ErrorCode::WritingFileFailed, "writing %1 failed: %2", "写入“%1”失败：%2"},
+    Words{ErrorCode::WritingSpoolFileFailed, "writing the spool file failed: %1", "写入打印缓存文件失败：%1"},
+    Words{ErrorCode::WritingStandardOutputFailed, "writing standard output failed: %1", "写入标准输出失败：%1"},
+    Words{ErrorCode::CannotCreateSpoolFile, "cannot create a spool file: %1", "无法创建打印缓存文件：%1"},
+    Words{ErrorCode::CannotStartSpoolFile, "cannot start the spool file", "无法开始写入打印缓存文件。"},
+    Words{ErrorCode::CannotCompleteSpoolFile, "cannot complete the spool file", "无法完成打印缓存文件。"},
+    Words{ErrorCode::PdfWriterRefusedPage, "the PDF writer refused a new page", "PDF写入程序拒绝了新的一页。"},
+    Words{ErrorCode::CannotWriteTextFile, "cannot write the text file %1: %2", "无法写入文本文件“%1”：%3"},
+    Words{ErrorCode::CannotHoldStandardOutput, "cannot hold the output for standard output: %1",
+          "无法暂存要送往标准输出的内容：%1"},
+    Words{ErrorCode::TextFileNotCompleted, "the text file %1 could not be completed: %2; the file was not changed",
+          "文本文件“%1”未能完成：%3；该文件未被改动。"},
+    Words{ErrorCode::CannotWriteStandardOutput, "cannot write to standard output: %1", "无法写入标准输出：%1"},
+    Words{ErrorCode::PdfWriterFailed, "the PDF file %1 could not be completed: the PDF writer failed; the file was not changed",
+          "PDF文件“%1”未能完成：PDF写入程序出错；该文件未被改动。"},
+    Words{ErrorCode::PdfFileNotCompleted, "the PDF file %1 could not be completed: %2; the file was not changed",
+          "PDF文件“%1”未能完成：%3；该文件未被改动。"},
+    Words{ErrorCode::CannotWritePdfFile, "cannot write the PDF file %1: %2", "无法写入PDF文件“%1”：%3"},
+    Words{ErrorCode::CannotStartPdfFile, "cannot write the PDF file %1", "无法写入PDF文件“%1”。"},
+    Words{ErrorCode::OdbcEnvironmentFailed, "ODBC environment: %1", "无法建立ODBC环境：%1"},
+    Words{ErrorCode::OdbcConnectionFailed, "ODBC connection: %1", "无法建立ODBC连接：%1"},
+    Words{ErrorCode::OdbcConnectFailed, "cannot connect: %1", "无法连接：%1"},
+    Words{ErrorCode::CannotMakeReadOnly, "cannot make the session read-only: %1", "无法将会话设为只读：%1"},
+    Words{ErrorCode::OdbcStatementFailed, "ODBC statement: %1", "无法建立ODBC语句：%1"},
+    Words{ErrorCode::SqlFailed, "SQL failed: %1", "SQL 执行失败：%1"},
+    Words{ErrorCode::CannotDescribeResult, "cannot describe the result: %1", "无法读取结果的列：%1"},
+    Words{ErrorCode::CannotReadValue, "cannot read a value: %1", "无法读取一个值：%1"},
+    Words{ErrorCode::CannotFetchRow, "cannot fetch a row: %1", "无法读取一行：%1"},
+    Words{ErrorCode::NoPrinterAvailable, "no printer is available: choose a printer in the paper setup before printing",
+          "没有可用的打印机，请用“纸 张”选择打印机后再打印。"},
+    Words{ErrorCode::FileNamesDescriptor, "cannot write %1: it names the open descriptor %2, not a file",
+          "无法写入“%1”：它指的是已打开的描述符%2，而不是文件。"},
+    Words{ErrorCode::FileNotRegular, "cannot write %1: it is not a regular file", "无法写入“%1”：它不是普通文件。"},
+    Words{ErrorCode::CannotCreateTemporary, "cannot create a temporary file beside %1: %2", "无法在“%1”旁边创建临时文件：%2"},
+    Words{ErrorCode::CannotWriteFile, "cannot write %1: %2", "无法写入“%1”：%2"},
+    Words{ErrorCode::FileNotOpened, "%1 was not opened for writing", "“%1”没有打开以供写入。"},
+    Words{ErrorCode::WritingFile, "writing %1: %2", "写入“%1”失败：%2"},
+    Words{ErrorCode::SyncingFileFailed, "writing %1: %2 (sync failed)", "写入“%1”失败：%2（同步到磁盘失败）"},
+    Words{ErrorCode::CannotPutFileInPlace, "cannot put the finished file in place at %1: %2", "无法把写好的文件放到“%1”：%2"},
 };
 
 // The numbers hosts know from the control's container for its design-mode errors.
@@ -207,6 +246,11 @@ Error::Error(const QString& words)
 
 Error::Error(ErrorCode code, const QStringList& args)
     : std::runtime_error(errorText(code, args, Language::English).toStdString()), code_(code), args_(args) {}
+
+QStringList withReason(QStringList values, const Error& reason) {
+    values << QString::fromUtf8(reason.what()) << userWords(reason);
+    return values;
+}
 
 int errorNumber(ErrorCode code) {
     for (const Numbered& n : kNumbers)

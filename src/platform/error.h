@@ -118,6 +118,39 @@ enum class ErrorCode {
     CarriageNotOffered,    // the columns asked, the narrow carriage, the wide one
     TextModePaperWidth,    // the width (twips)
     TextModePaperHeight,   // the height, the most (twips)
+    WritingFileFailed,     // the file, the system's reason
+    WritingSpoolFileFailed,   // the system's reason
+    WritingStandardOutputFailed,  // the system's reason
+    CannotCreateSpoolFile, // the system's reason
+    CannotStartSpoolFile,  //
+    CannotCompleteSpoolFile,  //
+    PdfWriterRefusedPage,  //
+    CannotWriteTextFile,   // the file, the reason in English, in Chinese (withReason)
+    CannotHoldStandardOutput,  // the system's reason
+    TextFileNotCompleted,  // the file, the reason in English, in Chinese (withReason)
+    CannotWriteStandardOutput,  // the system's reason
+    PdfWriterFailed,       // the file
+    PdfFileNotCompleted,   // the file, the reason in English, in Chinese (withReason)
+    CannotWritePdfFile,    // the file, the reason in English, in Chinese (withReason)
+    CannotStartPdfFile,    // the file
+    OdbcEnvironmentFailed, // the driver's words
+    OdbcConnectionFailed,  // the driver's words
+    OdbcConnectFailed,     // the driver's words
+    CannotMakeReadOnly,    // the driver's words
+    OdbcStatementFailed,   // the driver's words
+    SqlFailed,             // the driver's words
+    CannotDescribeResult,  // the driver's words
+    CannotReadValue,       // the driver's words
+    CannotFetchRow,        // the driver's words
+    NoPrinterAvailable,    //
+    FileNamesDescriptor,   // the file, the descriptor's number
+    FileNotRegular,        // the file
+    CannotCreateTemporary, // the file, the system's reason
+    CannotWriteFile,       // the file, the system's reason
+    FileNotOpened,         // the file
+    WritingFile,           // the file, the system's reason
+    SyncingFileFailed,     // the file, the system's reason
+    CannotPutFileInPlace,  // the file, the system's reason
 };
 
 enum class Language { English, Chinese };
@@ -149,6 +182,10 @@ class VELMORA_PLATFORM_EXPORT Cancelled : public Error {
 public:
     Cancelled() : Error(ErrorCode::Cancelled, {}) {}
 };
+
+// `values` followed by the words of `reason` in English and in Chinese: the values of a code whose
+// reason is itself a failure with a code (a file that could not be written).
+VELMORA_PLATFORM_EXPORT QStringList withReason(QStringList values, const Error& reason);
 
 // The number a host reads for a code (Velmora::lastErrorNumber()): 382 for SetOnlyAtRunTime, 383
 // for ReadOnlyInDesign, 0 for every other code.

@@ -180,21 +180,21 @@ struct RdoResultset::Private {
         connected = false;
     }
 
-    [[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const char* what) {
-        std::string message = std::string(what) + ": " + diagnostics(type, handle);
-        message = scrubPasswords(std::move(message), connection);
+    // `step` says what failed; the driver's words are its value.
+    [[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, ErrorCode step) {
+        const std::string words = scrubPasswords(diagnostics(type, handle), connection);
         release();
-        throw Error(message);
+        throw Error(step, {QString::fromStdString(words)});
     }
 
-    void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
-        if (!SQL_SUCCEEDED(rc)) fail(type, handle, what);
+    void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, ErrorCode step) {
+        if (!SQL_SUCCEEDED(rc)) fail(type, handle, step);
     }
 
     // Runs one statement of the library's own; throws with the driver's words when it fails.
-    void runOwn(const char* sql, const char* what) {
+    void runOwn(const char* sql, ErrorCode step) {
         SQLHSTMT own = SQL_NULL_HSTMT;
-        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own), SQL_HANDLE_DBC, dbc, what);
+        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &own), SQL_HANDLE_DBC, dbc, step);
         const QString text = QString::fromLatin1(sql);
         if (SQL_SUCCEEDED(SQLExecDirectW(own, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS))) {
             SQLFreeHandle(SQL_HANDLE_STMT, own);
@@ -203,7 +203,7 @@ struct RdoResultset::Private {
         const std::string words = diagnostics(SQL_HANDLE_STMT, own);
         SQLFreeHandle(SQL_HANDLE_STMT, own);
         release();
-        throw Error(scrubPasswords(std::string(what) + ": " + words, connection));
+        throw Error(step, {QString::fromStdString(scrubPasswords(words, connection))});
     }
 
     // The first value of a query of the library's own (a null as ""); nullopt when it fails.
@@ -240,11 +240,11 @@ struct RdoResultset::Private {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
             throw Error(ErrorCode::OdbcSetupFailed, {});
         check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_HANDLE_ENV, env, "ODBC environment");
-        check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "ODBC connection");
+              SQL_HANDLE_ENV, env, ErrorCode::OdbcEnvironmentFailed);
+        check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, ErrorCode::OdbcConnectionFailed);
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
         SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-        check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, "cannot connect");
+        check(connectGivingWayToStop(dbc, connection), SQL_HANDLE_DBC, dbc, ErrorCode::OdbcConnectFailed);
         connected = true;
         const Server server = serverOf(dbc);
         if (statementsIn(sql, dialectOf(server), backslashesOf(server)) > 1) {
@@ -256,21 +256,21 @@ struct RdoResultset::Private {
         const char* readOnly = server == Server::PostgreSQL ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"
                                : server == Server::MySQL    ? "SET SESSION TRANSACTION READ ONLY"
                                                             : nullptr;
-        if (readOnly) runOwn(readOnly, "cannot make the session read-only");
+        if (readOnly) runOwn(readOnly, ErrorCode::CannotMakeReadOnly);
         // Read-only by construction: the statement runs in a transaction that is always rolled
         // back. Drivers without transactions refuse the attribute; they get the access-mode hint only.
         SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "ODBC statement");
+        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, ErrorCode::OdbcStatementFailed);
         cancelOnStop.emplace([statement = stmt] { SQLCancel(statement); });
         SQLRETURN rc;
         {
             const CancelOnInterrupt cancel(stmt);
             rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(wide(sql)), SQL_NTS);
         }
-        if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt, "SQL failed");
+        if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt, ErrorCode::SqlFailed);
 
         SQLSMALLINT count = 0;
-        check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, "SQL failed");
+        check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, ErrorCode::SqlFailed);
         if (count <= 0) {
             release();
             throw Error(ErrorCode::NotAQuery, {});
@@ -281,7 +281,7 @@ struct RdoResultset::Private {
             SQLULEN size = 0;
             check(SQLDescribeColW(stmt, i, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits,
                                   &nullable),
-                  SQL_HANDLE_STMT, stmt, "cannot describe the result");
+                  SQL_HANDLE_STMT, stmt, ErrorCode::CannotDescribeResult);
             ColumnInfo info;
             info.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
                                            qsizetype(wideLength(name, nameLength, std::size(name))));
@@ -301,7 +301,7 @@ struct RdoResultset::Private {
             SQLLEN indicator = 0;
             const SQLRETURN rc = SQLGetData(stmt, column, cType, chunk.data(), kChunkBytes, &indicator);
             if (rc == SQL_NO_DATA) return true;
-            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            check(rc, SQL_HANDLE_STMT, stmt, ErrorCode::CannotReadValue);
             if (indicator == SQL_NULL_DATA) return false;
             // SQL_SUCCESS_WITH_INFO: the value was cut to the buffer, whatever the length says
             const bool more = rc == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL || indicator > room;
@@ -349,7 +349,7 @@ struct RdoResultset::Private {
             SQLLEN indicator = 0;
             const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, kChunkBytes, &indicator);
             if (rc == SQL_NO_DATA) break;
-            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            check(rc, SQL_HANDLE_STMT, stmt, ErrorCode::CannotReadValue);
             if (indicator == SQL_NULL_DATA) return false;
             const bool more = rc == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL || indicator > room;
             narrow.append(buffer, std::size_t(more ? room : indicator));
@@ -367,7 +367,7 @@ struct RdoResultset::Private {
             SQLLEN indicator = 0;
             const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, chunk.data(), kChunkBytes, &indicator);
             if (rc == SQL_NO_DATA) break;
-            check(rc, SQL_HANDLE_STMT, stmt, "cannot read a value");
+            check(rc, SQL_HANDLE_STMT, stmt, ErrorCode::CannotReadValue);
             if (indicator == SQL_NULL_DATA) return false;
             if (indicator != SQL_NO_TOTAL) {
                 total += std::size_t(indicator);  // what is left of the value, this chunk included
@@ -388,7 +388,7 @@ struct RdoResultset::Private {
             case OdbcRead::Bit: {
                 unsigned char bit = 0;
                 check(SQLGetData(stmt, column, SQL_C_BIT, &bit, sizeof bit, &indicator), SQL_HANDLE_STMT, stmt,
-                      "cannot read a value");
+                      ErrorCode::CannotReadValue);
                 if (indicator == SQL_NULL_DATA) return false;
                 out += bit ? valuetext::kTrue : valuetext::kFalse;
                 return true;
@@ -396,7 +396,7 @@ struct RdoResultset::Private {
             case OdbcRead::Integer: {
                 SQLBIGINT v = 0;
                 check(SQLGetData(stmt, column, SQL_C_SBIGINT, &v, sizeof v, &indicator), SQL_HANDLE_STMT, stmt,
-                      "cannot read a value");
+                      ErrorCode::CannotReadValue);
                 if (indicator == SQL_NULL_DATA) return false;
                 out += valuetext::formatInteger(v, number);
                 return true;
@@ -404,7 +404,7 @@ struct RdoResultset::Private {
             case OdbcRead::Floating: {
                 double v = 0;
                 check(SQLGetData(stmt, column, SQL_C_DOUBLE, &v, sizeof v, &indicator), SQL_HANDLE_STMT, stmt,
-                      "cannot read a value");
+                      ErrorCode::CannotReadValue);
                 if (indicator == SQL_NULL_DATA) return false;
                 out += valuetext::formatDouble(v, number);
                 return true;
@@ -431,7 +431,7 @@ struct RdoResultset::Private {
             release();
             return false;
         }
-        check(rc, SQL_HANDLE_STMT, stmt, "cannot fetch a row");
+        check(rc, SQL_HANDLE_STMT, stmt, ErrorCode::CannotFetchRow);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             store.beginValue();
             store.endValue(readValue(SQLUSMALLINT(i + 1), reads[i], store.text()));

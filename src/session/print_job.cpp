@@ -336,27 +336,30 @@ PrintResult Job::runPages() {
     if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
         ui_.msgBox(fontCheckMessage(), mb::OkOnly + mb::Information, fontCheckTitle());
         prn_.killDoc();
-        return {PrintOutcome::RefusedFont, fontCheckMessage(), 0};
+        return {PrintOutcome::RefusedFont, fontCheckMessage(), 0, 0, {}};
     }
     measureTableWidth();
     const std::int16_t count = s_.intCopies;
     pagesToPrint_ = style_ == 0 ? 0 : std::int64_t(std::max(0, s_.intToPage - s_.intFromPage + 1)) * count;
     const bool completed = copies(count);
-    return {completed ? PrintOutcome::Completed : PrintOutcome::Cancelled, {}, sent(), pagesOf(sent())};
+    return {completed ? PrintOutcome::Completed : PrintOutcome::Cancelled, {}, sent(), pagesOf(sent()), {}};
 }
 
 PrintResult Job::run() {
-    const auto withReason = [](QString& text, const std::exception& e) {
+    QString text;
+    QString english;  // the same message with the reason's English words
+    const auto withReason = [&text, &english](const std::exception& e) {
         const QString reason = platform::userWords(e).trimmed();
         if (!reason.isEmpty()) text += "\n" + reason;
+        const QString words = QString::fromUtf8(e.what()).simplified();
+        if (!words.isEmpty()) english += "\n" + words;
     };
     std::optional<PrintResult> ended;
-    QString text;
     try {
         ended = runPages();
     } catch (const std::exception& e) {
-        text = failureMessage();
-        withReason(text, e);
+        text = english = failureMessage();
+        withReason(e);
     }
     // What was confirmed is kept: the documents ended so far become final (a PDF file is written
     // with them) whether the job ran to its end, was cancelled part way or failed. A failure to
@@ -364,8 +367,8 @@ PrintResult Job::run() {
     try {
         settleOutput();
     } catch (const std::exception& late) {
-        if (ended) text = failureMessage();
-        withReason(text, late);
+        if (ended) text = english = failureMessage();
+        withReason(late);
         ended.reset();
     }
     if (ended) return *ended;
@@ -373,10 +376,14 @@ PrintResult Job::run() {
     // could not be written are gone with the file: only what the printer still counts as
     // delivered was sent.
     const int delivered = std::clamp(prn_.documentsSent() - sentBefore_, 0, sent());
-    if (delivered > 0) text += "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
+    if (delivered > 0) {
+        const QString sentWords = "\n" + QStringLiteral("此前已送出%1个打印文档。").arg(delivered);
+        text += sentWords;
+        english += sentWords;
+    }
     ui_.msgBox(text, mb::OkOnly);
     ui_.setWaitCursor(false);
-    return {PrintOutcome::Failed, text, delivered, pagesOf(delivered)};
+    return {PrintOutcome::Failed, text, delivered, pagesOf(delivered), english};
 }
 
 // Documents ended: written out for good. None: the output drops what it holds, and a file that

@@ -48,6 +48,7 @@ struct PrintResult {
     QString message;        // the refusal or failure message as shown, empty otherwise
     int documentsSent = 0;  // documents this job ended (sent to the printer)
     int pagesSent = 0;      // the pages those documents hold
+    QString englishMessage; // a failure's message with its reason in English (logs, the command line)
 
     // True when the job was refused or failed, false for every outcome the user chose.
     bool failed() const {

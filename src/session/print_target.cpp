@@ -12,7 +12,7 @@
 
 namespace velmora::session {
 
-QString noPrinterMessage() { return QStringLiteral("没有可用的打印机，请用“纸 张”选择打印机后再打印。"); }
+QString noPrinterMessage() { return platform::errorText(platform::ErrorCode::NoPrinterAvailable, {}, platform::Language::Chinese); }
 
 QString pdfNotWritableMessage(const QString& path) {
     return QStringLiteral("无法写入文件“%1”，请另选一个文件。").arg(QDir::toNativeSeparators(path));
@@ -30,7 +30,7 @@ PrintTarget ensurePrintTarget(output::Printer& printer, Ui& ui, const QString& d
         }
     }
     // A device that writes no PDF has no file to ask for: it prints to the queue it was given.
-    if (!printer.capabilities().pdfFile) throw platform::Error(noPrinterMessage());
+    if (!printer.capabilities().pdfFile) throw platform::Error(platform::ErrorCode::NoPrinterAvailable, {});
     QString proposal = suggestedPdf;
     for (;;) {
         const QString path = ui.choosePdfFile(proposal, parent);
@@ -51,7 +51,7 @@ std::optional<output::PrinterSetup> printerSetupOf(const output::Printer& printe
 
 void applyPrinterSetup(output::DeviceSlot& devices, const output::PrinterSetup& choice) {
     const output::Printer& printer = devices.current();
-    if (!printer.capabilities().setupDialog) throw platform::Error("this printer has no setup dialog");
+    if (!printer.capabilities().setupDialog) throw platform::Error(platform::ErrorCode::NoSetupDialog, {});
     devices.applySetup(choice);
 }
 

@@ -145,13 +145,24 @@ const WordsCase kWords[] = {
      "纸张 1000 × 200 缇（18 × 4 毫米）太小，一页放不下一行 10.5 磅的文字。"},
     {"DatabaseDamagedQuotesTheDatabase", platform::ErrorCode::DatabaseDamaged, {"database disk image is malformed", "/d/店.db"},
      "database disk image is malformed (/d/店.db)", "数据库文件已损坏：database disk image is malformed（/d/店.db）"},
+    // A failed write: the path and the system's reason are values, the sentence is the table's.
+    {"WritingFileFailed", platform::ErrorCode::WritingFileFailed, {"/纸/%2.pdf", "No space left on device"},
+     "writing /纸/%2.pdf failed: No space left on device", "写入“/纸/%2.pdf”失败：No space left on device"},
+    // A reason that is itself a failure with a code: each language has its own words of it.
+    {"PdfFileNotCompleted", platform::ErrorCode::PdfFileNotCompleted,
+     platform::withReason({"/out/a.pdf"}, platform::Error(platform::ErrorCode::WritingFileFailed, {"/out/a.pdf", "File too large"})),
+     "the PDF file /out/a.pdf could not be completed: writing /out/a.pdf failed: File too large; the file was not changed",
+     "PDF文件“/out/a.pdf”未能完成：写入“/out/a.pdf”失败：File too large；该文件未被改动。"},
+    // A driver's words behind a step of the library's own: the step is in the window's language.
+    {"CannotFetchRow", platform::ErrorCode::CannotFetchRow, {"[unixODBC]server closed the connection"},
+     "cannot fetch a row: [unixODBC]server closed the connection", "无法读取一行：[unixODBC]server closed the connection"},
 };
 INSTANTIATE_TEST_SUITE_P(Platform, ErrorWords, ::testing::ValuesIn(kWords),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // No code goes without words: each gives the table's words, not its values joined.
 TEST(ErrorWordsTable, EveryCodeHasWordsInBothLanguages) {
-    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::StoppedQueryCancelled); ++code) {
+    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::CannotPutFileInPlace); ++code) {
         const QStringList args{"\x01"};
         for (const auto language : {platform::Language::English, platform::Language::Chinese})
             EXPECT_NE(platform::errorText(platform::ErrorCode(code), args, language), QStringLiteral("\x01"))

@@ -213,7 +213,7 @@ TEST_F(PostgresEndToEnd, ConnectionEndedDuringTheFetchGivesTheLoadMessageAndPrin
     const PrintRun run = print.wait();
     ASSERT_TRUE(run.endedCleanly()) << run;
     EXPECT_EQ(run.exitCode, 2) << run;  // the source failed: bad input
-    EXPECT_THAT(run.err.toStdString(), HasSubstr("? 打印内容错误，请检查！\\ncannot fetch a row: ")) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("? 打印内容错误，请检查！\\n无法读取一行：")) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("the table could not be loaded: cannot fetch a row")) << run;
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(pg->password().toStdString())));
     EXPECT_TRUE(run.out.isEmpty()) << "half a table was printed\n" << run;
@@ -289,7 +289,7 @@ TEST_F(PostgresEndToEnd, ZServerStoppedDuringTheFetchGivesTheLoadMessageAndPrint
     const PrintRun run = print.wait();
     ASSERT_TRUE(run.endedCleanly()) << run;
     EXPECT_EQ(run.exitCode, 2) << run;  // the source failed: bad input
-    EXPECT_THAT(run.err.toStdString(), HasSubstr("? 打印内容错误，请检查！\\ncannot fetch a row: ")) << run;
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("? 打印内容错误，请检查！\\n无法读取一行：")) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("the table could not be loaded: cannot fetch a row")) << run;
     EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(pg->password().toStdString())));
     EXPECT_TRUE(run.out.isEmpty()) << "half a table was printed\n" << run;

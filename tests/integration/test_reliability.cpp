@@ -117,7 +117,10 @@ const Fault kFaults[] = {
      2, {"are the same file"}},
     // The PDF cannot grow past 2 KiB: the write fails part way, the previous file stays.
     {"WriteFailsMidPrint", [](Folder& f) { return f.args() << "--pdf" << f.target(); }, 3,
-     {"File too large", "the file was not changed"}, PrintRunSetup{{}, 2048, {}, {}}},
+     // The window's message is the table's Chinese, the command line's last line English.
+     {"File too large", "the file was not changed", "未能完成：写入“", "；该文件未被改动。",
+      "velmora-print: 出现错误，请检查！ the PDF file "},
+     PrintRunSetup{{}, 2048, {}, {}}},
     // Page after page goes into one PDF until the file cannot grow: the pages before are lost with
     // the file, and the message does not count them as sent.
     {"WriteFailsAfterSomeDocuments",

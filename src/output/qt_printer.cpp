@@ -443,6 +443,10 @@ PrinterSetup QtPrinter::setup() const {
 }
 
 void QtPrinter::applySetup(const PrinterSetup& choice) {
+    // Pages go out as PDF: a choice of text mode taken here would print graphics on a printer
+    // set up for its own fonts, so it is refused rather than quietly ignored.
+    if (choice.textMode && !choice.queue.isEmpty())
+        throw platform::Error(platform::ErrorCode::PagePrinterNoTextMode, {choice.queue});
     if (!choice.pdfPath.isEmpty()) {
         const QString path = QFileInfo(choice.pdfPath).absoluteFilePath();
         if (d->output != Private::Output::Pdf || d->pdfPath != path) {

@@ -82,7 +82,8 @@ public:
     // Takes what a setup dialog chose: the queue, or the PDF file when `pdfPath` is set (the output
     // stays when neither is), and its paper, margins and duplex. The requested page size becomes
     // the chosen paper. Switching the output completes the PDF file written so far. The page
-    // printer sends PDF to the queue: text mode is a device of its own (DeviceSlot::applySetup()).
+    // printer sends PDF to the queue: text mode is a device of its own (DeviceSlot::applySetup()),
+    // and a choice of text mode for a queue is refused here, the printer keeping what it had.
     void applySetup(const PrinterSetup& choice) override;
 
     // The open document as recorded, for inspection. Positions are device units (resolution()

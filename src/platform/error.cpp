@@ -200,6 +200,10 @@ constexpr std::array kWords{
     Words{ErrorCode::WritingFile, "writing %1: %2", "写入“%1”失败：%2"},
     Words{ErrorCode::SyncingFileFailed, "writing %1: %2 (sync failed)", "写入“%1”失败：%2（同步到磁盘失败）"},
     Words{ErrorCode::CannotPutFileInPlace, "cannot put the finished file in place at %1: %2", "无法把写好的文件放到“%1”：%2"},
+    Words{ErrorCode::PagePrinterNoTextMode,
+          "the page printer cannot print to %1 in text mode: text mode is a device of its own, which the control's "
+          "device slot puts in place (session::applyPrinterSetup)",
+          "页式打印机不能以文本方式打印到“%1”：文本方式要换用文本方式打印机。"},
 };
 
 // The numbers hosts know from the control's container for its design-mode errors.

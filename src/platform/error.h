@@ -151,6 +151,7 @@ enum class ErrorCode {
     WritingFile,           // the file, the system's reason
     SyncingFileFailed,     // the file, the system's reason
     CannotPutFileInPlace,  // the file, the system's reason
+    PagePrinterNoTextMode, // the queue
 };
 
 enum class Language { English, Chinese };

@@ -143,7 +143,9 @@ public:
 
     // The control's own print state record, its device slot (made on first use) and the UI seam,
     // as its preview window works on them; printer() is the device in the slot now, which the
-    // printer setup dialog replaces when text mode is switched on or off.
+    // printer setup dialog replaces when text mode is switched on or off. A host's own setup choice
+    // goes through session::applyPrinterSetup(*context().devices, choice), which switches the device;
+    // the page printer itself refuses a text-mode choice.
     session::Context context() const;
     core::打印专用& printState() const;
     output::Printer& printer() const;

@@ -70,6 +70,28 @@ TEST(DeviceChoice, TheTextModeDeviceRefusesAPdfSetup) {
     }
 }
 
+// A host that hands the page printer a text-mode choice directly, past the device slot, is told
+// so; before, the printer took the queue and printed PDF graphics on it.
+TEST(DeviceChoice, ThePagePrinterRefusesATextModeSetupAndKeepsItsOutput) {
+    const auto device = output::makeDevice({});
+    ASSERT_FALSE(device->capabilities().printerFonts);
+    output::PrinterSetup pdf;
+    pdf.pdfPath = QDir::temp().filePath(QStringLiteral("velmora-page-printer.pdf"));
+    device->applySetup(pdf);
+    output::PrinterSetup text;
+    text.queue = QStringLiteral("lq1600k");
+    text.textMode = true;
+    try {
+        device->applySetup(text);
+        FAIL() << "a text-mode setup was taken by the page printer";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.code(), platform::ErrorCode::PagePrinterNoTextMode);
+        EXPECT_NE(e.chinese().indexOf(QStringLiteral("lq1600k")), -1);
+    }
+    EXPECT_EQ(device->pdfOutputPath(), pdf.pdfPath);
+    EXPECT_TRUE(device->setup().queue.isEmpty());
+}
+
 struct UnwritableCase {
     const char* name;
     QString (*place)(const QDir& dir);  // makes the path to refuse

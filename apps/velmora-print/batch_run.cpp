@@ -14,11 +14,10 @@
 #include <Velmora/output/printer.h>
 #include <Velmora/output/text_mode_repertoire.h>
 #include <Velmora/output/twips.h>
-#include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
-#include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/output_paths.h>
+#include <Velmora/platform/resultset.h>
 #include <Velmora/platform/terminal_text.h>
 #include <Velmora/platform/units.h>
 #include <Velmora/session/batch_ui.h>
@@ -282,9 +281,10 @@ struct Source {
 
 std::optional<Source> readSource(const Options& o) {
     Source source;
-    if (!o.databaseUrl.isEmpty()) {
+    const QString databaseUrl = databaseUrlOf(o.sqliteFile, o.odbcConnection, o.databaseUrl);
+    if (!databaseUrl.isEmpty()) {
         QString problem;
-        source.url = parseDatabaseUrl(o.databaseUrl, &problem);
+        source.url = parseDatabaseUrl(databaseUrl, &problem);
         if (!source.url) {
             fail(problem);
             return std::nullopt;
@@ -298,15 +298,6 @@ std::optional<Source> readSource(const Options& o) {
     if (!sql) return std::nullopt;
     source.sql = *sql;
     return source;
-}
-
-// The files the run reads: the SQLite database, or those the ODBC connection names.
-QStringList inputFiles(const Options& o, const std::optional<DatabaseUrl>& url) {
-    if (!o.sqliteFile.isEmpty()) return {o.sqliteFile};
-    if (url && url->driver == QLatin1String("QSQLITE")) return {url->database};
-    if (url && url->driver == QLatin1String("QODBC")) return platform::databaseFilesIn(url->database);
-    if (!o.odbcConnection.isEmpty()) return platform::databaseFilesIn(o.odbcConnection);
-    return {};
 }
 
 // Each input is looked at before anything opens it: a FIFO or a device would block the open for
@@ -408,7 +399,7 @@ int runBatch(const Options& o) {
     // The input: where it is, that it can be read safely, the result set opened.
     const std::optional<Source> source = readSource(o);
     if (!source) return kBadInput;
-    if (!inputsAndOutputsAreSafe(o, inputFiles(o, source->url))) return kBadInput;
+    if (!inputsAndOutputsAreSafe(o, source->url ? databaseFilesOf(*source->url) : QStringList())) return kBadInput;
     session::BatchUi* batchUi = &startUi(o);
     std::unique_ptr<platform::ResultSet> set;
     try {

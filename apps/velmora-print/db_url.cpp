@@ -22,6 +22,10 @@ const QString kForms = QStringLiteral(
 // What follows a scheme's prefix, checked and taken apart into `url`; false with `why` set.
 using Parser = bool (*)(const QString& text, qsizetype prefixLength, DatabaseUrl& url, QString* why);
 using Opener = std::unique_ptr<platform::ResultSet> (*)(const DatabaseUrl& url, const OpenRequest& request);
+// The files opening the URL reads, known before anything opens them.
+using FilesRead = QStringList (*)(const DatabaseUrl& url);
+
+QStringList noFiles(const DatabaseUrl&) { return {}; }
 
 // ---- PostgreSQL: libpq takes the whole URI.
 
@@ -49,6 +53,11 @@ bool parseRest(const QString& text, qsizetype prefixLength, DatabaseUrl& url, QS
                                                   : QStringLiteral("no connection string follows \"odbc:\"");
     return false;
 }
+
+QStringList theSqliteFile(const DatabaseUrl& url) { return {url.database}; }
+
+// A SQLite ODBC driver's Database= names a file; a server's data source names none.
+QStringList filesTheConnectionNames(const DatabaseUrl& url) { return platform::databaseFilesIn(url.database); }
 
 std::unique_ptr<platform::ResultSet> openSqlite(const DatabaseUrl& url, const OpenRequest& request) {
     platform::DaoRecordset::OpenOptions options;
@@ -103,15 +112,16 @@ struct Scheme {
     const char* prefix;
     const char* driver;
     Parser parse;
+    FilesRead files;
     Opener open;
 };
 constexpr Scheme kSchemes[] = {
-    {"postgresql://", "libpq", parseLibpq, openLibpq},
-    {"postgres://", "libpq", parseLibpq, openLibpq},
-    {"mysql://", "MYSQL", parseMysql, openMysql},
-    {"mariadb://", "MYSQL", parseMysql, openMysql},
-    {"sqlite:", "QSQLITE", parseRest, openSqlite},
-    {"odbc:", "QODBC", parseRest, openOdbc},
+    {"postgresql://", "libpq", parseLibpq, noFiles, openLibpq},
+    {"postgres://", "libpq", parseLibpq, noFiles, openLibpq},
+    {"mysql://", "MYSQL", parseMysql, noFiles, openMysql},
+    {"mariadb://", "MYSQL", parseMysql, noFiles, openMysql},
+    {"sqlite:", "QSQLITE", parseRest, theSqliteFile, openSqlite},
+    {"odbc:", "QODBC", parseRest, filesTheConnectionNames, openOdbc},
 };
 
 const Scheme* schemeOf(const QString& text) {
@@ -141,6 +151,17 @@ QString maskedUrl(const QString& text) {
     if (text.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive)) return platform::maskPassword(text);
     if (platform::isMysqlUrl(text)) return platform::maskedMysqlUrl(text);
     return platform::maskPostgresConnection(text);
+}
+
+QString databaseUrlOf(const QString& sqliteFile, const QString& odbcConnection, const QString& databaseUrl) {
+    if (!sqliteFile.isEmpty()) return QStringLiteral("sqlite:") + sqliteFile;
+    if (!odbcConnection.isEmpty()) return QStringLiteral("odbc:") + odbcConnection;
+    return databaseUrl;
+}
+
+QStringList databaseFilesOf(const DatabaseUrl& url) {
+    const Scheme* scheme = schemeOf(url.text);
+    return scheme ? scheme->files(url) : QStringList();
 }
 
 std::unique_ptr<platform::ResultSet> openDatabaseUrl(const DatabaseUrl& url, const OpenRequest& request) {

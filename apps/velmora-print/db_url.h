@@ -13,6 +13,7 @@
 // ~/.pgpass, read by libpq; MySQL: MYSQL_PWD), else one written in the URL, which works but shows
 // in the process list, so it is warned about. No message shows a password.
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -32,6 +33,14 @@ struct DatabaseUrl {
 
 // The URL taken apart; nullopt with `error` set when it is not one of the forms above.
 std::optional<DatabaseUrl> parseDatabaseUrl(const QString& url, QString* error);
+
+// --sqlite FILE and --odbc CONNECTION as the URLs they are (sqlite:FILE, odbc:CONNECTION), else
+// the --db URL: every source of the run takes one road.
+QString databaseUrlOf(const QString& sqliteFile, const QString& odbcConnection, const QString& databaseUrl);
+
+// The files opening `url` reads (an sqlite: file, the files an odbc: connection names), known
+// before it is opened, so each can be looked at first: a FIFO would block the open for good.
+QStringList databaseFilesOf(const DatabaseUrl& url);
 
 // The URL for messages: every password in it replaced by "***".
 QString maskedUrl(const QString& url);

@@ -2,9 +2,9 @@
 
 #include "cli_output.h"
 
-#include <Velmora/platform/dao_recordset.h>
+#include <Velmora/platform/error.h>
 #include <Velmora/platform/input_file.h>
-#include <Velmora/platform/rdo_resultset.h>
+#include <Velmora/platform/resultset.h>
 #include <Velmora/platform/standard_streams.h>
 
 #include <QFile>
@@ -87,14 +87,8 @@ std::optional<QString> passwordFromFile(const QString& path) {
 
 std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QString& sql, const std::optional<DatabaseUrl>& url,
                                                    const std::optional<QString>& password) {
-    if (!o.sqliteFile.isEmpty()) {
-        platform::DaoRecordset::OpenOptions options;
-        options.busyTimeoutMs = o.busyTimeoutMs;
-        options.integrityCheck = true;
-        return std::make_unique<platform::DaoRecordset>(o.sqliteFile, sql, options);
-    }
-    if (url) return openDatabaseUrl(*url, {sql, password, o.busyTimeoutMs});
-    return std::make_unique<platform::RdoResultset>(o.odbcConnection, sql);
+    if (!url) throw platform::Error(platform::ErrorCode::NoDatabasePath, {});
+    return openDatabaseUrl(*url, {sql, password, o.busyTimeoutMs});
 }
 
 }  // namespace velmora::print_cli

@@ -20,7 +20,8 @@ namespace velmora::print_cli {
 std::optional<QString> queryText(const Options& o);
 // --password-file: its first line, without the line end; nullopt with the reason said.
 std::optional<QString> passwordFromFile(const QString& path);
-// The result set of --sqlite, --odbc or --db (its URL taken apart in `url`). Throws platform::Error.
+// The result set of the run's source, as a URL (databaseUrlOf()) taken apart in `url`. Throws
+// platform::Error.
 std::unique_ptr<platform::ResultSet> openResultSet(const Options& o, const QString& sql, const std::optional<DatabaseUrl>& url,
                                                    const std::optional<QString>& password);
 

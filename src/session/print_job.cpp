@@ -127,7 +127,7 @@ private:
 // change it closes, pauses and heads pages as the range asks.
 class Job {
 public:
-    Job(const PrintJobInput& in, core::打印专用& s, output::Printer& p, Ui& u)
+    Job(const PrintJobInput& in, const core::打印专用& s, output::Printer& p, Ui& u)
         : in_(in),
           s_(s),
           prn_(p),
@@ -162,7 +162,7 @@ private:
     void settleOutput();
 
     const PrintJobInput& in_;
-    core::打印专用& s_;
+    const core::打印专用& s_;
     output::Printer& prn_;
     Ui& ui_;
     const int style_;
@@ -397,7 +397,7 @@ void Job::settleOutput() {
 
 }  // namespace
 
-PrintResult printTable(const PrintJobInput& input, core::打印专用& state, output::Printer& printer, Ui& ui) {
+PrintResult printTable(const PrintJobInput& input, const core::打印专用& state, output::Printer& printer, Ui& ui) {
     return Job(input, state, printer, ui).run();
 }
 

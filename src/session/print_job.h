@@ -75,6 +75,6 @@ VELMORA_SESSION_EXPORT QString copiesPrompt(int nextCopy);       // load paper f
 // Every failure (a printer error, rows per page below 1 in a paged style, a line index outside the
 // table) ends in the message "出现错误，请检查！" with the reason and, when documents were already
 // sent, how many; the open document is then left as it is.
-VELMORA_SESSION_EXPORT PrintResult printTable(const PrintJobInput& input, core::打印专用& state, output::Printer& printer, Ui& ui);
+VELMORA_SESSION_EXPORT PrintResult printTable(const PrintJobInput& input, const core::打印专用& state, output::Printer& printer, Ui& ui);
 
 }  // namespace velmora::session

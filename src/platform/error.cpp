@@ -217,6 +217,7 @@ constexpr std::array kWords{
           "无法读取查询文件“%1”：它不是普通文件（是%3）。"},
     Words{ErrorCode::PasswordFileNotRegular, "the password file %1 is not a regular file (it is %2)",
           "无法读取密码文件“%1”：它不是普通文件（是%3）。"},
+    Words{ErrorCode::UnknownFailure, "an unknown failure", "未知错误"},
 };
 
 struct KindWords {

@@ -161,6 +161,7 @@ enum class ErrorCode {
     DatabaseNotRegular,    // path, what it is in English, in Chinese (fileKindWords)
     QueryFileNotRegular,   // path, what it is in English, in Chinese (fileKindWords)
     PasswordFileNotRegular,  // path, what it is in English, in Chinese (fileKindWords)
+    UnknownFailure,        // (an exception that says nothing about itself)
 };
 
 enum class Language { English, Chinese };

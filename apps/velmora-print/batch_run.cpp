@@ -304,9 +304,8 @@ std::optional<Source> readSource(const Options& o) {
 // good. No output may be written over an input.
 bool inputsAndOutputsAreSafe(const Options& o, const QStringList& inputs) {
     for (const QString& input : inputs) {
-        const QString problem = platform::inputFileProblem(input, QStringLiteral("the database"));
-        if (!problem.isEmpty()) {
-            fail(problem);
+        if (const auto problem = platform::inputFileProblem(input, platform::InputKind::Database)) {
+            fail(QString::fromUtf8(problem->what()));
             return false;
         }
     }

@@ -28,9 +28,8 @@ std::optional<QString> queryText(const Options& o) {
     QFile in;
     const QString from = o.sqlSource == SqlSource::File ? QStringLiteral("--sql-file %1").arg(o.sql) : QStringLiteral("--sql - (stdin)");
     if (o.sqlSource == SqlSource::File) {
-        const QString problem = platform::inputFileProblem(o.sql, QStringLiteral("the query file"));
-        if (!problem.isEmpty()) {
-            fail("--sql-file: " + problem);
+        if (const auto problem = platform::inputFileProblem(o.sql, platform::InputKind::QueryFile)) {
+            fail("--sql-file: " + QString::fromUtf8(problem->what()));
             return std::nullopt;
         }
         in.setFileName(o.sql);
@@ -70,9 +69,12 @@ std::optional<QString> queryText(const Options& o) {
 
 std::optional<QString> passwordFromFile(const QString& path) {
     QFile f(path);
-    const QString problem = platform::inputFileProblem(path, QStringLiteral("the password file"));
-    if (!problem.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("--password-file: %1").arg(problem.isEmpty() ? path + ": " + f.errorString() : problem));
+    if (const auto problem = platform::inputFileProblem(path, platform::InputKind::PasswordFile)) {
+        fail("--password-file: " + QString::fromUtf8(problem->what()));
+        return std::nullopt;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("--password-file: %1: %2").arg(path, f.errorString()));
         return std::nullopt;
     }
     // As libpq says of a ~/.pgpass others can read, though libpq then ignores the file.

@@ -77,9 +77,6 @@ struct DaoRecordset::Private {
     void prepare(const QString& sql);
     void describeColumns();
 
-    // The database named in a message: " (path)".
-    std::string named() const { return " (" + path.toStdString() + ")"; }
-
     ~Private() {
         sqlite3_finalize(countStmt);
         sqlite3_finalize(stmt);
@@ -89,9 +86,13 @@ struct DaoRecordset::Private {
         }
     }
 
-    [[noreturn]] void fail(const std::string& what) const {
-        const std::string reason = sqlite3_errcode(db) == SQLITE_INTERRUPT ? std::string("interrupted") : sqlite3_errmsg(db);
-        throw Error(what.empty() ? reason : what + ": " + reason);
+    // SQLite's words for its last failure, as it gave them.
+    QString sqliteWords() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+    // The last failure of SQLite: a stop that interrupted it, or SQLite's own words.
+    [[noreturn]] void fail() const {
+        if (sqlite3_errcode(db) == SQLITE_INTERRUPT) throw Error(ErrorCode::DatabaseReadStopped, {});
+        throw Error(ErrorCode::SqliteFailed, {sqliteWords()});
     }
 
     // One step: true on a row, false at the end; failures throw.
@@ -99,7 +100,7 @@ struct DaoRecordset::Private {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        fail({});
+        fail();
     }
 
     void restart() {
@@ -130,7 +131,7 @@ struct DaoRecordset::Private {
             const int rc = sqlite3_step(countStmt);
             const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(countStmt, 0) : -1;
             sqlite3_reset(countStmt);
-            if (rc != SQLITE_ROW) fail({});
+            if (rc != SQLITE_ROW) fail();
             return n;
         }
         sqlite3_reset(stmt);
@@ -220,24 +221,21 @@ void DaoRecordset::Private::open(const QString& databasePath) {
     QByteArray file = databasePath.toUtf8();
     if (file.startsWith("file:")) file.prepend("./");
     if (file.isEmpty()) throw Error(ErrorCode::NoDatabasePath, {});
-    const QString problem = inputFileProblem(databasePath, QStringLiteral("the database"));
-    if (!problem.isEmpty()) throw Error(problem);
+    if (auto problem = inputFileProblem(databasePath, InputKind::Database)) throw *problem;
     path = databasePath;
 
     // A recordset lives on the thread that made it: no connection mutex on every column read.
     const int opened = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened == SQLITE_CANTOPEN) throw Error(ErrorCode::CannotOpenDatabase, {databasePath});
-    if (opened != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        throw Error(message + named());
-    }
+    if (!db) throw Error(ErrorCode::OutOfMemory, {});
+    if (opened != SQLITE_OK) throw Error(ErrorCode::DatabaseOpenFailed, {sqliteWords(), path});
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, waitWhileBusy, &busy);
     sqlite3_progress_handler(db, kInterruptCheckSteps, stopWhenInterrupted, nullptr);
     // The rows are read front to back, once to count them and once to build the table: a page
     // cache of a quarter megabyte serves that as well as SQLite's default of two.
     sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail({});
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail();
 }
 
 // Refuses a file that is cut short, is not a database, is damaged or waits for a rollback.
@@ -257,8 +255,10 @@ void DaoRecordset::Private::checkFile(bool integrityCheck) const {
         if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
             throw Error(ErrorCode::HotJournal, {path + QStringLiteral("-journal")});
         if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_CORRUPT)
-            throw DamagedDatabase(ErrorCode::DatabaseDamaged, {QString::fromUtf8(sqlite3_errmsg(db)), path});
-        throw Error(std::string(sqlite3_errmsg(db)) + named());
+            throw DamagedDatabase(ErrorCode::DatabaseDamaged, {sqliteWords(), path});
+        if (sqlite3_errcode(db) == SQLITE_INTERRUPT) throw Error(ErrorCode::DatabaseReadStopped, {});
+        // "file is not a database", "database is locked": SQLite's words with the file.
+        throw Error(ErrorCode::DatabaseUnreadable, {sqliteWords(), path});
     }
     if (integrityCheck) {
         const std::string fault = quickCheckFault(db);
@@ -270,7 +270,7 @@ void DaoRecordset::Private::checkFile(bool integrityCheck) const {
 void DaoRecordset::Private::prepare(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) fail({});
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) fail();
     if (!stmt) throw Error(ErrorCode::NoSqlStatement, {});
     sqlite3_stmt* second = nullptr;
     const int tailRc = sqlite3_prepare_v2(db, tail, int(text.constData() + text.size() - tail), &second, nullptr);

@@ -5,8 +5,10 @@
 //   rs.MoveLast(); auto n = rs.RecordCount(); rs.MoveFirst();
 //   while (!rs.Eof()) { rs.Fields().Item(0).Value(); rs.MoveNext(); }
 //
-// The database is opened read-only and never created: a missing file, a file that is not a
-// database, a locked database and SQL errors raise platform::Error carrying SQLite's message.
+// The database is opened read-only and never created: a missing file is CannotOpenDatabase; a file
+// that is not a database or a locked database DatabaseUnreadable, SQL errors SqliteFailed, each
+// carrying SQLite's words; a folder, FIFO or device is refused before it is opened
+// (platform::inputFileProblem).
 // The SQL must be one statement that returns columns and writes nothing. A file cut short, or one
 // failing PRAGMA quick_check when the options ask for it, raises DamagedDatabase. A hot journal
 // left by a killed writer is refused (rolling it back would write the file).
@@ -16,7 +18,7 @@
 // the whole open (the constructor: every statement it runs shares one deadline counted from its
 // start), then the open fails with "database is locked"; a later statement that meets a lock waits
 // up to busyTimeoutMs of its own. A stop request (platform/interrupt.h) ends the wait at once and
-// a running statement with an "interrupted" error.
+// a running statement with ErrorCode::DatabaseReadStopped.
 //
 // Counting. SQLite knows the number of rows only after stepping through them, so MoveLast
 // runs the statement to its end and counts. The walk after MoveFirst runs it again; both run

@@ -1,5 +1,6 @@
 #include <Velmora/platform/error.h>
 
+#include <algorithm>
 #include <array>
 
 namespace velmora::platform {
@@ -204,6 +205,36 @@ constexpr std::array kWords{
           "the page printer cannot print to %1 in text mode: text mode is a device of its own, which the control's "
           "device slot puts in place (session::applyPrinterSetup)",
           "页式打印机不能以文本方式打印到“%1”：文本方式要换用文本方式打印机。"},
+    Words{ErrorCode::SqliteFailed, "reading the database failed: %1", "读取数据库失败：%1"},
+    Words{ErrorCode::DatabaseReadStopped, "reading the database was stopped", "读取数据库已停止。"},
+    Words{ErrorCode::DatabaseOpenFailed, "%1 (%2)", "无法打开数据库文件“%2”：%1"},
+    Words{ErrorCode::DatabaseUnreadable, "%1 (%2)", "读取数据库失败：%1（%2）"},
+    Words{ErrorCode::DatabaseIsFolder, "the database %1 is a folder, not a database file",
+          "无法读取数据库“%1”：它是一个文件夹，不是数据库文件。"},
+    Words{ErrorCode::QueryFileIsFolder, "the query file %1 is a folder, not a query file",
+          "无法读取查询文件“%1”：它是一个文件夹，不是查询文件。"},
+    Words{ErrorCode::PasswordFileIsFolder, "the password file %1 is a folder, not a password file",
+          "无法读取密码文件“%1”：它是一个文件夹，不是密码文件。"},
+    Words{ErrorCode::DatabaseNotRegular, "the database %1 is not a regular file (it is %2)",
+          "无法读取数据库“%1”：它不是普通文件（是%3）。"},
+    Words{ErrorCode::QueryFileNotRegular, "the query file %1 is not a regular file (it is %2)",
+          "无法读取查询文件“%1”：它不是普通文件（是%3）。"},
+    Words{ErrorCode::PasswordFileNotRegular, "the password file %1 is not a regular file (it is %2)",
+          "无法读取密码文件“%1”：它不是普通文件（是%3）。"},
+    Words{ErrorCode::UnknownFailure, "an unknown failure", "未知错误"},
+};
+
+struct KindWords {
+    FileKind kind;
+    const char* english;
+    const char* chinese;
+};
+constexpr std::array kFileKinds{
+    KindWords{FileKind::Fifo, "a FIFO", "命名管道"},
+    KindWords{FileKind::Socket, "a socket", "套接字"},
+    KindWords{FileKind::CharacterDevice, "a character device", "字符设备"},
+    KindWords{FileKind::BlockDevice, "a block device", "块设备"},
+    KindWords{FileKind::Other, "not a file", "其他特殊文件"},
 };
 
 // The numbers hosts know from the control's container for its design-mode errors.
@@ -235,12 +266,48 @@ QString fill(const char* pattern, const QStringList& args) {
 // A driver's words on one line: every run of white space, line breaks among it, becomes one blank.
 QString oneLine(const QString& words) { return words.simplified(); }
 
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f') ||
+           c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
+}
+
+// A value that spans lines, on one line: each run of white space holding a line break becomes one
+// blank, and the ends are trimmed. A value on one line stays exactly as it is (a path with two
+// blanks keeps them).
+QString folded(const QString& value) {
+    if (std::none_of(value.begin(), value.end(), isLineBreak)) return value;
+    const QString words = value.trimmed();
+    QString out;
+    out.reserve(words.size());
+    for (qsizetype i = 0; i < words.size();) {
+        if (!words.at(i).isSpace()) {
+            out += words.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        bool breaks = false;
+        for (; end < words.size() && words.at(end).isSpace(); ++end) breaks = breaks || isLineBreak(words.at(end));
+        out += breaks ? QString(QLatin1Char(' ')) : words.mid(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString errorText(ErrorCode code, const QStringList& args, Language language) {
+    QStringList values = args;
+    if (language == Language::Chinese)
+        for (QString& value : values) value = folded(value);
     for (const Words& w : kWords)
-        if (w.code == code) return fill(language == Language::English ? w.english : w.chinese, args);
-    return args.join(QLatin1Char(' '));
+        if (w.code == code) return fill(language == Language::English ? w.english : w.chinese, values);
+    return values.join(QLatin1Char(' '));
+}
+
+QString fileKindWords(FileKind kind, Language language) {
+    for (const KindWords& k : kFileKinds)
+        if (k.kind == kind) return QString::fromUtf8(language == Language::English ? k.english : k.chinese);
+    return {};
 }
 
 Error::Error(const std::string& words) : Error(QString::fromStdString(words)) {}

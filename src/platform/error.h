@@ -2,9 +2,9 @@
 // Failures as values: a code with the values that go into its words (a column name, a row count,
 // a paper size), and a table that words each code in English (logs, the command line, what()) and
 // in Chinese (the windows). A failure without a code of its own is ErrorCode::Failure carrying its
-// words as they were given: a data driver's, the file system's, CUPS's, and still some of the
-// library's own, which are in one language only. Every exception the library throws is a
-// platform::Error.
+// words as they were given: a foreign component's whole text that the library only passes on (an
+// exception of Qt's or the standard library's, a test double's). Every exception the library
+// throws is a platform::Error.
 #include <Velmora/velmora_platform_export.h>
 
 #include <QString>
@@ -152,12 +152,29 @@ enum class ErrorCode {
     SyncingFileFailed,     // the file, the system's reason
     CannotPutFileInPlace,  // the file, the system's reason
     PagePrinterNoTextMode, // the queue
+    SqliteFailed,          // SQLite's words
+    DatabaseReadStopped,   // (a stop request interrupted SQLite)
+    DatabaseOpenFailed,    // SQLite's words, path
+    DatabaseUnreadable,    // SQLite's words, path
+    DatabaseIsFolder,      // path
+    QueryFileIsFolder,     // path
+    PasswordFileIsFolder,  // path
+    DatabaseNotRegular,    // path, what it is in English, in Chinese (fileKindWords)
+    QueryFileNotRegular,   // path, what it is in English, in Chinese (fileKindWords)
+    PasswordFileNotRegular,  // path, what it is in English, in Chinese (fileKindWords)
+    UnknownFailure,        // (an exception that says nothing about itself)
 };
 
 enum class Language { English, Chinese };
 
-// The words of a code with its values in a language.
+// The words of a code with its values in a language. The Chinese words are made for a window: a
+// value that spans lines (a driver's "ERROR: …\nDETAIL: …\n") is folded onto one line there,
+// while the English words keep it as it came.
 VELMORA_PLATFORM_EXPORT QString errorText(ErrorCode code, const QStringList& args, Language language);
+
+// What a path names when it is not a regular file: the values of the *NotRegular codes.
+enum class FileKind { Fifo, Socket, CharacterDevice, BlockDevice, Other };
+VELMORA_PLATFORM_EXPORT QString fileKindWords(FileKind kind, Language language);
 
 class VELMORA_PLATFORM_EXPORT Error : public std::runtime_error {
 public:

@@ -136,9 +136,10 @@ bool Velmora::guarded(F&& call, bool opening) {
         else
             fail(ErrorCode::Failure, {platform::userWords(e)});
     } catch (const std::exception& e) {
+        // Qt's or the standard library's own words, passed on as they came.
         fail(opening ? ErrorCode::ResultSetOpenFailed : ErrorCode::Failure, {platform::userWords(e)});
     } catch (...) {
-        fail(ErrorCode::Failure, {QStringLiteral("未知错误")});
+        fail(ErrorCode::UnknownFailure, {});
     }
     return false;
 }

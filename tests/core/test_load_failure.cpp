@@ -71,9 +71,10 @@ const LoadFailureCase kLoadFailures[] = {
      "CREATE TABLE t(a INTEGER);"
      "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 32762) INSERT INTO t SELECT i FROM c;",
      "SELECT a FROM t", "打印内容错误，请检查！\n结果集至少有32,762行，超过了表格最多32,761行的限度。"},
-    // SQLite fails on the second row, while the window reads the rows: its own message, as it gave it.
+    // SQLite fails on the second row, while the window reads the rows: its own message, as it gave
+    // it, inside the window's Chinese sentence.
     {"TheDriversMessageWhileReading", "CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1), (-9223372036854775807 - 1);",
-     "SELECT abs(a) FROM t ORDER BY rowid", "打印内容错误，请检查！\ninteger overflow"},
+     "SELECT abs(a) FROM t ORDER BY rowid", "打印内容错误，请检查！\n读取数据库失败：integer overflow"},
 };
 INSTANTIATE_TEST_SUITE_P(Sqlite, LoadFailure, ::testing::ValuesIn(kLoadFailures),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, ErrorWords, ::testing::ValuesIn(kWords),
 
 // No code goes without words: each gives the table's words, not its values joined.
 TEST(ErrorWordsTable, EveryCodeHasWordsInBothLanguages) {
-    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::CannotPutFileInPlace); ++code) {
+    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::UnknownFailure); ++code) {
         const QStringList args{"\x01"};
         for (const auto language : {platform::Language::English, platform::Language::Chinese})
             EXPECT_NE(platform::errorText(platform::ErrorCode(code), args, language), QStringLiteral("\x01"))

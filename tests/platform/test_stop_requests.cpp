@@ -4,7 +4,6 @@
 #include <Velmora/platform/child_process.h>
 #include <Velmora/platform/dao_recordset.h>
 #include <Velmora/platform/error.h>
-#include <Velmora/platform/input_file.h>
 #include <Velmora/platform/interrupt.h>
 #include "support/sqlite_fixture.h"
 
@@ -152,29 +151,6 @@ TEST_F(StopRequests, ALockWaitGivesWayToAStopRequest) {
     EXPECT_THAT(message, HasSubstr("database is locked"));
     sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
-}
-
-// What cannot be a database is said before anything opens it (a FIFO would block the open).
-TEST(InputFile, AFifoADeviceOrAFolderIsRefusedWithoutOpeningIt) {
-    QTemporaryDir dir;
-    const QString fifo = dir.filePath("pipe.db");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString file = dir.filePath("file.db");
-    QFile(file).open(QIODevice::WriteOnly);
-    QFile::link(file, dir.filePath("link.db"));
-
-    EXPECT_EQ(inputFileProblem(fifo, "the database"), "the database " + fifo + " is not a regular file (it is a FIFO)");
-    EXPECT_EQ(inputFileProblem("/dev/zero", "the database"),
-              "the database /dev/zero is not a regular file (it is a character device)");
-    EXPECT_EQ(inputFileProblem(dir.path(), "the database"), "the database " + dir.path() + " is a folder, not a database file");
-    EXPECT_EQ(inputFileProblem(dir.path(), "the query file"), "the query file " + dir.path() + " is a folder, not a query file");
-    EXPECT_EQ(inputFileProblem(dir.path(), "the password file"),
-              "the password file " + dir.path() + " is a folder, not a password file");
-    EXPECT_EQ(inputFileProblem(file, "the database"), QString());
-    EXPECT_EQ(inputFileProblem(dir.filePath("link.db"), "the database"), QString());
-    EXPECT_EQ(inputFileProblem(dir.filePath("missing.db"), "the database"), QString()) << "the open says that one";
-
-    EXPECT_THROW(DaoRecordset(fifo, "SELECT 1"), Error);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void RecordingPrinter::record(const std::string& line) {
     const auto op = line.substr(0, line.find(' '));
     if (!failOn.isEmpty() && failOn.toStdString() == op) {
         failOn.clear();
+        // Stands for a print driver's own words, which the library passes on as they came.
         throw platform::Error("recording printer: " + op + " failed");
     }
     transcript.push_back(line);
@@ -153,8 +154,8 @@ output::PrinterCapabilities RecordingPrinter::capabilities() const {
     return can;
 }
 
-output::PrinterSetup RecordingPrinter::setup() const { throw platform::Error("this printer has no setup dialog"); }
-void RecordingPrinter::applySetup(const output::PrinterSetup&) { throw platform::Error("this printer has no setup dialog"); }
+output::PrinterSetup RecordingPrinter::setup() const { throw platform::Error(platform::ErrorCode::NoSetupDialog, {}); }
+void RecordingPrinter::applySetup(const output::PrinterSetup&) { throw platform::Error(platform::ErrorCode::NoSetupDialog, {}); }
 
 void RecordingPrinter::setOutputFile(const QString& path) {
     record("pdf " + path.toStdString());

@@ -24,12 +24,13 @@ public:
 
     Kind kind() const override { return kind_; }
     void MoveLast() override { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
+    // "MoveFirst refused" and "connection lost" stand for a driver's own words, passed on as they came.
     void MoveFirst() override {
         if (refuseMoveFirst) throw platform::Error("MoveFirst refused");
         pos_ = 0;
     }
     void MoveNext() override {
-        if (pos_ >= rows_.size()) throw platform::Error("MoveNext past the end");
+        if (pos_ >= rows_.size()) throwNoCurrentRow();
         ++pos_;
         if (failAtRow >= 0 && pos_ == std::size_t(failAtRow)) throw platform::Error("connection lost");
     }
@@ -38,7 +39,7 @@ public:
     int columnCount() const override { return int(columns_.size()); }
     const platform::ColumnInfo& columnInfo(int index) const override { return columns_.at(std::size_t(index)); }
     platform::CellValue value(int index) override {
-        if (Eof()) throw platform::Error("no current row");
+        if (Eof()) throwNoCurrentRow();
         const auto& v = rows_.at(pos_).at(std::size_t(index));
         return v ? platform::CellValue{false, *v} : platform::CellValue{};
     }

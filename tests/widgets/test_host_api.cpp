@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return v.openSqlite(f.fileName(), QStringLiteral("SELECT 1"));
                      },
                      "not a database"},
+        // The library's own refusal reaches the host in Chinese, not in velmora-print's English.
+        BadInputCase{"SqliteDatabaseIsAFolder",
+                     [](widgets::Velmora& v, const QString& dir, const QString&) { return v.openSqlite(dir, QStringLiteral("SELECT 1")); },
+                     "：它是一个文件夹，不是数据库文件。"},
         BadInputCase{"SqliteSyntaxError",
                      [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openSqlite(db, QStringLiteral("SELEC * FROM 商品"));

@@ -52,7 +52,7 @@ public:
     int columnCount() const override { return 1; }
     const platform::ColumnInfo& columnInfo(int) const override { return info_; }
     platform::CellValue value(int) override {
-        if (Eof()) throw platform::Error("no current row");
+        if (Eof()) throwNoCurrentRow();
         text_ = "v" + std::to_string(pos_ + 1);
         return {false, text_};
     }

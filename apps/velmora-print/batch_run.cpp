@@ -186,9 +186,8 @@ int printTable(session::TableDocument& doc, const Options& o) {
     // A queue needs a scheduler that answers: say so as --list-printers does, not that the queue
     // is unknown.
     if (!o.printerQueue.isEmpty()) {
-        const QString problem = output::cupsServiceProblem();
-        if (!problem.isEmpty()) {
-            fail(problem);
+        if (const auto problem = output::cupsServiceProblem()) {
+            fail(QString::fromUtf8(problem->what()));
             return kOutputError;
         }
     }
@@ -263,9 +262,8 @@ bool marginFits(const Options& o, output::Printer& printer) {
 }
 
 int listPrinters() {
-    const QString problem = output::cupsServiceProblem();
-    if (!problem.isEmpty()) {
-        fail(problem);
+    if (const auto problem = output::cupsServiceProblem()) {
+        fail(QString::fromUtf8(problem->what()));
         return kOutputError;
     }
     for (const QString& name : output::printerNames()) put((name + "\n").toUtf8().constData());

@@ -56,47 +56,29 @@ QString toPageAfterLeavingFrom(const QString& fromText, const QString& toText) {
     return toText;
 }
 
-QString fromPageRangeMessage(std::int16_t intPages) {
-    return QStringLiteral("页号必须在１和") + QString::number(intPages) + QStringLiteral("之间，") +
-           QStringLiteral("请重新输入。");
-}
-QString toPageRangeMessage(std::int16_t intPages) {
-    return QStringLiteral("页号必须在1和") + QString::number(intPages) + QStringLiteral("之间，") +
-           QStringLiteral("请重新输入。");
-}
-QString pageOrderMessage() { return QStringLiteral("终止页号必须大于起始页号！") + QStringLiteral("请重新输入。"); }
-
-QString emptyFieldMessage(SettingsField field) {
-    switch (field) {
-    case SettingsField::From: return QStringLiteral("请输入起始页号。");
-    case SettingsField::To: return QStringLiteral("请输入终止页号。");
-    case SettingsField::Copies: break;
-    }
-    return QStringLiteral("请输入打印份数。");
-}
-
-QString copiesRangeMessage() { return QStringLiteral("打印份数必须在0和32767之间，请重新输入。"); }
-
 SettingsVerdict checkSettings(const SettingsInput& input, std::int16_t intPages) {
     SettingsVerdict v;
-    auto refuse = [&v](QString message, SettingsField field) {
+    auto refuse = [&v](platform::ErrorCode code, SettingsField field, const QStringList& args = {}) {
         v.accepted = false;
-        v.message = std::move(message);
+        v.refusal = code;
+        v.refusalArgs = args;
+        v.message = platform::errorText(code, args, platform::Language::Chinese);
         v.focus = field;
         return v;
     };
+    using platform::ErrorCode;
     const std::int64_t from = fieldNumber(input.fromText);
     const std::int64_t to = fieldNumber(input.toText);
     const std::int64_t copies = fieldNumber(input.copiesText);
+    const QStringList pages{QString::number(intPages)};
 
-    if (from < 0) return refuse(emptyFieldMessage(SettingsField::From), SettingsField::From);
-    if (from < 1 || from > intPages) return refuse(fromPageRangeMessage(intPages), SettingsField::From);
-    if (to < 0) return refuse(emptyFieldMessage(SettingsField::To), SettingsField::To);
-    if (to < 1 || to > intPages) return refuse(toPageRangeMessage(intPages), SettingsField::To);
-    if (to < from) return refuse(pageOrderMessage(), SettingsField::To);
-    if (copies < 0) return refuse(emptyFieldMessage(SettingsField::Copies), SettingsField::Copies);
-    if (copies > std::numeric_limits<std::int16_t>::max())
-        return refuse(copiesRangeMessage(), SettingsField::Copies);
+    if (from < 0) return refuse(ErrorCode::NoFromPage, SettingsField::From);
+    if (from < 1 || from > intPages) return refuse(ErrorCode::FromPageOutOfRange, SettingsField::From, pages);
+    if (to < 0) return refuse(ErrorCode::NoToPage, SettingsField::To);
+    if (to < 1 || to > intPages) return refuse(ErrorCode::ToPageOutOfRange, SettingsField::To, pages);
+    if (to < from) return refuse(ErrorCode::ToPageBeforeFromPage, SettingsField::To);
+    if (copies < 0) return refuse(ErrorCode::NoCopies, SettingsField::Copies);
+    if (copies > std::numeric_limits<std::int16_t>::max()) return refuse(ErrorCode::CopiesOutOfRange, SettingsField::Copies);
 
     v.accepted = true;
     if (input.intRangeMode == 0) {

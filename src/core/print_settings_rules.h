@@ -5,6 +5,7 @@
 #include <Velmora/velmora_core_export.h>
 
 #include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
 
 #include <QString>
 
@@ -55,10 +56,12 @@ struct SettingsInput {
     int intPauseMode = 0;
 };
 
-// The outcome of 确 定: either the values to write, or the refusal with its message and the field
-// that gets the focus.
+// The outcome of 确 定: either the values to write, or the refusal with its code, its message (the
+// code's Chinese words, as the dialog shows them) and the field that gets the focus.
 struct SettingsVerdict {
     bool accepted = false;
+    platform::ErrorCode refusal = platform::ErrorCode::Failure;
+    QStringList refusalArgs;
     QString message;
     SettingsField focus = SettingsField::From;
     std::int16_t intFromPage = 0;
@@ -74,12 +77,5 @@ VELMORA_CORE_EXPORT SettingsVerdict checkSettings(const SettingsInput& input, st
 
 // Writes an accepted verdict: intFromPage, intToPage, intPrnMode, intCopies, then intSetupOK -1.
 VELMORA_CORE_EXPORT void applySettings(打印专用& state, const SettingsVerdict& verdict);
-
-// Message texts.
-QString fromPageRangeMessage(std::int16_t intPages);  // "页号必须在１和N之间，请重新输入。"
-QString toPageRangeMessage(std::int16_t intPages);    // "页号必须在1和N之间，请重新输入。"
-QString pageOrderMessage();                           // "终止页号必须大于起始页号！请重新输入。"
-QString emptyFieldMessage(SettingsField field);
-QString copiesRangeMessage();
 
 }  // namespace velmora::core

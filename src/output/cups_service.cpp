@@ -7,17 +7,18 @@
 
 namespace velmora::output {
 
-QString cupsServiceProblem() {
+std::optional<platform::Error> cupsServiceProblem() {
+    using platform::ErrorCode;
     const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-    if (lpstat.isEmpty()) return QStringLiteral("no print service reachable: the CUPS client program lpstat is not installed");
+    if (lpstat.isEmpty()) return platform::Error(ErrorCode::LpstatNotInstalled, {});
     const platform::ChildRun p = platform::runChild(lpstat, {QStringLiteral("-r")}, 30000);
     platform::stopIfInterrupted();
     if (p.end == platform::ChildRun::End::TimedOut)
-        return QStringLiteral("no print service reachable: the CUPS scheduler did not answer in time");
+        return platform::Error(ErrorCode::CupsDidNotAnswer, {});
     const QString said = QString::fromLocal8Bit(p.out + p.err).trimmed();
     if (!p.succeeded() || said.contains(QStringLiteral("not running")))
-        return QStringLiteral("no print service reachable (%1)").arg(said.isEmpty() ? QStringLiteral("lpstat -r failed") : said);
-    return {};
+        return platform::Error(ErrorCode::CupsNotRunning, {said.isEmpty() ? QStringLiteral("lpstat -r failed") : said});
+    return std::nullopt;
 }
 
 }  // namespace velmora::output

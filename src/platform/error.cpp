@@ -40,16 +40,16 @@ constexpr std::array kWords{
     Words{ErrorCode::SetOnlyAtRunTime, "%1 can be set only at run time", "只能在运行时设置该属性"},
     Words{ErrorCode::ReadOnlyInDesign, "%1 is read-only at design time", "该属性在设计时为只读"},
     Words{ErrorCode::OnlyOneStatement, "only one SQL statement is allowed", "只允许一条 SQL 语句。"},
-    Words{ErrorCode::ResultSetOpenFailed, "the result set could not be opened: %1", "无法打开结果集：%1"},
+    Words{ErrorCode::ResultSetOpenFailed, "the result set could not be opened: %1", "无法打开结果集：%2"},
     Words{ErrorCode::NoResultSetKind, "no result set to print was given",
           "没有指定打印的结果集类型！程序不能正确运行，请修正。"},
-    Words{ErrorCode::TableLoadFailed, "the table could not be loaded (%1)", "打印内容错误，请检查！（%1）"},
+    Words{ErrorCode::TableLoadFailed, "the table could not be loaded (%1)", "打印内容错误，请检查！（%2）"},
     Words{ErrorCode::PaperTooSmall, "the paper is too small: no table row fits a page", "纸张设置太小，无法打印，请重设！"},
     Words{ErrorCode::FontDoesNotLineUp, "the body font does not line up the table's rules; choose another font or size",
           "此种字体、此种字号打印出的表格线不齐，请换一种设置。"},
-    Words{ErrorCode::PrintSettingsRefused, "the print settings were refused: %1", "打印设置有误：%1"},
-    Words{ErrorCode::PrintOutputRefused, "cannot print to %1: %2", "无法打印到“%1”：%2"},
-    Words{ErrorCode::PrintFailed, "the print failed: %1", "打印失败：%1"},
+    Words{ErrorCode::PrintSettingsRefused, "the print settings were refused: %1", "打印设置有误：%2"},
+    Words{ErrorCode::PrintOutputRefused, "cannot print to %1: %3", "无法打印到%2：%4"},
+    Words{ErrorCode::PrintFailed, "the print failed: %1", "打印失败：%2"},
     Words{ErrorCode::PrintCancelled, "the print was cancelled after %1 document(s) of %2 page(s)",
           "打印已取消，此前已送出%1个打印文档，共%2页。"},
     Words{ErrorCode::PrintNotConfirmed, "the print settings were not confirmed; nothing was printed",
@@ -222,6 +222,27 @@ constexpr std::array kWords{
     Words{ErrorCode::PasswordFileNotRegular, "the password file %1 is not a regular file (it is %2)",
           "无法读取密码文件“%1”：它不是普通文件（是%3）。"},
     Words{ErrorCode::UnknownFailure, "an unknown failure", "未知错误"},
+    Words{ErrorCode::NoQueueGiven, "no printer queue is given", "没有指定打印机队列"},
+    Words{ErrorCode::NoFileGiven, "no file name is given", "没有指定文件名"},
+    Words{ErrorCode::PrinterWritesNoPdf, "this printer cannot write a PDF file", "该打印机不能写PDF文件"},
+    Words{ErrorCode::PrintCopiesOutOfRange, "the number of copies must be from 1 to 32767", "打印份数必须在1和32767之间"},
+    Words{ErrorCode::RangeNotOffered, "the table has %1 page(s): pages %2 to %3 cannot be printed",
+          "表格只有%1页，不能打印第%2至%3页"},
+    Words{ErrorCode::NoDocumentSent, "no print document was sent", "没有送出任何打印文档"},
+    Words{ErrorCode::LpstatNotInstalled, "no print service reachable: the CUPS client program lpstat is not installed",
+          "无法连接打印服务：没有安装 CUPS 客户端程序 lpstat。"},
+    Words{ErrorCode::CupsDidNotAnswer, "no print service reachable: the CUPS scheduler did not answer in time",
+          "无法连接打印服务：CUPS 调度程序没有及时应答。"},
+    Words{ErrorCode::CupsNotRunning, "no print service reachable (%1)", "无法连接打印服务（%1）"},
+    Words{ErrorCode::FromPageOutOfRange, "the from page must be from 1 to %1; enter it again", "页号必须在１和%1之间，请重新输入。"},
+    Words{ErrorCode::ToPageOutOfRange, "the to page must be from 1 to %1; enter it again", "页号必须在1和%1之间，请重新输入。"},
+    Words{ErrorCode::ToPageBeforeFromPage, "the to page must not be before the from page; enter it again",
+          "终止页号必须大于起始页号！请重新输入。"},
+    Words{ErrorCode::NoFromPage, "enter the from page", "请输入起始页号。"},
+    Words{ErrorCode::NoToPage, "enter the to page", "请输入终止页号。"},
+    Words{ErrorCode::NoCopies, "enter the number of copies", "请输入打印份数。"},
+    Words{ErrorCode::CopiesOutOfRange, "the number of copies must be from 0 to 32767; enter it again",
+          "打印份数必须在0和32767之间，请重新输入。"},
 };
 
 struct KindWords {
@@ -318,7 +339,7 @@ Error::Error(const QString& words)
 Error::Error(ErrorCode code, const QStringList& args)
     : std::runtime_error(errorText(code, args, Language::English).toStdString()), code_(code), args_(args) {}
 
-QStringList withReason(QStringList values, const Error& reason) {
+QStringList withReason(QStringList values, const std::exception& reason) {
     values << QString::fromUtf8(reason.what()) << userWords(reason);
     return values;
 }

@@ -36,14 +36,14 @@ enum class ErrorCode {
     SetOnlyAtRunTime,      // property (the control's error 382)
     ReadOnlyInDesign,      // property (the control's error 383)
     OnlyOneStatement,      // a query text with a second statement
-    ResultSetOpenFailed,   // the database's or driver's words
+    ResultSetOpenFailed,   // the reason in English, in Chinese (withReason)
     NoResultSetKind,       //
-    TableLoadFailed,       // the reason
+    TableLoadFailed,       // the reason in English, in Chinese (withReason)
     PaperTooSmall,         //
     FontDoesNotLineUp,     //
-    PrintSettingsRefused,  // the settings' message
-    PrintOutputRefused,    // the queue or file, the reason
-    PrintFailed,           // the job's message
+    PrintSettingsRefused,  // the refusal in English, in Chinese (withReason)
+    PrintOutputRefused,    // the queue or file in English, in Chinese, then the reason in both (withReason)
+    PrintFailed,           // the job's message in English, in Chinese
     PrintCancelled,        // documents sent, pages sent
     PrintNotConfirmed,     //
     ColumnOutOfRange,      // column index
@@ -163,7 +163,25 @@ enum class ErrorCode {
     QueryFileNotRegular,   // path, what it is in English, in Chinese (fileKindWords)
     PasswordFileNotRegular,  // path, what it is in English, in Chinese (fileKindWords)
     UnknownFailure,        // (an exception that says nothing about itself)
+    NoQueueGiven,          //
+    NoFileGiven,           //
+    PrinterWritesNoPdf,    //
+    PrintCopiesOutOfRange, //
+    RangeNotOffered,       // pages of the table, from page, to page
+    NoDocumentSent,        //
+    LpstatNotInstalled,    //
+    CupsDidNotAnswer,      //
+    CupsNotRunning,        // lpstat's words
+    FromPageOutOfRange,    // pages of the table (the print settings' messages, as the dialog shows them)
+    ToPageOutOfRange,      // pages of the table
+    ToPageBeforeFromPage,  //
+    NoFromPage,            //
+    NoToPage,              //
+    NoCopies,              //
+    CopiesOutOfRange,      //
 };
+// The last code: a table over every code runs to it.
+inline constexpr ErrorCode kLastErrorCode = ErrorCode::CopiesOutOfRange;
 
 enum class Language { English, Chinese };
 
@@ -203,7 +221,7 @@ public:
 
 // `values` followed by the words of `reason` in English and in Chinese: the values of a code whose
 // reason is itself a failure with a code (a file that could not be written).
-VELMORA_PLATFORM_EXPORT QStringList withReason(QStringList values, const Error& reason);
+VELMORA_PLATFORM_EXPORT QStringList withReason(QStringList values, const std::exception& reason);
 
 // The number a host reads for a code (Velmora::lastErrorNumber()): 382 for SetOnlyAtRunTime, 383
 // for ReadOnlyInDesign, 0 for every other code.

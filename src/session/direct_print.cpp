@@ -31,31 +31,34 @@ DirectPrintResult failure(ErrorCode code, const QStringList& args = {}) {
 bool isQueue(Destination d) { return d == Destination::Queue || d == Destination::TextModeQueue; }
 bool isTextMode(Destination d) { return d == Destination::TextModeQueue || d == Destination::TextModeFile; }
 
-// What the target is called in a refusal.
-QString targetName(const DirectPrint& request) {
-    if (request.target.isEmpty() && request.destination == Destination::Queue) return QStringLiteral("默认打印机");
-    return request.target;
+// What the target is called in a refusal, in English and in Chinese.
+QStringList targetNames(const DirectPrint& request) {
+    if (!request.target.isEmpty()) return {request.target, QStringLiteral("“%1”").arg(request.target)};
+    switch (request.destination) {
+        case Destination::Queue: return {QStringLiteral("the default printer"), QStringLiteral("默认打印机")};
+        case Destination::TextModeQueue: return {QStringLiteral("a printer queue"), QStringLiteral("打印机队列")};
+        case Destination::PdfFile:
+        case Destination::TextModeFile: break;
+    }
+    return {QStringLiteral("a file"), QStringLiteral("文件")};
 }
 
-// The last message a refusal showed, without its buttons: the words of the refusal.
-QString lastMessage(const BatchUi& ui) {
-    if (ui.messages().isEmpty()) return {};
-    QString line = ui.messages().last();
-    if (line.startsWith(QLatin1String("? "))) line.remove(0, 2);
-    const qsizetype buttons = line.lastIndexOf(QLatin1String(" ["));
-    if (buttons >= 0) line.truncate(buttons);
-    return line.replace(QLatin1String("\\n"), QLatin1String(" ")).simplified();
+// The output refused, with the target and the reason in both languages.
+DirectPrintResult refusedOutput(const DirectPrint& request, const std::exception& reason) {
+    return failure(ErrorCode::PrintOutputRefused, platform::withReason(targetNames(request), reason));
 }
+
+// A failed job's reason in English and its message as the window shows it.
+QStringList jobMessages(const PrintResult& printed) { return {printed.englishReason, printed.message}; }
 
 // Gives the printer the request's output; the failure when it cannot take it.
 std::optional<DirectPrintResult> chooseOutput(output::Printer& printer, const DirectPrint& request) {
     if (isQueue(request.destination)) {
         if (request.destination == Destination::TextModeQueue && request.target.isEmpty())
-            return failure(ErrorCode::PrintOutputRefused, {QString(), QStringLiteral("没有指定打印机队列")});
-        const QString problem = output::cupsServiceProblem();
-        if (!problem.isEmpty()) return failure(ErrorCode::PrintOutputRefused, {targetName(request), problem});
+            return refusedOutput(request, platform::Error(ErrorCode::NoQueueGiven, {}));
+        if (const auto problem = output::cupsServiceProblem()) return refusedOutput(request, *problem);
     } else if (request.target.isEmpty() || request.target == QLatin1String(output::TextModePrinter::kStandardOutput)) {
-        return failure(ErrorCode::PrintOutputRefused, {request.target, QStringLiteral("没有指定文件名")});
+        return refusedOutput(request, platform::Error(ErrorCode::NoFileGiven, {}));
     }
     try {
         const QString file = QFileInfo(request.target).absoluteFilePath();
@@ -64,13 +67,13 @@ std::optional<DirectPrintResult> chooseOutput(output::Printer& printer, const Di
             case Destination::TextModeQueue: printer.setPrinterName(request.target); break;
             case Destination::PdfFile:
                 if (!printer.capabilities().pdfFile)
-                    return failure(ErrorCode::PrintOutputRefused, {targetName(request), QStringLiteral("该打印机不能写PDF文件")});
+                    return refusedOutput(request, platform::Error(ErrorCode::PrinterWritesNoPdf, {}));
                 printer.setOutputFile(file);
                 break;
             case Destination::TextModeFile: printer.setOutputFile(file); break;
         }
     } catch (const std::exception& e) {
-        return failure(ErrorCode::PrintOutputRefused, {targetName(request), platform::userWords(e)});
+        return refusedOutput(request, e);
     }
     return std::nullopt;
 }
@@ -85,7 +88,7 @@ QString DirectPrintResult::errorText(bool chinese) const {
 DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& request) {
     // No copies would print nothing: refused rather than reported as a print.
     if (request.copies < 1 || request.copies > 32767)
-        return failure(ErrorCode::PrintSettingsRefused, {QStringLiteral("打印份数必须在1和32767之间")});
+        return failure(ErrorCode::PrintSettingsRefused, platform::withReason({}, platform::Error(ErrorCode::PrintCopiesOutOfRange, {})));
     try {
         output::DeviceChoice device;
         device.textMode = isTextMode(request.destination);
@@ -97,7 +100,7 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
         TableDocument doc(context);
         if (!doc.open()) {
             if (state.strSetKind.isEmpty()) return failure(ErrorCode::NoResultSetKind);
-            return failure(ErrorCode::TableLoadFailed, {doc.loadFailure().isEmpty() ? lastMessage(ui) : doc.loadFailure()});
+            return failure(ErrorCode::TableLoadFailed, doc.loadFailureReason());
         }
         if (doc.layout().lonRows1 < 1) return failure(ErrorCode::PaperTooSmall);
         if (auto refused = chooseOutput(*printer, request)) return *refused;
@@ -113,8 +116,11 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
         if (answers.fromPage && !core::formLoadState(state.intPages, state.bolFanfold).option1_1Enabled &&
             (*answers.fromPage != 1 || *answers.toPage != 1))
             return failure(ErrorCode::PrintSettingsRefused,
-                           {QStringLiteral("表格只有%1页，不能打印第%2至%3页").arg(state.intPages).arg(*answers.fromPage).arg(*answers.toPage)});
-        const PrintResult printed = doc.print([&] { answerSettings(state, ui, answers); });
+                           platform::withReason({}, platform::Error(ErrorCode::RangeNotOffered,
+                                                                    {QString::number(state.intPages), QString::number(*answers.fromPage),
+                                                                     QString::number(*answers.toPage)})));
+        std::optional<platform::Error> refusal;
+        const PrintResult printed = doc.print([&] { answerSettings(state, ui, answers, &refusal); });
         try {
             printer->killDoc();
         } catch (const std::exception&) {
@@ -131,21 +137,23 @@ DirectPrintResult printDirectly(core::打印专用& state, const DirectPrint& re
         };
         switch (printed.outcome) {
             case PrintOutcome::Completed:
-                if (result.documents == 0) return fail(ErrorCode::PrintFailed, {QStringLiteral("没有送出任何打印文档")});
+                if (result.documents == 0) return fail(ErrorCode::PrintFailed, platform::withReason({}, platform::Error(ErrorCode::NoDocumentSent, {})));
                 return result;
             case PrintOutcome::Cancelled:
                 return fail(ErrorCode::PrintCancelled, {QString::number(result.documents), QString::number(result.pages)});
-            case PrintOutcome::NotConfirmed: return fail(ErrorCode::PrintSettingsRefused, {lastMessage(ui)});
+            case PrintOutcome::NotConfirmed:
+                if (refusal) return fail(ErrorCode::PrintSettingsRefused, platform::withReason({}, *refusal));
+                return fail(ErrorCode::PrintNotConfirmed);
             case PrintOutcome::RefusedPaperTooSmall: return fail(ErrorCode::PaperTooSmall);
             case PrintOutcome::RefusedFont: return fail(ErrorCode::FontDoesNotLineUp);
             case PrintOutcome::Failed:
-                return fail(ErrorCode::PrintFailed, {QString(printed.message).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified()});
+                return fail(ErrorCode::PrintFailed, jobMessages(printed));
         }
-        return fail(ErrorCode::PrintFailed, {QStringLiteral("未知结果")});
+        return fail(ErrorCode::PrintFailed, platform::withReason({}, platform::Error(ErrorCode::UnknownFailure, {})));
     } catch (const std::exception& e) {
-        return failure(ErrorCode::PrintFailed, {platform::userWords(e)});
+        return failure(ErrorCode::PrintFailed, platform::withReason({}, e));
     } catch (...) {
-        return failure(ErrorCode::PrintFailed, {QStringLiteral("未知错误")});
+        return failure(ErrorCode::PrintFailed, platform::withReason({}, platform::Error(ErrorCode::UnknownFailure, {})));
     }
 }
 

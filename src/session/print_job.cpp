@@ -336,23 +336,27 @@ PrintResult Job::runPages() {
     if (2 * prn_.textWidth(QStringLiteral("2")) != prn_.textWidth(QStringLiteral("田"))) {
         ui_.msgBox(fontCheckMessage(), mb::OkOnly + mb::Information, fontCheckTitle());
         prn_.killDoc();
-        return {PrintOutcome::RefusedFont, fontCheckMessage(), 0, 0, {}};
+        return {PrintOutcome::RefusedFont, fontCheckMessage(), 0, 0, {}, {}};
     }
     measureTableWidth();
     const std::int16_t count = s_.intCopies;
     pagesToPrint_ = style_ == 0 ? 0 : std::int64_t(std::max(0, s_.intToPage - s_.intFromPage + 1)) * count;
     const bool completed = copies(count);
-    return {completed ? PrintOutcome::Completed : PrintOutcome::Cancelled, {}, sent(), pagesOf(sent()), {}};
+    return {completed ? PrintOutcome::Completed : PrintOutcome::Cancelled, {}, sent(), pagesOf(sent()), {}, {}};
 }
 
 PrintResult Job::run() {
     QString text;
     QString english;  // the same message with the reason's English words
-    const auto withReason = [&text, &english](const std::exception& e) {
+    QStringList englishReasons;
+    const auto withReason = [&text, &english, &englishReasons](const std::exception& e) {
         const QString reason = platform::userWords(e).trimmed();
         if (!reason.isEmpty()) text += "\n" + reason;
         const QString words = QString::fromUtf8(e.what()).simplified();
-        if (!words.isEmpty()) english += "\n" + words;
+        if (!words.isEmpty()) {
+            english += "\n" + words;
+            englishReasons << words;
+        }
     };
     std::optional<PrintResult> ended;
     try {
@@ -383,7 +387,7 @@ PrintResult Job::run() {
     }
     ui_.msgBox(text, mb::OkOnly);
     ui_.setWaitCursor(false);
-    return {PrintOutcome::Failed, text, delivered, pagesOf(delivered), english};
+    return {PrintOutcome::Failed, text, delivered, pagesOf(delivered), english, englishReasons.join(QStringLiteral("; "))};
 }
 
 // Documents ended: written out for good. None: the output drops what it holds, and a file that

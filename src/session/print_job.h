@@ -49,6 +49,7 @@ struct PrintResult {
     int documentsSent = 0;  // documents this job ended (sent to the printer)
     int pagesSent = 0;      // the pages those documents hold
     QString englishMessage; // a failure's message with its reason in English (logs, the command line)
+    QString englishReason;  // a failure's reason alone in English, on one line (a host's English words)
 
     // True when the job was refused or failed, false for every outcome the user chose.
     bool failed() const {

@@ -31,21 +31,21 @@ PrintResult runPrintRequest(const PrintJobInput& input, const Context& context, 
     core::打印专用& state = context.state;
     Ui& ui = context.ui;
     if (refusePaperTooSmall(input.layout.lonRows1, input.layout.lonRowsN, input.style, ui))
-        return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(core::kPaperTooSmall), 0, 0, {}};
+        return {PrintOutcome::RefusedPaperTooSmall, QString::fromUtf8(core::kPaperTooSmall), 0, 0, {}, {}};
     freshPrintSettings(state, context.printer());
     if (settings) settings();
-    if (!core::isTrue(state.intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0, 0, {}};
+    if (!core::isTrue(state.intSetupOK)) return {PrintOutcome::NotConfirmed, {}, 0, 0, {}, {}};
     try {
         // The CUPS destinations are looked up only for a printer that has no output yet.
         const QString defaultQueue = context.printer().hasOutput() ? QString() : systemDefaultQueue();
         ensurePrintTarget(context.printer(), ui, defaultQueue, suggestedPdfPath(state.strTitle), parent);
     } catch (const platform::Cancelled&) {
-        return {PrintOutcome::NotConfirmed, {}, 0, 0, {}};
+        return {PrintOutcome::NotConfirmed, {}, 0, 0, {}, {}};
     } catch (const std::exception&) {
         const QString text = noPrinterMessage();
         ui.msgBox(text, mb::OkOnly + mb::Exclamation);
-        return {PrintOutcome::Failed, text, 0, 0,
-                platform::errorText(platform::ErrorCode::NoPrinterAvailable, {}, platform::Language::English)};
+        const QString english = platform::errorText(platform::ErrorCode::NoPrinterAvailable, {}, platform::Language::English);
+        return {PrintOutcome::Failed, text, 0, 0, english, english};
     }
     return printTable(input, state, context.printer(), ui);
 }

@@ -5,7 +5,7 @@
 
 namespace velmora::session {
 
-bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& answers) {
+bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& answers, std::optional<platform::Error>* refusal) {
     const core::SettingsLoadState loaded = core::formLoadState(state.intPages, state.bolFanfold);
     core::SettingsInput input;
     // The page fields hold "1" until a range is typed, as the dialog's fields do.
@@ -26,6 +26,7 @@ bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& an
         ui.beep();
         ui.msgBox(verdict.message, mb::OkOnly + mb::Exclamation);
         state.intSetupOK = core::kFalse;
+        if (refusal) refusal->emplace(verdict.refusal, verdict.refusalArgs);
         return false;
     }
     core::applySettings(state, verdict);

@@ -4,6 +4,7 @@
 #include <Velmora/velmora_session_export.h>
 
 #include <Velmora/core/print_state.h>
+#include <Velmora/platform/error.h>
 
 #include <optional>
 
@@ -22,7 +23,9 @@ struct SettingsAnswers {
 
 // Applies the answers as the dialog would: a refused input beeps and shows the dialog's message
 // through `ui` and leaves intSetupOK 0; an accepted one writes the range, mode and copies and sets
-// intSetupOK. Returns whether the settings were accepted.
-VELMORA_SESSION_EXPORT bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& answers);
+// intSetupOK. Returns whether the settings were accepted; a refusal is also put in `refusal`
+// when one is given.
+VELMORA_SESSION_EXPORT bool answerSettings(core::打印专用& state, Ui& ui, const SettingsAnswers& answers,
+                                           std::optional<platform::Error>* refusal = nullptr);
 
 }  // namespace velmora::session

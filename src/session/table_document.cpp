@@ -27,6 +27,7 @@ struct TableDocument::Private {
     bool bolLoaded = false;
     bool bolSumShown = false;
     QString loadFailure;
+    QStringList loadFailureReason;  // English, Chinese
     core::PageLayout layout;
     PrintResult lastPrint;
     QString title;
@@ -50,6 +51,7 @@ void TableDocument::setBolReady(bool ready) { d->bolReady = ready; }
 bool TableDocument::bolLoaded() const { return d->bolLoaded; }
 bool TableDocument::bolSumShown() const { return d->bolSumShown; }
 const QString& TableDocument::loadFailure() const { return d->loadFailure; }
+const QStringList& TableDocument::loadFailureReason() const { return d->loadFailureReason; }
 const core::PageLayout& TableDocument::layout() const { return d->layout; }
 const PrintResult& TableDocument::lastPrint() const { return d->lastPrint; }
 const QString& TableDocument::title() const { return d->title; }
@@ -139,6 +141,7 @@ void TableDocument::beginLoad() {
     d->bolReady = true;
     d->bolSumShown = false;
     d->loadFailure.clear();
+    d->loadFailureReason.clear();
     s.intSetupOK = core::kFalse;
     d->title = s.strTitle;
     d->pageBox = QStringLiteral("1");
@@ -177,6 +180,7 @@ void TableDocument::loadTable() {
 void TableDocument::failLoad(const std::exception& e) {
     d->bolLoaded = true;
     d->loadFailure = QString::fromUtf8(e.what());
+    d->loadFailureReason = platform::withReason({}, e);
     context_.ui.msgBox(core::loadFailedMessage(e), mb::OkOnly + mb::Exclamation);
     d->bolReady = false;
 }

@@ -63,8 +63,10 @@ public:
     void setBolReady(bool ready);
     bool bolLoaded() const;    // the switches were taken from the state
     bool bolSumShown() const;  // the table holds a totals line
-    // Why the last load failed ("打印内容错误，请检查！" says only that it did).
+    // Why the last load failed ("打印内容错误，请检查！" says only that it did), in English, and in
+    // both languages as the values of a code (platform::withReason); empty after a load that did not fail.
     const QString& loadFailure() const;
+    const QStringList& loadFailureReason() const;
     // The latest layout; strIndent is that of the latest layout that fitted.
     const core::PageLayout& layout() const;
     // How the latest print ended.

@@ -130,14 +130,17 @@ bool Velmora::guarded(F&& call, bool opening) {
         // be opened and why, in the control's Chinese.
         const bool namesTheFile = e.code() == ErrorCode::CannotOpenDatabase || e.code() == ErrorCode::NoDatabasePath;
         if (opening && !namesTheFile)
-            fail(ErrorCode::ResultSetOpenFailed, {platform::userWords(e)});
+            fail(ErrorCode::ResultSetOpenFailed, platform::withReason({}, e));
         else if (e.code() != ErrorCode::Failure)
             fail(e.code(), e.args());
         else
             fail(ErrorCode::Failure, {platform::userWords(e)});
     } catch (const std::exception& e) {
         // Qt's or the standard library's own words, passed on as they came.
-        fail(opening ? ErrorCode::ResultSetOpenFailed : ErrorCode::Failure, {platform::userWords(e)});
+        if (opening)
+            fail(ErrorCode::ResultSetOpenFailed, platform::withReason({}, e));
+        else
+            fail(ErrorCode::Failure, {platform::userWords(e)});
     } catch (...) {
         fail(ErrorCode::UnknownFailure, {});
     }
@@ -171,7 +174,7 @@ void Velmora::FormShow() {
         if (context.state.strSetKind.isEmpty())
             fail(ErrorCode::NoResultSetKind);
         else if (window && !window->document().loadFailure().isEmpty())
-            fail(ErrorCode::TableLoadFailed, {window->document().loadFailure()});
+            fail(ErrorCode::TableLoadFailed, window->document().loadFailureReason());
     });
 }
 
@@ -208,7 +211,7 @@ void Velmora::windowPrinted(const session::PrintResult& r) {
         case PrintOutcome::RefusedPaperTooSmall: fail(ErrorCode::PaperTooSmall); break;
         case PrintOutcome::RefusedFont: fail(ErrorCode::FontDoesNotLineUp); break;
         case PrintOutcome::Failed:
-            fail(ErrorCode::PrintFailed, {QString(r.message).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified()});
+            fail(ErrorCode::PrintFailed, {r.englishReason, r.message});
             break;
     }
     if (r.documentsSent > 0) Q_EMIT printed(r.pagesSent);

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, ErrorWords, ::testing::ValuesIn(kWords),
 
 // No code goes without words: each gives the table's words, not its values joined.
 TEST(ErrorWordsTable, EveryCodeHasWordsInBothLanguages) {
-    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::ErrorCode::UnknownFailure); ++code) {
+    for (int code = int(platform::ErrorCode::Cancelled); code <= int(platform::kLastErrorCode); ++code) {
         const QStringList args{"\x01"};
         for (const auto language : {platform::Language::English, platform::Language::Chinese})
             EXPECT_NE(platform::errorText(platform::ErrorCode(code), args, language), QStringLiteral("\x01"))

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
@@ -73,7 +74,8 @@ TEST(RealWindowChild, DISABLED_ShowsThePreview) {
 
 // ---- the parent: Xvfb, two runs, the comparison ----
 
-// A private X server on the first free display from :71.
+// A private X server on a display it picks itself (-displayfd): two test programs starting one
+// at the same time cannot both take the same free display.
 class Xvfb {
 public:
     Xvfb() {
@@ -81,23 +83,28 @@ public:
             why_ = "Xvfb is not installed (package xvfb)";
             return;
         }
-        for (int n = 71; n < 100; ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-            process_.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "2400x1800x24", "-nolisten", "tcp"});
-            if (!process_.waitForStarted(5000)) break;
-            QElapsedTimer clock;
-            clock.start();
-            while (process_.state() == QProcess::Running && clock.elapsed() < 10000) {
-                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                    display_ = QStringLiteral(":%1").arg(n);
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            process_.kill();
-            process_.waitForFinished();
+        process_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "2400x1800x24", "-nolisten", "tcp"});
+        if (!process_.waitForStarted(5000)) {
+            why_ = "Xvfb could not be started";
+            return;
         }
-        why_ = "Xvfb did not start on any display from :71 to :99: " + QString::fromLocal8Bit(process_.readAll());
+        // The display's number comes on standard output, a line, once the server takes clients.
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (process_.state() == QProcess::Running && !said.contains('\n') && clock.elapsed() < 10000) {
+            process_.waitForReadyRead(100);
+            said += process_.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int n = said.trimmed().toInt(&ok);
+        if (ok && process_.state() == QProcess::Running) {
+            display_ = QStringLiteral(":%1").arg(n);
+            return;
+        }
+        why_ = "Xvfb did not say its display: " + QString::fromLocal8Bit(process_.readAllStandardError());
+        process_.kill();
+        process_.waitForFinished();
     }
     ~Xvfb() {
         if (process_.state() == QProcess::NotRunning) return;
@@ -121,9 +128,10 @@ struct Shot {
     QString log;
 };
 
-std::optional<Shot> shoot(const QString& display, int scale, QString* why) {
-    const QString out = artifactsDir() + QStringLiteral("/preview-ratio%1.png").arg(scale);
-    QFile::remove(out);
+// The photograph is taken into `dir`, a folder of this run's own: the test also runs under the
+// Chinese locale at the same time, and the two runs must not remove each other's pictures.
+std::optional<Shot> shoot(const QString& display, int scale, const QString& dir, QString* why) {
+    const QString out = dir + QStringLiteral("/preview-ratio%1.png").arg(scale);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display);
@@ -214,11 +222,22 @@ TEST(RealWindow, PreviewIsCrispAtRatios1And2) {
         GTEST_SKIP() << "Xvfb could not be started: " << x.why().toStdString();
     }
     ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    QTemporaryDir shots;
+    ASSERT_TRUE(shots.isValid());
     QString why;
-    const auto one = shoot(x.display(), 1, &why);
+    const auto one = shoot(x.display(), 1, shots.path(), &why);
     ASSERT_TRUE(one) << why.toStdString();
-    const auto two = shoot(x.display(), 2, &why);
+    const auto two = shoot(x.display(), 2, shots.path(), &why);
     ASSERT_TRUE(two) << why.toStdString();
+    // Kept among the build's artifacts, each put in place whole (rename), so that the run under
+    // the other locale never finds a picture half copied.
+    for (const QString& name : {QStringLiteral("preview-ratio1.png"), QStringLiteral("preview-ratio2.png")}) {
+        const QString kept = artifactsDir() + QLatin1Char('/') + name;
+        const QString fresh = kept + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(fresh);
+        if (QFile::copy(shots.filePath(name), fresh))
+            std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(kept).constData());
+    }
     EXPECT_TRUE(one->log.contains("devicePixelRatio=1\n")) << one->log.toStdString();
     EXPECT_TRUE(two->log.contains("devicePixelRatio=2\n")) << two->log.toStdString();
 

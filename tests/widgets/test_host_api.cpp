@@ -215,8 +215,9 @@ TEST_F(HostBadInput, AResultSetReleasedByTheHostIsReportedByFormShow) {
 // reason for the host.
 class FailingResultSet : public platform::ResultSet {
 public:
+    explicit FailingResultSet(platform::Error failure = platform::Error("the disk went away")) : failure_(std::move(failure)) {}
     Kind kind() const override { return Kind::Dao; }
-    void MoveLast() override { throw platform::Error("the disk went away"); }
+    void MoveLast() override { throw failure_; }
     void MoveFirst() override {}
     void MoveNext() override {}
     bool Eof() const override { return true; }
@@ -226,6 +227,7 @@ public:
     platform::CellValue value(int) override { throw platform::Error("no row"); }
 
 private:
+    platform::Error failure_;
     platform::ColumnInfo info_{QStringLiteral("a"), 10, 8};
 };
 
@@ -239,6 +241,20 @@ TEST_F(HostBadInput, AReadFailureShowsTheLoadMessageAndTellsTheHostWhy) {
     EXPECT_TRUE(control.lastError().startsWith(kLoadFailed)) << control.lastError().toStdString();
     EXPECT_TRUE(control.lastError().contains(QStringLiteral("the disk went away"))) << control.lastError().toStdString();
     EXPECT_TRUE(shown(*ui, kLoadFailed));
+}
+
+// The library's own reason for a failed load reaches the host in the control's Chinese, as the
+// window shows it, and in English only where English is asked for.
+TEST_F(HostBadInput, ALoadRefusedByTheLibraryTellsTheHostWhyInChinese) {
+    FailingResultSet set(platform::Error(platform::ErrorCode::ConnectionLost, {QStringLiteral("server closed the connection")}));
+    widgets::Velmora control;
+    control.setAboutEnable(true);
+    control.setDyReslutset(&set);
+    ASSERT_NO_THROW(control.FormShow());
+    EXPECT_FALSE(control.isValid());
+    EXPECT_EQ(control.lastErrorCode(), platform::ErrorCode::TableLoadFailed);
+    EXPECT_EQ(control.lastError(), kLoadFailed + QStringLiteral("（与服务器的连接已断开：server closed the connection）"));
+    EXPECT_TRUE(shown(*ui, kLoadFailed + QStringLiteral("\n与服务器的连接已断开：server closed the connection")));
 }
 
 TEST_F(HostBadInput, AGoodSourceAfterABadOneIsValidAgain) {

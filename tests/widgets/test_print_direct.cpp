@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -218,8 +219,18 @@ TEST_P(PrintDirectRefusal, FailsWithItsReasonAndPrintsNothing) {
     if (c.prepare) c.prepare(control);
     QSignalSpy printed(&control, &widgets::Velmora::printed);
     session::DirectPrintResult r;
-    ASSERT_NO_THROW(r = control.printDirect(c.request(dir.path(), db.path())));
+    const DirectPrint request = c.request(dir.path(), db.path());
+    ASSERT_NO_THROW(r = control.printDirect(request));
     EXPECT_FALSE(r.ok());
+    // Each language's words are its own: the English has no Chinese but in the paths it names,
+    // and the Chinese says the same refusal.
+    QString english = r.errorText(false);
+    for (QFileInfo named(request.target); !request.target.isEmpty() && named.filePath() != QLatin1String("/");
+         named = QFileInfo(named.path()))
+        english.remove(named.filePath());
+    english.remove(QStringLiteral("纸 张"));  // a button, named as its caption reads
+    EXPECT_FALSE(english.contains(QRegularExpression(QStringLiteral("\\p{Han}")))) << r.errorText(false).toStdString();
+    EXPECT_EQ(r.errorText(true), control.lastError());
     EXPECT_EQ(r.error, c.code);
     EXPECT_EQ(r.documents, 0);
     EXPECT_EQ(printed.count(), 0);

@@ -1,6 +1,7 @@
 #include <Velmora/platform/rdo_resultset.h>
 
 #include <Velmora/platform/error.h>
+#include <Velmora/platform/input_file.h>
 #include <Velmora/platform/interrupt.h>
 #include <Velmora/platform/odbc_connection_string.h>
 #include <Velmora/platform/odbc_types.h>
@@ -444,6 +445,10 @@ struct RdoResultset::Private {
 RdoResultset::RdoResultset(const QString& connectionString, const QString& sql, QObject* parent)
     : RowStoreResultSet(parent), d(std::make_unique<Private>(store(), columnList())) {
     d->connection = connectionString;
+    // A file the connection names (a SQLite driver's Database=) is looked at before the driver
+    // opens it: a FIFO or a device would block the open for good.
+    for (const QString& file : databaseFilesIn(connectionString))
+        if (auto problem = inputFileProblem(file, InputKind::Database)) throw *problem;
     d->open(sql);
     MoveFirst();
 }

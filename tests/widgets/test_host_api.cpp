@@ -34,6 +34,8 @@ using velmora::testing::part;
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace velmora {
 namespace {
 
@@ -148,6 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                          return v.openOdbc(QStringLiteral("Driver={NoSuchDriver};Database=x"), QStringLiteral("SELECT 1"));
                      },
                      "NoSuchDriver"},
+        // A FIFO named as the driver's database would block the driver's open for good.
+        BadInputCase{"OdbcDatabaseIsAFifo",
+                     [](widgets::Velmora& v, const QString& dir, const QString&) {
+                         const QString fifo = dir + "/管道.db";
+                         if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) return true;
+                         return v.openOdbc(QStringLiteral("Driver=SQLite3;Database=") + fifo, QStringLiteral("SELECT 1"));
+                     },
+                     "：它不是普通文件（是命名管道）。"},
         BadInputCase{"OdbcBadSql",
                      [](widgets::Velmora& v, const QString&, const QString& db) {
                          return v.openOdbc(QStringLiteral("Driver=SQLite3;Database=") + db, QStringLiteral("SELECT FROM"));

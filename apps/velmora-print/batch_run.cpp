@@ -216,6 +216,10 @@ int printTable(session::TableDocument& doc, const Options& o) {
     noteJobStarted(doc.state());
     const session::PrintResult result =
         doc.print([&doc, &answers] { session::answerSettings(doc.state(), doc.ui(), answers); });
+    // A file the job ended is in place now (written whole, then renamed): its pages are printed,
+    // whatever stop comes next. Standard output still has the copying to come.
+    const bool toFile = (!o.pdf.isEmpty() && !o.pdfToStdout()) || (!o.textFile.isEmpty() && !o.textToStdout());
+    if (toFile && result.documentsSent > 0 && !result.failed()) noteOutputInPlace(result.pagesSent);
     stopIfSignalled();
     endProgressLine();
     // What the job kept (all of it, or the documents ended before a Cancel) goes to stdout whole.

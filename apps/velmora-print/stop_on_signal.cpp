@@ -40,6 +40,7 @@ const velmora::core::打印专用* jobState = nullptr;
 // print state: the pages of the job and how many of them a queue has taken.
 std::atomic<int> jobPages{0};
 std::atomic<int> pagesTaken{0};
+std::atomic<bool> outputInPlace{false};
 
 // The signal handler wakes the backstop through this pipe. Both ends are above descriptor 2 (a
 // closed stdin or stdout must not become the pipe) and the handler's end never blocks.
@@ -99,14 +100,19 @@ void onSignal(int signal) {
     [[maybe_unused]] const auto woken = ::write(wakePipe[1], &wake, 1);
 }
 
+// The pages of the job not printed; -1 before the job started.
+int pagesNotPrinted() {
+    if (!jobStarted) return -1;
+    return std::max(0, jobPages.load() - pagesTaken.load());
+}
+
 void whatWasNotPrinted(char* out, std::size_t size) {
-    if (!jobStarted) {
+    const int missing = pagesNotPrinted();
+    if (missing < 0) {
         std::snprintf(out, size, "nothing was printed");
         return;
     }
-    const int total = jobPages.load();
-    const int missing = std::max(0, total - pagesTaken.load());
-    std::snprintf(out, size, "%d of %d page(s) were not printed", missing, total);
+    std::snprintf(out, size, "%d of %d page(s) were not printed", missing, jobPages.load());
 }
 
 // The stop's end, from the program's safe point or from the backstop: the server's work is
@@ -120,6 +126,14 @@ void whatWasNotPrinted(char* out, std::size_t size) {
     platform::cancelServerWork();
     platform::removePendingTemporaryFiles();
     platform::killRunningChildren();
+    if (outputInPlace.load() && pagesNotPrinted() == 0) {
+        // The signal came after the job's file was in place with every page: that is the run's end.
+        char line[160];
+        const int size = std::snprintf(line, sizeof line, "\nvelmora-print: %s came after the output was complete; all %d page(s) were printed\n",
+                                       signalName(signal), jobPages.load());
+        writeStopLine(line, std::size_t(std::clamp(size, 0, int(sizeof line) - 1)));
+        ::_exit(kPrinted);
+    }
     char figures[96];
     whatWasNotPrinted(figures, sizeof figures);
     char line[256];
@@ -194,7 +208,13 @@ void noteJobProgress() {
     const auto& s = *jobState;
     const int range = std::max(0, s.intToPage - s.intFromPage + 1);
     jobPages.store(range * std::max<int>(1, s.intCopies));
-    pagesTaken.store(output::printer().pagesQueued());
+    // Pages in a file that is in place stay counted: a queue is no part of that job.
+    if (!outputInPlace.load()) pagesTaken.store(output::printer().pagesQueued());
+}
+
+void noteOutputInPlace(int pages) {
+    pagesTaken.store(pages);
+    outputInPlace.store(true);
 }
 
 void stopIfSignalled() { platform::stopIfInterrupted(); }

@@ -6,6 +6,7 @@
 // says on one stderr line how many pages were not printed, and exits 128 + the signal's number
 // (129, 130, 131, 143). When no safe point comes in time (a wait inside a library) or a second
 // signal comes, a backstop thread does the same at once; the status stays the first signal's.
+// A stop that comes once the job's file is in place with every page ends the run as printed.
 
 namespace velmora::core {
 struct 打印专用;
@@ -21,6 +22,11 @@ void noteJobStarted(const core::打印专用& state);
 // Refreshes those figures (the page range and copies the job settled on, the pages a queue has
 // taken) where a stop that cannot wait for the program can read them. Called as the job goes.
 void noteJobProgress();
+
+// The job's file (a PDF or a text-mode stream) is in place holding `pages` pages: they count as
+// printed. A stop that comes when every page of the job is in place has nothing left to stop:
+// the run ends as printed (status 0), its line saying so, and the file stays.
+void noteOutputInPlace(int pages);
 
 // Runs the stop when a signal arrived; returns otherwise.
 void stopIfSignalled();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -112,6 +113,26 @@ TEST(SyncFailure, KeepsTheOldFile) {
         EXPECT_THAT(run.err.toStdString(), HasSubstr("sync failed")) << option;
         EXPECT_THAT(run.err.toStdString(), HasSubstr("Input/output error")) << option;
         EXPECT_EQ(f.read(f.target()), kPrevious) << option;
+        EXPECT_EQ(f.temporaries(), QStringList()) << option;
+        expectOneLineEach(run);
+    }
+}
+#endif
+
+#ifdef VELMORA_SIGNAL_AFTER_RENAME_SHIM
+// A Ctrl-C that comes the moment the output file is in place finds every page printed: the run
+// ends as printed and says so, rather than claiming that nothing was printed.
+TEST(StopAfterTheOutput, EndsAsPrintedWithTheNewFile) {
+    for (const char* option : {"--pdf", "--text-file"}) {
+        Folder f;
+        PrintRunSetup setup;
+        setup.environment << QStringLiteral("LD_PRELOAD=" VELMORA_SIGNAL_AFTER_RENAME_SHIM) << "ASAN_OPTIONS=verify_asan_link_order=0"
+                          << QStringLiteral("VELMORA_SIGNAL_AFTER_RENAME=/") + QFileInfo(f.target()).fileName();
+        const PrintRun run = runVelmoraPrint(f.sqlite("SELECT * FROM t") << option << f.target(), setup);
+        EXPECT_EQ(run.exitCode, 0) << option << ": " << run;
+        EXPECT_THAT(run.err.toStdString(), HasSubstr("SIGINT came after the output was complete; all 1 page(s) were printed"))
+            << option << ": " << run;
+        EXPECT_NE(f.read(f.target()), kPrevious) << option;
         EXPECT_EQ(f.temporaries(), QStringList()) << option;
         expectOneLineEach(run);
     }

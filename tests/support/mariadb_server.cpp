@@ -81,21 +81,13 @@ std::string findProgram(std::initializer_list<const char*> candidates) {
 }  // namespace
 
 MariadbServer* MariadbServer::instance() {
-    static std::unique_ptr<MariadbServer> server;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::unique_ptr<MariadbServer> s(new MariadbServer);
-        try {
+    return startOnce<MariadbServer>(
+        [] {
+            std::unique_ptr<MariadbServer> s(new MariadbServer);
             s->start();
-            server = std::move(s);
-        } catch (const std::exception& e) {
-            failure() = e.what();
-            s->stop();
-            std::fprintf(stderr, "%s\n", skipMessage().c_str());
-        }
-    }
-    return server.get();
+            return s;
+        },
+        failure(), skipMessage);
 }
 
 const std::string& MariadbServer::startFailure() { return failure(); }

@@ -67,20 +67,13 @@ std::string& failure() {
 }  // namespace
 
 PostgresServer* PostgresServer::instance() {
-    static std::unique_ptr<PostgresServer> server;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::unique_ptr<PostgresServer> s(new PostgresServer);
-        try {
+    return startOnce<PostgresServer>(
+        [] {
+            std::unique_ptr<PostgresServer> s(new PostgresServer);
             s->start();
-            server = std::move(s);
-        } catch (const std::exception& e) {
-            failure() = e.what();
-            std::fprintf(stderr, "%s\n", skipMessage().c_str());
-        }
-    }
-    return server.get();
+            return s;
+        },
+        failure(), skipMessage);
 }
 
 const std::string& PostgresServer::startFailure() { return failure(); }

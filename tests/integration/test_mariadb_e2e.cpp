@@ -3,6 +3,7 @@
 // with the server unchanged, a stop that ends the query on the server, connections by port and
 // by socket, and passwords that never show, however they are written.
 #include "support/mariadb_server.h"
+#include "support/server_process.h"
 #include "support/velmora_print_runner.h"
 
 #include <QElapsedTimer>
@@ -15,10 +16,6 @@
 
 #include <csignal>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace velmora::testing {
 namespace {
@@ -175,17 +172,10 @@ TEST_F(MariadbEndToEnd, PasswordsWithReservedCharactersNeverShow) {
 
 // A server that takes the connection and never answers: connect_timeout bounds the wait.
 TEST_F(MariadbEndToEnd, ConnectTimeoutBoundsTheLogin) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(::listen(fd, 8), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const QString url = QStringLiteral("mysql://clerk@127.0.0.1:%1/shop?connect_timeout=1").arg(ntohs(address.sin_port));
+    const SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    const QString url = QStringLiteral("mysql://clerk@127.0.0.1:%1/shop?connect_timeout=1").arg(server.port());
     const PrintRun run = runVelmoraPrint({"--db", url, "--sql", "SELECT 1", "--lines"}, 20000);
-    ::close(fd);
     ASSERT_FALSE(run.timedOut) << run;
     EXPECT_NE(run.exitCode, 0) << run;
     EXPECT_THAT(run.err.toStdString(), HasSubstr("cannot connect to mysql://clerk@127.0.0.1:")) << run;
@@ -211,20 +201,13 @@ TEST_F(MariadbEndToEnd, TooManyRowsAreRefusedAndTheQueryEnds) {
 
 // A server that takes the connection and never answers the login: a stop ends the wait at once.
 TEST_F(MariadbEndToEnd, AStopEndsALoginThatWaits) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(::listen(fd, 8), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const SilentServer server;
+    ASSERT_NE(server.port(), 0);
     VelmoraPrintProcess run(
-        {"--db", QStringLiteral("mysql://clerk@127.0.0.1:%1/shop").arg(ntohs(address.sin_port)), "--sql", "SELECT 1", "--lines"});
+        {"--db", QStringLiteral("mysql://clerk@127.0.0.1:%1/shop").arg(server.port()), "--sql", "SELECT 1", "--lines"});
     QThread::msleep(300);
     run.signal(SIGINT);
     const PrintRun ended = run.wait(10000);
-    ::close(fd);
     ASSERT_FALSE(ended.timedOut) << ended;
     EXPECT_EQ(ended.exitCode, 130) << ended;
 }

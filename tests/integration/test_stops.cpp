@@ -8,6 +8,7 @@
 // previous output as it was, the database unchanged and no job in the queue.
 #include "support/cups_server.h"
 #include "support/run_folder.h"
+#include "support/server_process.h"
 #include "support/sqlite_fixture.h"
 #include "support/velmora_print_runner.h"
 
@@ -50,31 +51,6 @@ constexpr qint64 kPromptMs = 5000;
 #else
 constexpr qint64 kPromptMs = 1000;
 #endif
-
-// A TCP port on 127.0.0.1 that takes connections and never says a word: a database server that
-// does not answer the login.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 8) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 // Another program's write lock on a SQLite file, held until the end of the test.
 class ExclusiveLock {

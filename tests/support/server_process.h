@@ -15,6 +15,21 @@ std::string randomPassword();
 // The file's bytes; empty when it cannot be read.
 std::string readWholeFile(const std::string& path);
 
+// A TCP port on 127.0.0.1 that takes connections and never says a word: a database server that
+// does not answer the login. port() is 0 when no socket could be had.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // The one server of type Server in a test program, made and started on first use by
 // `makeStarted` (which throws when it cannot: the half-made server's destructor cleans up). After
 // a failure every call gives nullptr; the reason is kept in `failure` and said once on stderr
